@@ -1,0 +1,37 @@
+// The public operations of interface components that the automation's
+// "call Class.Operation [ARG]" reaches, as the controls bound in the scene
+// would call them.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace tf::app {
+
+struct Operation {
+  std::string className;
+  // Runs on the component; the argument is "" when the call gave none.
+  std::function<void(Component&, const std::string& argument)> run;
+};
+
+class Operations {
+ public:
+  static void Register(const std::string& className, const std::string& operation,
+                       std::function<void(Component&, const std::string&)> run);
+  // "Class.Operation" -> the operation, or null when none has that name.
+  static const Operation* Find(const std::string& qualifiedName);
+  // The first active component of that class, in creation order.
+  static Component* FirstActive(const std::string& className);
+
+ private:
+  static std::map<std::string, Operation>& Table();
+};
+
+// Registers the game's operations (once per process).
+void RegisterGameOperations();
+
+}  // namespace tf::app

@@ -1,0 +1,135 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/LocalClock.h"
+
+namespace tf::app {
+
+const char* Usage() {
+  return "usage: tilefall [OPTIONS]\n"
+         "  --headless             no window and no sound device; fixed time step, as fast as possible\n"
+         "  --dt S                 fixed time step in seconds (default 1/60)\n"
+         "  --seed N               seed of the shared random generator (default: from the clock)\n"
+         "  --prefs FILE           preference file (default: $XDG_DATA_HOME/tilefall/prefs.json)\n"
+         "  --date YYYY-MM-DDTHH:MM:SS  start the local clock at that date and time\n"
+         "  --script FILE          run the commands of FILE ('-' for standard input)\n"
+         "  --autoplay             the bot plays\n"
+         "  --seconds S            end after S seconds of game time\n"
+         "  --frames N             end after N frames\n"
+         "  --report FILE          at the end write the state as JSON to FILE ('-' for standard output)\n"
+         "  --size WxH             window size in pixels (default 540x960)\n"
+         "  --screenshot FILE      at the end write the last frame as PNG\n"
+         "  --help                 this text\n";
+}
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseInteger(const std::string& text, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0';
+}
+
+std::string Bad(const std::string& option, const std::string& value, const std::string& expected) {
+  return "option " + option + ": '" + value + "' is not " + expected;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // An option's value never starts with "--": that is the next option.
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    auto missing = [&] { return ParseResult{std::nullopt, "option " + a + " needs a value"}; };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--dt") {
+      if (!value(v)) return missing();
+      double d = 0;
+      if (!ParseNumber(v, d) || d <= 0 || d > 1) return {std::nullopt, Bad(a, v, "a time step in seconds above 0 and at most 1")};
+      o.dt = d;
+    } else if (a == "--seed") {
+      if (!value(v)) return missing();
+      std::uint64_t s = 0;
+      if (!ParseUnsigned(v, s)) return {std::nullopt, Bad(a, v, "a whole number from 0 to 18446744073709551615")};
+      o.seed = s;
+    } else if (a == "--prefs") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
+      o.prefsPath = v;
+    } else if (a == "--date") {
+      if (!value(v)) return missing();
+      if (!LocalClock::Parse(v)) return {std::nullopt, Bad(a, v, "a date and time as YYYY-MM-DDTHH:MM:SS")};
+      o.date = v;
+    } else if (a == "--script") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name or -")};
+      o.scriptPath = v;
+    } else if (a == "--seconds") {
+      if (!value(v)) return missing();
+      double d = 0;
+      if (!ParseNumber(v, d) || d <= 0 || d > 1e7) return {std::nullopt, Bad(a, v, "a number of seconds above 0")};
+      o.seconds = d;
+    } else if (a == "--frames") {
+      if (!value(v)) return missing();
+      long long n = 0;
+      if (!ParseInteger(v, n) || n <= 0 || n > 1000000000LL) return {std::nullopt, Bad(a, v, "a number of frames above 0")};
+      o.frames = static_cast<long>(n);
+    } else if (a == "--report") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name or -")};
+      o.reportPath = v;
+    } else if (a == "--size") {
+      if (!value(v)) return missing();
+      const auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInteger(v.substr(0, x), w) || !ParseInteger(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384) {
+        return {std::nullopt, Bad(a, v, "a size WxH in pixels, each from 16 to 16384")};
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
+      o.screenshotPath = v;
+    } else {
+      return {std::nullopt, "unknown option '" + a + "'"};
+    }
+  }
+  return {o, ""};
+}
+
+}  // namespace tf::app

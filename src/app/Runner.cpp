@@ -1,0 +1,284 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/Operations.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/State.h"
+#include "content/Content.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/LocalClock.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace tf::app {
+
+namespace {
+
+// A script that cannot go on (exit status 3).
+struct ScriptStop {
+  std::string message;
+};
+
+class ScriptRunner {
+ public:
+  ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out)
+      : commands_(std::move(commands)), dt_(dt), out_(out) {}
+
+  bool Finished() const { return pc_ >= commands_.size() && followUps_.empty(); }
+  bool QuitRequested() const { return quit_; }
+
+  // Runs the commands due before this frame (until a wait that is not over).
+  void BeforeFrame() {
+    if (!followUps_.empty()) {
+      followUps_.front()();
+      followUps_.pop_front();
+    }
+    while (pc_ < commands_.size() && !quit_) {
+      const Command& c = commands_[pc_];
+      if (c.kind == CommandKind::Wait || c.kind == CommandKind::WaitUntil) {
+        if (!Waiting(c)) return;
+        ++pc_;
+        continue;
+      }
+      Execute(c);
+      ++pc_;
+    }
+  }
+
+ private:
+  long Frames(double seconds) const { return std::lround(seconds / dt_); }
+
+  // True once the wait is over.
+  bool Waiting(const Command& c) {
+    if (!waitStarted_) {
+      waitStarted_ = true;
+      waitFrames_ = 0;
+    }
+    if (c.kind == CommandKind::Wait) {
+      if (waitFrames_ < Frames(c.seconds)) {
+        ++waitFrames_;
+        return false;
+      }
+    } else {
+      const std::string state = PlayerStateName();
+      if (state != c.text) {
+        if (waitFrames_ >= Frames(c.seconds)) {
+          throw ScriptStop{"script:" + std::to_string(c.line) + ": wait-until " + c.text + " timed out after " +
+                           Seconds(c.seconds) + " s (the player is " + (state.empty() ? "not in the game" : state) + ")"};
+        }
+        ++waitFrames_;
+        return false;
+      }
+    }
+    waitStarted_ = false;
+    return true;
+  }
+
+  static std::string Seconds(double s) {
+    std::ostringstream o;
+    o << s;
+    return o.str();
+  }
+
+  static std::string PlayerStateName() { return ""; }
+
+  static bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
+
+  static Vector2 ScreenCentre() {
+    return {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
+  }
+
+  void Execute(const Command& c) {
+    InputState& input = Engine::Current().Input();
+    switch (c.kind) {
+      case CommandKind::Tap:
+        if (TouchBuild()) {
+          const Vector2 p = ScreenCentre();
+          input.InjectTouch(0, TouchPhase::Began, p);
+          followUps_.push_back([p] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, p); });
+        } else {
+          input.InjectMouseDown(0, ScreenCentre());
+        }
+        break;
+      case CommandKind::Jump:
+        if (TouchBuild()) {
+          const Vector2 p = ScreenCentre();
+          const Vector2 up = p + Vector2{0, static_cast<float>(Screen::height()) * 0.2f};
+          input.InjectTouch(0, TouchPhase::Began, p);
+          followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Moved, up); });
+          followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, up); });
+        } else {
+          input.InjectMouseDown(1, ScreenCentre());
+        }
+        break;
+      case CommandKind::Touch:
+        input.InjectTouch(0, c.phase, {c.x, c.y});
+        break;
+      case CommandKind::Mouse:
+        input.InjectMouseDown(c.button, input.mousePosition());
+        break;
+      case CommandKind::Click:
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": click needs the interface's controls, which this build does not draw yet"};
+      case CommandKind::Call: {
+        const Operation* op = Operations::Find(c.text);
+        if (!op) throw ScriptStop{"script:" + std::to_string(c.line) + ": no operation " + c.text};
+        Component* target = Operations::FirstActive(op->className);
+        if (!target) throw ScriptStop{"script:" + std::to_string(c.line) + ": no active " + op->className + " for " + c.text};
+        op->run(*target, c.argument);
+        break;
+      }
+      case CommandKind::Pause:
+        Application::NotifyPause(true);
+        break;
+      case CommandKind::Resume:
+        Application::NotifyPause(false);
+        break;
+      case CommandKind::Quit:
+        quit_ = true;
+        break;
+      case CommandKind::Date:
+        LocalClock::Set(*LocalClock::Parse(c.text));
+        break;
+      case CommandKind::Platform:
+        break;  // applied before the game starts
+      case CommandKind::Autoplay:
+        break;  // the bot joins with the run
+      case CommandKind::State:
+        out_ << StateJson() << std::endl;
+        break;
+      case CommandKind::Screenshot:
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
+      case CommandKind::Wait:
+      case CommandKind::WaitUntil:
+        break;
+    }
+  }
+
+  std::vector<Command> commands_;
+  size_t pc_ = 0;
+  double dt_;
+  std::ostream& out_;
+  bool waitStarted_ = false;
+  long waitFrames_ = 0;
+  bool quit_ = false;
+  std::deque<std::function<void()>> followUps_;  // input of later frames (a tap's end)
+};
+
+bool ReadAll(std::istream& in, std::string& text) {
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteReport(const std::string& path, std::ostream& out, std::ostream& err) {
+  const std::string json = StateJson();
+  if (path == "-") {
+    out << json << std::endl;
+    return true;
+  }
+  std::ofstream f(path);
+  f << json << "\n";
+  f.close();
+  if (!f) {
+    err << "tilefall: cannot write the report to " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParseResult parsed = ParseOptions(args);
+  if (!parsed.options) {
+    err << "tilefall: " << parsed.error << "\n" << Usage();
+    return 2;
+  }
+  const Options& o = *parsed.options;
+  if (o.help) {
+    out << Usage();
+    return 0;
+  }
+  if (o.headless && o.screenshotPath) {
+    err << "tilefall: option --screenshot needs a window; it cannot be used with --headless\n" << Usage();
+    return 2;
+  }
+
+  std::vector<Command> commands;
+  if (o.scriptPath) {
+    std::string text;
+    if (*o.scriptPath == "-") {
+      ReadAll(std::cin, text);
+    } else {
+      std::ifstream f(*o.scriptPath);
+      if (!f || !ReadAll(f, text)) {
+        err << "tilefall: cannot read the script " << *o.scriptPath << "\n";
+        return 2;
+      }
+    }
+    ScriptParse script = ParseScript(text);
+    if (script.error) {
+      err << *script.error << "\n";
+      return 2;
+    }
+    commands = std::move(script.commands);
+  }
+
+  if (!o.headless) {
+    err << "tilefall: this build has no window yet; run it with --headless\n";
+    return 1;
+  }
+
+  if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
+    Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
+                                                                : RuntimePlatform::WebGLPlayer);
+  }
+  const double dt = o.dt.value_or(1.0 / 60.0);
+  Random::InitState(o.seed.value_or(static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+  PlayerPrefs::UseStore(std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath));
+  Screen::SetSize(o.width, o.height);
+  Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
+
+  HeadlessBackend backend(dt);
+  Engine engine(&backend, dt);
+  if (o.date) LocalClock::Set(*LocalClock::Parse(*o.date));
+  InstallContent();
+  RegisterGameOperations();
+  SceneManager::LoadScene(0);
+
+  long limit = -1;
+  if (o.frames) limit = *o.frames;
+  if (o.seconds) limit = std::max(1L, std::lround(*o.seconds / dt));
+  ScriptRunner script(std::move(commands), dt, out);
+  int status = 0;
+  try {
+    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
+      script.BeforeFrame();
+      if (script.QuitRequested()) break;
+      if (limit < 0 && script.Finished()) break;
+      engine.RunFrame();
+      if (Application::quitRequested()) break;
+    }
+  } catch (const ScriptStop& stop) {
+    err << stop.message << "\n";
+    status = 3;
+  }
+  Application::NotifyQuit();
+  if (o.reportPath && !WriteReport(*o.reportPath, out, err)) return 1;
+  return status;
+}
+
+}  // namespace tf::app

@@ -1,0 +1,142 @@
+#include "app/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/LocalClock.h"
+
+namespace tf::app {
+
+namespace {
+
+bool Number(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+ScriptParse ParseScript(const std::string& text) {
+  ScriptParse result;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& message) {
+    result.error = "script:" + std::to_string(lineNo) + ": " + message;
+    result.commands.clear();
+    return result;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> w = Words(line);
+    const std::string& name = w[0];
+    Command c{};
+    c.line = lineNo;
+    auto args = [&](size_t n) { return w.size() == n + 1; };
+    if (name == "wait") {
+      c.kind = CommandKind::Wait;
+      if (!args(1) || !Number(w[1], c.seconds) || c.seconds < 0) return fail("wait needs a number of seconds (0 or more)");
+    } else if (name == "wait-until") {
+      c.kind = CommandKind::WaitUntil;
+      c.seconds = 60;
+      if (w.size() < 2 || w.size() > 3) return fail("wait-until needs a state (Waiting, Alive, Jumping, Dead) and may take seconds");
+      c.text = w[1];
+      if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead") {
+        return fail("unknown player state '" + c.text + "' (Waiting, Alive, Jumping or Dead)");
+      }
+      if (w.size() == 3 && (!Number(w[2], c.seconds) || c.seconds <= 0)) return fail("wait-until's time limit must be a number of seconds above 0");
+    } else if (name == "tap" || name == "jump" || name == "pause" || name == "resume" || name == "quit" || name == "state") {
+      if (!args(0)) return fail(name + " takes no arguments");
+      c.kind = name == "tap"      ? CommandKind::Tap
+               : name == "jump"   ? CommandKind::Jump
+               : name == "pause"  ? CommandKind::Pause
+               : name == "resume" ? CommandKind::Resume
+               : name == "quit"   ? CommandKind::Quit
+                                  : CommandKind::State;
+    } else if (name == "touch") {
+      c.kind = CommandKind::Touch;
+      if (!args(3)) return fail("touch needs a phase and a position: touch PHASE X Y");
+      const std::string& p = w[1];
+      if (p == "began") {
+        c.phase = TouchPhase::Began;
+      } else if (p == "moved") {
+        c.phase = TouchPhase::Moved;
+      } else if (p == "stationary") {
+        c.phase = TouchPhase::Stationary;
+      } else if (p == "ended") {
+        c.phase = TouchPhase::Ended;
+      } else if (p == "cancelled") {
+        c.phase = TouchPhase::Canceled;
+      } else {
+        return fail("unknown touch phase '" + p + "' (began, moved, stationary, ended, cancelled)");
+      }
+      double x = 0, y = 0;
+      if (!Number(w[2], x) || !Number(w[3], y)) return fail("touch position must be two numbers of pixels");
+      c.x = static_cast<float>(x);
+      c.y = static_cast<float>(y);
+    } else if (name == "mouse") {
+      c.kind = CommandKind::Mouse;
+      if (!args(1) || (w[1] != "left" && w[1] != "right")) return fail("mouse needs a button: left or right");
+      c.button = w[1] == "left" ? 0 : 1;
+    } else if (name == "click") {
+      c.kind = CommandKind::Click;
+      double x = 0, y = 0;
+      if (!args(2) || !Number(w[1], x) || !Number(w[2], y)) return fail("click needs a position: click X Y");
+      c.x = static_cast<float>(x);
+      c.y = static_cast<float>(y);
+    } else if (name == "call") {
+      c.kind = CommandKind::Call;
+      if (w.size() < 2 || w[1].find('.') == std::string::npos || w[1].front() == '.' || w[1].back() == '.') {
+        return fail("call needs Class.Operation and may take one argument");
+      }
+      c.text = w[1];
+      const std::string rest = Trim(line.substr(line.find(w[1]) + w[1].size()));
+      c.hasArgument = !rest.empty();
+      c.argument = rest;
+    } else if (name == "date") {
+      c.kind = CommandKind::Date;
+      if (!args(1) || !LocalClock::Parse(w[1])) return fail("date needs a date and time as YYYY-MM-DDTHH:MM:SS");
+      c.text = w[1];
+    } else if (name == "platform") {
+      c.kind = CommandKind::Platform;
+      if (!args(1) || (w[1] != "Android" && w[1] != "WebGL")) return fail("platform needs Android or WebGL");
+      if (!result.commands.empty()) return fail("platform must be the script's first command");
+      c.text = w[1];
+    } else if (name == "autoplay") {
+      c.kind = CommandKind::Autoplay;
+      if (!args(1) || (w[1] != "on" && w[1] != "off")) return fail("autoplay needs on or off");
+      c.on = w[1] == "on";
+    } else if (name == "screenshot") {
+      c.kind = CommandKind::Screenshot;
+      if (!args(1)) return fail("screenshot needs a file name");
+      c.text = w[1];
+    } else {
+      return fail("unknown command '" + name + "'");
+    }
+    result.commands.push_back(c);
+  }
+  return result;
+}
+
+}  // namespace tf::app

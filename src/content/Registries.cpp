@@ -1,0 +1,103 @@
+// The three registries as resources: their authored values.
+#include <memory>
+
+#include "content/Content.h"
+#include "content/Skins.h"
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/MainAssets.h"
+#include "foundation/ParticlesAssets.h"
+#include "foundation/SoundPooledObject.h"
+#include "foundation/SoundsAssets.h"
+#include "platform/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace tf {
+
+namespace {
+
+std::shared_ptr<Sprite> MakeSprite(const char* name, float w = 96, float h = 96) {
+  return std::make_shared<Sprite>(Sprite{name, {w, h}});
+}
+
+void BuildMainAssets(GameObject& root) {
+  auto diamond = MakeSprite("diamond");
+  auto ruby = MakeSprite("ruby");
+  auto& assets = root.AddComponent<MainAssets>(
+      std::vector<ImageData>{{diamond, JewelType::Diamond}, {ruby, JewelType::Ruby}},
+      std::vector<PrizeData>{{diamond, GiftType::Diamond}, {ruby, GiftType::Ruby}, {MakeSprite("gift_skin", 256, 256), GiftType::Skin}});
+  assets.skinsData = content::MakeSkins();
+  assets.itemsData = content::DefaultItemsData(static_cast<int>(assets.skinsData.size()));
+  assets.gameSettings = std::make_shared<GameSettings>();
+  assets.soundSettings = std::make_shared<SoundSettings>(SoundSettings{
+      .playerJump = 0.6f,
+      .playerLand = 0.5f,
+      .playerTurn = 0.4f,
+      .playerDie = 0.8f,
+      .pickRuby = 0.7f,
+      .pickDiamond = 0.7f,
+      .buttonPushIn = 0.6f,
+      .buttonPushOut = 0.6f,
+      .newHighScore = 0.8f,
+      .useItem = 0.7f,
+      .buyItem = 0.8f,
+      .storeChange = 0.5f,
+      .customSkin = 0.6f,
+      .gameMusic = 0.45f,
+      .hardcoreMusic = 0.5f,
+      .jewelsParticles = 0.6f,
+      .starsParticles = 0.6f,
+  });
+  for (const char* name : {"magic_violet", "magic_teal", "magic_amber", "magic_rose"}) {
+    assets.magicCubeTextures.push_back(std::make_shared<Material>(name));
+  }
+}
+
+CanvasPooledObject* MakeBurstTemplate(const char* name) {
+  GameObject& t = CreateTemplate(name, [](GameObject& root) {
+    root.AddComponent<Text>();
+    root.AddComponent<CanvasPooledObject>();
+    root.AddChild("Picture").AddComponent<Image>();
+  });
+  return t.GetComponent<CanvasPooledObject>();
+}
+
+void BuildParticlesAssets(GameObject& root) {
+  root.AddComponent<ParticlesAssets>(std::vector<InterfaceParticle>{
+      {InterfaceParticleType::Diamonds, MakeBurstTemplate("DiamondsBurst")},
+      {InterfaceParticleType::Stars, MakeBurstTemplate("StarsBurst")},
+      {InterfaceParticleType::Ruby, MakeBurstTemplate("RubyBurst")},
+  });
+}
+
+void BuildSoundsAssets(GameObject& root) {
+  auto& assets = root.AddComponent<SoundsAssets>();
+  GameObject& soundObject = CreateTemplate("SoundObject", [](GameObject& o) { o.AddComponent<SoundPooledObject>(); });
+  assets.soundObject = soundObject.GetComponent<SoundPooledObject>();
+  for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s) {
+    auto clip = std::make_shared<SoundAudioClip>();
+    clip->sound = static_cast<Sound>(s);
+    clip->audioClip = std::make_shared<AudioClip>(AudioClip{"sound" + std::to_string(s), 0.3f, 44100, {}});
+    assets.soundClipsList.push_back(clip);
+  }
+  for (Music m : {Music::Game, Music::Hardcore}) {
+    auto clip = std::make_shared<MusicAudioClip>();
+    clip->music = m;
+    clip->audioClip = std::make_shared<AudioClip>(AudioClip{m == Music::Game ? "game" : "hardcore", 32.0f, 44100, {}});
+    assets.musicAudioClips.push_back(clip);
+  }
+  assets.musicMixer = std::make_shared<AudioMixer>("Music");
+  assets.musicMixer->AddGroup("Master");
+  assets.sfxMixer = std::make_shared<AudioMixer>("Sfx");
+  assets.sfxMixer->AddGroup("Master");
+}
+
+}  // namespace
+
+void RegisterResources() {
+  Resources::Register(MainAssets::RESOURCE_NAME, BuildMainAssets);
+  Resources::Register(ParticlesAssets::RESOURCE_NAME, BuildParticlesAssets);
+  Resources::Register(SoundsAssets::RESOURCE_NAME, BuildSoundsAssets);
+}
+
+}  // namespace tf

@@ -1,0 +1,18 @@
+// One day of the daily gift calendar.
+#pragma once
+
+#include <memory>
+
+#include "foundation/GameTypes.h"
+#include "platform/Assets.h"
+
+namespace tf {
+
+struct GiftData {
+  int amount = 0;  // gems given (and shown)
+  int day = 1;     // day of the streak, from 1
+  GiftType type = GiftType::Diamond;
+  std::shared_ptr<Sprite> sprite;
+};
+
+}  // namespace tf

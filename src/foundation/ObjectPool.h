@@ -1,0 +1,33 @@
+// A pool of copies of one template, on its own scene object that survives
+// scene changes. Copies are handed out last in, first out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/PooledObject.h"
+#include "platform/Behaviour.h"
+
+namespace tf {
+
+class ObjectPool : public Behaviour {
+ public:
+  const char* ClassName() const override { return "ObjectPool"; }
+  explicit ObjectPool(PooledObject& templateObject);
+
+  // A reused copy is activated; a new clone keeps the template's state.
+  PooledObject& GetObject();
+  void AddObject(PooledObject& obj);
+  const std::vector<Handle<PooledObject>>& availableObjects() const { return availableObjects_; }
+  PooledObject* templateObject() const { return template_.Get(); }
+
+  // Finds the pool named after the template ("<name> Pool") among the
+  // active objects of the loaded scenes, or makes it.
+  static ObjectPool& GetPool(PooledObject& templateObject, bool isCanvasObject, bool shouldReset);
+
+ private:
+  Handle<PooledObject> template_;
+  std::vector<Handle<PooledObject>> availableObjects_;
+};
+
+}  // namespace tf

@@ -1,0 +1,17 @@
+// Deactivates a pool's copies on every restart of the run. The pool of the
+// template named "Tile" then raises PoolResetEvent, from which a continued
+// run lays its path.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace tf {
+
+class PoolReset : public Behaviour {
+ public:
+  const char* ClassName() const override { return "PoolReset"; }
+  bool shouldInvokeEvent = false;
+  void Start() override;
+};
+
+}  // namespace tf

@@ -1,0 +1,109 @@
+#include <stdexcept>
+
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/GameEvents.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/PoolReset.h"
+#include "foundation/PooledObject.h"
+#include "foundation/StaticGameController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
+
+namespace tf {
+
+void PooledObject::Pool(ObjectPool* pool) { pool_ = pool; }
+
+PooledObject& PooledObject::TakeFromPool() {
+  if (!templatePool_) {
+    const PoolFlags flags = GetPoolFlags();
+    templatePool_ = &ObjectPool::GetPool(*this, flags.isCanvasObject, flags.shouldReset);
+  }
+  return templatePool_->GetObject();
+}
+
+void PooledObject::ReturnToPool() {
+  if (ObjectPool* pool = pool_.Get()) {
+    pool->AddObject(*this);
+  } else {
+    Destroy(gameObject());
+  }
+}
+
+ObjectPool::ObjectPool(PooledObject& templateObject) : template_(&templateObject) { availableObjects_.reserve(32); }
+
+PooledObject& ObjectPool::GetObject() {
+  while (!availableObjects_.empty()) {
+    Handle<PooledObject> h = availableObjects_.back();
+    availableObjects_.pop_back();
+    if (PooledObject* obj = h.Get()) {
+      obj->gameObject().SetActive(true);
+      return *obj;
+    }
+  }
+  if (!template_) throw std::logic_error("the template of pool '" + gameObject().name + "' is gone");
+  GameObject& clone = Instantiate(template_->gameObject(), &transform());
+  auto* copy = clone.GetComponent<PooledObject>();
+  if (!copy) throw std::logic_error("a clone of '" + clone.name + "' has no poolable component");
+  copy->Pool(this);
+  return *copy;
+}
+
+void ObjectPool::AddObject(PooledObject& obj) {
+  obj.gameObject().SetActive(false);
+  availableObjects_.emplace_back(&obj);
+}
+
+ObjectPool& ObjectPool::GetPool(PooledObject& templateObject, bool isCanvasObject, bool shouldReset) {
+  const std::string poolName = templateObject.gameObject().name + " Pool";
+  if (GameObject* existing = GameObject::Find(poolName)) {
+    if (auto* pool = existing->GetComponent<ObjectPool>()) return *pool;
+  }
+  // Pools live in the scene that is never unloaded.
+  GameObject& host = Engine::Current().PersistentScene().CreateObject(poolName);
+  if (shouldReset) {
+    auto& reset = host.AddComponent<PoolReset>();
+    if (templateObject.gameObject().name == "Tile") reset.shouldInvokeEvent = true;
+  }
+  auto& pool = host.AddComponent<ObjectPool>(templateObject);
+  if (isCanvasObject) {
+    auto& canvas = host.AddComponent<Canvas>();
+    canvas.renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas.sortingOrder = 3;
+    auto& scaler = host.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080, 1920};
+    scaler.screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    scaler.matchWidthOrHeight = 1;
+    host.AddComponent<GraphicRaycaster>();
+  }
+  return pool;
+}
+
+void PoolReset::Start() {
+  GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour behaviour) {
+    GameObject& host = gameObject();
+    for (size_t i = 0; i < host.children().size(); ++i) {
+      GameObject& child = *host.children()[i];
+      if (child.activeInHierarchy()) child.SetActive(false);
+    }
+    if (shouldInvokeEvent) {
+      GameEvents::PoolResetEvent.Invoke(behaviour);
+      if (behaviour == GameRestartBehaviour::Continue) StaticGameController::RestartContinue(true);
+    }
+  });
+}
+
+void CanvasPooledObject::UpdateLooking(const std::shared_ptr<Sprite>& sprite, const std::string& text) {
+  if (!textReference || !imageReference) {
+    textReference = GetComponent<Text>();
+    imageReference = gameObject().GetComponentInChildren<Image>(true);
+  }
+  textReference->text = text;
+  imageReference->sprite = sprite;
+}
+
+}  // namespace tf

@@ -1,0 +1,63 @@
+#include <stdexcept>
+#include <string>
+
+#include "foundation/MainAssets.h"
+#include "foundation/ParticlesAssets.h"
+#include "foundation/SoundsAssets.h"
+#include "platform/Resources.h"
+
+namespace tf {
+
+namespace {
+// Loads the registry's resource the first time, and again only once the
+// cached registry has been destroyed (a new engine).
+template <class R>
+R& Registry(Handle<R>& cached) {
+  if (!cached) {
+    cached = Resources::Load<R>(R::RESOURCE_NAME);
+    if (!cached) throw std::logic_error(std::string("the resource \"") + R::RESOURCE_NAME + "\" is missing");
+  }
+  return *cached.Get();
+}
+
+// The error of a first-match search that finds nothing.
+[[noreturn]] void NoMatch() { throw std::logic_error("Sequence contains no matching element"); }
+}  // namespace
+
+MainAssets& MainAssets::I() {
+  static Handle<MainAssets> cached;
+  return Registry(cached);
+}
+
+ParticlesAssets& ParticlesAssets::I() {
+  static Handle<ParticlesAssets> cached;
+  return Registry(cached);
+}
+
+SoundsAssets& SoundsAssets::I() {
+  static Handle<SoundsAssets> cached;
+  return Registry(cached);
+}
+
+const std::shared_ptr<Sprite>& MainAssets::GetSpriteForImage(JewelType type) const {
+  for (const ImageData& d : jewelImageList) {
+    if (d.jewelType == type) return d.sprite;
+  }
+  NoMatch();
+}
+
+const std::shared_ptr<Sprite>& MainAssets::GetSpriteForImage(GiftType type) const {
+  for (const PrizeData& d : giftImageList) {
+    if (d.giftType == type) return d.sprite;
+  }
+  NoMatch();
+}
+
+CanvasPooledObject* ParticlesAssets::GetInterfaceParticle(InterfaceParticleType type) const {
+  for (const InterfaceParticle& p : interfaceParticleList) {
+    if (p.type == type) return p.particle;
+  }
+  return nullptr;
+}
+
+}  // namespace tf

@@ -1,0 +1,31 @@
+// The file operations the preference store is written through, one call a
+// step, so that tests can make any step fail.
+#pragma once
+
+#include <string>
+
+namespace tf {
+
+class FileLayer {
+ public:
+  virtual ~FileLayer() = default;
+  enum class ReadResult { Ok, Missing, Failed };
+  virtual ReadResult Read(const std::string& path, std::string& content);
+  virtual bool Exists(const std::string& path);
+  virtual bool MakeDirectories(const std::string& dir);
+  // Writing a new file: open (create or truncate), write, flush to disk, close.
+  virtual int Open(const std::string& path);  // -1 on failure
+  virtual bool Write(int fd, const std::string& data);
+  virtual bool Flush(int fd);
+  virtual bool Close(int fd);
+  virtual bool Rename(const std::string& from, const std::string& to);
+  virtual bool Remove(const std::string& path);
+  // The reason of the last failure, for messages.
+  virtual std::string LastError();
+};
+
+// Writes `content` to `path` so that a reader sees the old file or the new
+// one, never a mix: a temporary file beside it, flushed, then renamed over.
+bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::string& content);
+
+}  // namespace tf

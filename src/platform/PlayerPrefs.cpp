@@ -1,0 +1,145 @@
+#include "platform/PlayerPrefs.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace tf {
+
+std::optional<PrefMap> ParsePrefsText(const std::string& text) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  PrefMap values;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const nlohmann::json& v = it.value();
+    if (v.is_string()) {
+      values[it.key()] = v.get<std::string>();
+    } else if (v.is_number_integer()) {
+      const auto n = v.get<std::int64_t>();
+      if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+      }
+      if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+      values[it.key()] = static_cast<int>(n);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return values;
+}
+
+std::string PrefsToText(const PrefMap& values) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      doc[key] = *i;
+    } else {
+      doc[key] = std::get<std::string>(value);
+    }
+  }
+  return doc.dump(1) + "\n";
+}
+
+FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files) : path_(std::move(path)), files_(std::move(files)) {
+  Load();
+}
+
+void FilePrefs::Load() {
+  std::string text;
+  switch (files_->Read(path_, text)) {
+    case FileLayer::ReadResult::Missing:
+      return;
+    case FileLayer::ReadResult::Failed:
+      // Never overwrite what could not be read.
+      std::cerr << "tilefall: cannot read preferences " << path_ << " (" << files_->LastError()
+                << "); running with preferences in memory only\n";
+      writable_ = false;
+      return;
+    case FileLayer::ReadResult::Ok:
+      break;
+  }
+  if (auto parsed = ParsePrefsText(text)) {
+    values_ = std::move(*parsed);
+    return;
+  }
+  std::string aside = path_ + ".unreadable";
+  for (int n = 2; files_->Exists(aside); ++n) aside = path_ + "." + std::to_string(n) + ".unreadable";
+  if (files_->Rename(path_, aside)) {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
+              << ", starting with empty preferences\n";
+  } else {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable and could not be set aside as " << aside
+              << " (" << files_->LastError() << "); running with preferences in memory only\n";
+    writable_ = false;
+  }
+}
+
+void FilePrefs::WriteThrough() {
+  if (!writable_) return;
+  const auto slash = path_.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash);
+  const bool ok = files_->MakeDirectories(dir) && WriteFileAtomically(*files_, path_, PrefsToText(values_));
+  if (!ok && !failing_) {
+    std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
+              << "); keeping them in memory and trying again at the next change\n";
+  }
+  failing_ = !ok;
+}
+
+void FilePrefs::Set(const std::string& key, PrefValue value) {
+  MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void FilePrefs::Delete(const std::string& key) {
+  MemoryPrefs::Delete(key);
+  WriteThrough();
+}
+
+void FilePrefs::DeleteAll() {
+  MemoryPrefs::DeleteAll();
+  WriteThrough();
+}
+
+std::string DefaultPrefsPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilefall/prefs.json";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/tilefall/prefs.json";
+}
+
+namespace {
+std::unique_ptr<PrefsStore>& Current() {
+  static std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefs>();
+  return store;
+}
+}  // namespace
+
+void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) { Current() = std::move(store); }
+PrefsStore& PlayerPrefs::Store() { return *Current(); }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Store().Set(key, value); }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  const auto& v = Store().Values();
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  const int* i = std::get_if<int>(&it->second);
+  return i ? *i : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  const auto& v = Store().Values();
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  const std::string* s = std::get_if<std::string>(&it->second);
+  return s ? *s : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Store().Values().count(key) > 0; }
+void PlayerPrefs::DeleteKey(const std::string& key) { Store().Delete(key); }
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace tf

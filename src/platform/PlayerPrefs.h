@@ -1,0 +1,87 @@
+// The persistent preference store of ints and strings. Backends: memory
+// (tests, headless runs without a file), a JSON file written through at
+// every change (desktop), localStorage (browser).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/FileLayer.h"
+
+namespace tf {
+
+using PrefValue = std::variant<int, std::string>;
+using PrefMap = std::map<std::string, PrefValue>;
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+  virtual const PrefMap& Values() const = 0;
+  virtual void Set(const std::string& key, PrefValue value) = 0;
+  virtual void Delete(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+};
+
+class MemoryPrefs : public PrefsStore {
+ public:
+  MemoryPrefs() = default;
+  explicit MemoryPrefs(PrefMap values) : values_(std::move(values)) {}
+  const PrefMap& Values() const override { return values_; }
+  void Set(const std::string& key, PrefValue value) override { values_[key] = std::move(value); }
+  void Delete(const std::string& key) override { values_.erase(key); }
+  void DeleteAll() override { values_.clear(); }
+
+ protected:
+  PrefMap values_;
+};
+
+// The preference file: one JSON object, each key an integer or a string.
+// Parses strictly: anything else is not a preference file.
+std::optional<PrefMap> ParsePrefsText(const std::string& text);
+std::string PrefsToText(const PrefMap& values);
+
+// One JSON file, rewritten atomically at every change. A file that is not a
+// preference file is set aside under a name ending in ".unreadable" and the
+// store starts empty. When the file cannot be written the values stay in
+// memory and the write is tried again at the next change.
+class FilePrefs : public MemoryPrefs {
+ public:
+  explicit FilePrefs(std::string path, std::shared_ptr<FileLayer> files = std::make_shared<FileLayer>());
+  void Set(const std::string& key, PrefValue value) override;
+  void Delete(const std::string& key) override;
+  void DeleteAll() override;
+  bool LastWriteFailed() const { return failing_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  void Load();
+  void WriteThrough();
+  std::string path_;
+  std::shared_ptr<FileLayer> files_;
+  bool failing_ = false;
+  bool writable_ = true;  // false when an unreadable file could not be set aside
+};
+
+// The default file: $XDG_DATA_HOME/tilefall/prefs.json, else
+// ~/.local/share/tilefall/prefs.json.
+std::string DefaultPrefsPath();
+
+class PlayerPrefs {
+ public:
+  static void UseStore(std::unique_ptr<PrefsStore> store);
+  static PrefsStore& Store();
+
+  static void SetInt(const std::string& key, int value);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetString(const std::string& key, const std::string& value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Save() {}  // every change is written at once
+};
+
+}  // namespace tf

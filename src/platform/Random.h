@@ -1,0 +1,29 @@
+// The one shared random generator. Numbers come from our own generator
+// (xoshiro128**) and our own mapping to ranges, so a seed gives the same
+// numbers on every platform and standard library.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/Math.h"
+
+namespace tf {
+
+class Random {
+ public:
+  static void InitState(std::uint64_t seed);
+  static float value();                     // in [0, 1]
+  static int Range(int minInclusive, int maxExclusive);  // min when max <= min
+  static float Range(float minInclusive, float maxInclusive);
+  static Vector3 insideUnitSphere();
+
+  // Tests: the next calls of value() return these, in order.
+  static void QueueValues(std::initializer_list<float> values);
+  static void ClearQueuedValues();
+
+ private:
+  static std::uint32_t NextBits();
+};
+
+}  // namespace tf

@@ -1,0 +1,70 @@
+#include "platform/Transform.h"
+
+#include "platform/GameObject.h"
+
+namespace tf {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_.parent();
+  return p ? &p->transform() : nullptr;
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+
+Transform& Transform::GetChild(int index) const {
+  const auto& kids = owner_.children();
+  if (index < 0 || index >= static_cast<int>(kids.size())) throw std::out_of_range("Transform child index out of bounds");
+  return kids[static_cast<size_t>(index)]->transform();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  owner_.SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
+  return local;
+}
+
+Vector3 Transform::position() const {
+  if (const Transform* p = parent()) return p->TransformPoint(localPosition_);
+  return localPosition_;
+}
+
+void Transform::position(const Vector3& world) {
+  if (const Transform* p = parent()) {
+    localPosition_ = p->InverseTransformPoint(world);
+  } else {
+    localPosition_ = world;
+  }
+}
+
+Quaternion Transform::rotation() const {
+  if (const Transform* p = parent()) return p->rotation() * localRotation_;
+  return localRotation_;
+}
+
+void Transform::rotation(const Quaternion& world) {
+  if (const Transform* p = parent()) {
+    localRotation_ = glm::inverse(p->rotation()) * world;
+  } else {
+    localRotation_ = world;
+  }
+}
+
+Vector3 Transform::lossyScale() const {
+  if (const Transform* p = parent()) return p->lossyScale() * localScale_;
+  return localScale_;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+}  // namespace tf

@@ -1,0 +1,17 @@
+// A surface of interface elements, drawn in screen space by sorting order.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace tf {
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Behaviour {
+ public:
+  const char* ClassName() const override { return "Canvas"; }
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+};
+
+}  // namespace tf
