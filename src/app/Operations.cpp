@@ -1,6 +1,8 @@
 #include "app/Operations.h"
 
+#include "interface/MenuController.h"
 #include "platform/Engine.h"
+#include "progress/RestartController.h"
 
 namespace tf::app {
 
@@ -27,9 +29,25 @@ Component* Operations::FirstActive(const std::string& className) {
   return found;
 }
 
+namespace {
+template <class T>
+void On(const char* cls, const char* op, void (T::*method)(const std::string&)) {
+  Operations::Register(cls, op, [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); });
+}
+template <class T>
+void On(const char* cls, const char* op, void (T::*method)()) {
+  Operations::Register(cls, op, [method](Component& c, const std::string&) { (static_cast<T&>(c).*method)(); });
+}
+}  // namespace
+
 void RegisterGameOperations() {
-  // The game's interface operations join this table as their components
-  // are built.
+  On("MenuController", "StartGameButton", &MenuController::StartGameButton);
+  On("MenuController", "EnablePanel", &MenuController::EnablePanel);
+  On("MenuController", "DisablePanel", &MenuController::DisablePanel);
+  On("RestartController", "RestartGame", &RestartController::RestartGame);
+  On("RestartController", "ContinueQuestion", &RestartController::ContinueQuestion);
+  On("RestartController", "Spend", &RestartController::Spend);
+  On("RestartController", "Cancel", &RestartController::Cancel);
 }
 
 }  // namespace tf::app

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/Bot.h"
 #include "app/Operations.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -34,14 +35,21 @@ struct ScriptStop {
 
 class ScriptRunner {
  public:
-  ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out)
-      : commands_(std::move(commands)), dt_(dt), out_(out) {}
+  ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out, bool autoplay)
+      : commands_(std::move(commands)), dt_(dt), out_(out), autoplay_(autoplay) {}
 
   bool Finished() const { return pc_ >= commands_.size() && followUps_.empty(); }
   bool QuitRequested() const { return quit_; }
+  bool Autoplaying() const { return autoplay_; }
 
   // Runs the commands due before this frame (until a wait that is not over).
   void BeforeFrame() {
+    RunCommands();
+    if (autoplay_) bot_.BeforeFrame();
+  }
+
+ private:
+  void RunCommands() {
     if (!followUps_.empty()) {
       followUps_.front()();
       followUps_.pop_front();
@@ -58,7 +66,6 @@ class ScriptRunner {
     }
   }
 
- private:
   long Frames(double seconds) const { return std::lround(seconds / dt_); }
 
   // True once the wait is over.
@@ -92,8 +99,6 @@ class ScriptRunner {
     o << s;
     return o.str();
   }
-
-  static std::string PlayerStateName() { return ""; }
 
   static bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
 
@@ -155,7 +160,8 @@ class ScriptRunner {
       case CommandKind::Platform:
         break;  // applied before the game starts
       case CommandKind::Autoplay:
-        break;  // the bot joins with the run
+        autoplay_ = c.on;
+        break;
       case CommandKind::State:
         out_ << StateJson() << std::endl;
         break;
@@ -175,6 +181,8 @@ class ScriptRunner {
   long waitFrames_ = 0;
   bool quit_ = false;
   std::deque<std::function<void()>> followUps_;  // input of later frames (a tap's end)
+  bool autoplay_;
+  Bot bot_;
 };
 
 bool ReadAll(std::istream& in, std::string& text) {
@@ -262,13 +270,13 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   long limit = -1;
   if (o.frames) limit = *o.frames;
   if (o.seconds) limit = std::max(1L, std::lround(*o.seconds / dt));
-  ScriptRunner script(std::move(commands), dt, out);
+  ScriptRunner script(std::move(commands), dt, out, o.autoplay);
   int status = 0;
   try {
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
       script.BeforeFrame();
       if (script.QuitRequested()) break;
-      if (limit < 0 && script.Finished()) break;
+      if (limit < 0 && script.Finished() && !script.Autoplaying()) break;
       engine.RunFrame();
       if (Application::quitRequested()) break;
     }

@@ -9,6 +9,7 @@
 #include "foundation/SoundPooledObject.h"
 #include "foundation/SoundsAssets.h"
 #include "platform/Resources.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -72,7 +73,10 @@ void BuildParticlesAssets(GameObject& root) {
 
 void BuildSoundsAssets(GameObject& root) {
   auto& assets = root.AddComponent<SoundsAssets>();
-  GameObject& soundObject = CreateTemplate("SoundObject", [](GameObject& o) { o.AddComponent<SoundPooledObject>(); });
+  GameObject& soundObject = CreateTemplate("SoundObject", [](GameObject& o) {
+    o.AddComponent<AudioSource>();
+    o.AddComponent<SoundPooledObject>();
+  });
   assets.soundObject = soundObject.GetComponent<SoundPooledObject>();
   for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s) {
     auto clip = std::make_shared<SoundAudioClip>();

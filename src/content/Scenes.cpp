@@ -1,18 +1,50 @@
-// The build list: scene 0 starts the game, scenes 1 to 3 hold it.
+// The build list: scene 0 starts the game, scenes 1 to 3 hold it (the run,
+// the interface, the store).
 #include "content/Content.h"
+#include "content/Palette.h"
+#include "content/Templates.h"
+#include "content/Tuning.h"
+#include "device/InGameSoundManager.h"
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/GameEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "interface/FrontUIController.h"
+#include "interface/MenuController.h"
+#include "interface/PlusScoreManager.h"
+#include "level/GameController.h"
+#include "level/TileManager.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Renderers.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/ModalWindow.h"
+#include "platform/ui/RectTransform.h"
+#include "player/CameraController.h"
+#include "player/CameraShake.h"
+#include "player/PlayerController.h"
+#include "player/PlayerMovement.h"
+#include "player/SkinControllers.h"
+#include "progress/GameData.h"
+#include "progress/RestartController.h"
 
 namespace tf {
 
 namespace {
 
-// Brings up the game's scenes (1 to 3) additively and makes scene 1 the
-// active one, then lets the start-up scene go.
+// Brings up the game's scenes (1 to 3) additively, starts the game music
+// at the end of its first frame, makes scene 1 the active one, lets the
+// start-up scene go and announces the end of loading.
 class StartUp : public Behaviour {
  public:
   const char* ClassName() const override { return "StartUp"; }
   void Start() override {
+    StartRoutine(MusicAtEndOfFrame());
     for (int index = 1; index <= 3; ++index) {
       AsyncOperation& op = SceneManager::LoadSceneAsync(index, LoadSceneMode::Additive);
       op.completed.push_back([this](AsyncOperation&) { OneLoaded(); });
@@ -20,18 +52,261 @@ class StartUp : public Behaviour {
   }
 
  private:
+  Routine MusicAtEndOfFrame() {
+    co_await WaitForEndOfFrame();
+    InGameSoundManager::PlayMusic(Music::Game, MainAssets::I().soundSettings->gameMusic);
+  }
   void OneLoaded() {
     if (++loaded_ < 3) return;
+    // A moment for the game's components to start and listen.
+    BehaviourExtensions::CallWithDelay(*this, [] { EndLoading(); }, 1.0f);
+  }
+  static void EndLoading() {
     if (Scene* game = SceneManager::GetSceneByBuildIndex(1)) SceneManager::SetActiveScene(*game);
     SceneManager::UnloadSceneAsync(0);
+    GameEvents::LoadingEndEvent.Invoke();
   }
   int loaded_ = 0;
 };
 
+// Equips the saved skin before the first frame, as the store does.
+class SavedSkinEquipper : public Behaviour {
+ public:
+  const char* ClassName() const override { return "SavedSkinEquipper"; }
+  void Start() override {
+    const auto& skins = MainAssets::I().skinsData;
+    const int saved = GameData::GetSerializedInstance().skinIndex;
+    const size_t index = saved >= 0 && static_cast<size_t>(saved) < skins.size() ? static_cast<size_t>(saved) : 0;
+    PlayerEvents::EquipItemEvent.Invoke(*skins[index]);
+  }
+};
+
 void BuildStartUpScene(Scene& scene) { scene.CreateObject("StartUp").AddComponent<StartUp>(); }
-void BuildGameScene(Scene& scene) { scene.CreateObject("Game"); }
-void BuildInterfaceScene(Scene& scene) { scene.CreateObject("Interface"); }
-void BuildStoreScene(Scene& scene) { scene.CreateObject("Store"); }
+
+AnimationCurve JumpCurve() {
+  const float h = tuning::JUMP_HEIGHT;
+  // A parabola: rises to h at half way and lands at 0.
+  return AnimationCurve({{0, 0, 4 * h, 4 * h}, {0.5f, h, 0, 0}, {1, 0, -4 * h, -4 * h}});
+}
+
+void BuildSkins(GameObject& cube, PlayerController& pc, PooledObject* puff) {
+  const auto& skins = MainAssets::I().skinsData;
+  static const char* const names[] = {"Cube", "Chicken", "Dirt", "Rubiks", "Slime", "Pumpkin", "MagicCube"};
+  for (size_t i = 0; i < skins.size(); ++i) {
+    GameObject& skin = cube.AddChild(names[i]);
+    skin.SetActive(i == 0);
+    const bool animated = skins[i]->sound == Sound::SkinChicken || skins[i]->sound == Sound::SkinSlime;
+    if (animated) {
+      auto& anim = skin.AddComponent<Animator>();
+      anim.AddState(CustomSkinController::WALK_ANIMATION, 0.6f, true);
+      anim.AddState(CustomSkinController::JUMP_ANIMATION, 0.5f, false, CustomSkinController::WALK_ANIMATION);
+      auto& sm = skin.AddComponent<SkinnedMeshRenderer>();
+      sm.mesh = std::string("skin_") + names[i];
+      auto& c = skin.AddComponent<CustomSkinController>();
+      c.animator = &anim;
+      c.skinData = *skins[i];
+      c.landingParticle = puff;
+      c.timeToDisable = tuning::LANDING_PARTICLE_TIME;
+    } else {
+      auto& r = skin.AddComponent<RegularSkinController>();
+      r.landingParticle = puff;
+      r.timeToDisable = tuning::LANDING_PARTICLE_TIME;
+      if (skins[i]->jumpType == PlayerJumpType::TextureChange) {
+        auto& sm = skin.AddComponent<SkinnedMeshRenderer>();
+        sm.mesh = "skin_MagicCube";
+        sm.sharedMaterial = MainAssets::I().magicCubeTextures.front();
+        pc.magicCubeMesh = &sm;
+      } else {
+        skin.AddComponent<MeshRenderer>().mesh = std::string("skin_") + names[i];
+      }
+    }
+    pc.skins.emplace_back(&skin);
+  }
+}
+
+void BuildGameScene(Scene& scene) {
+  auto tileMaterial = std::make_shared<Material>("Tile");
+  tileMaterial->SetColor(TileManager::BASE_COLOR, content::TilePalette().front());
+  const content::RunTemplates templates = content::MakeRunTemplates(tileMaterial);
+
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().eulerAngles({50, -30, 0});
+  sun.AddComponent<Light>();
+
+  GameObject& start = scene.CreateObject("StartTile");
+  content::DressTile(start, tileMaterial);
+  auto& first = start.AddComponent<FirstTileController>();
+  first.fallSpeed = tuning::TILE_FALL_SPEED;
+  first.fallTime = tuning::TILE_FALL_TIME;
+  first.fallDelay = tuning::TILE_FALL_DELAY;
+
+  GameObject& path = scene.CreateObject("TileManager");
+  auto& tiles = path.AddComponent<TileManager>();
+  tiles.material = tileMaterial;
+  tiles.initialTile = &start;
+  tiles.settings = std::make_shared<TileManagerSettings>();
+  tiles.settings->startTileAmount = tuning::START_TILE_AMOUNT;
+  tiles.settings->changeColorSpeed = tuning::CHANGE_COLOR_SPEED;
+  tiles.settings->emptyTileProbability = tuning::EMPTY_TILE_PROBABILITY;
+  tiles.settings->pickUpProbability = tuning::PICK_UP_PROBABILITY;
+  tiles.settings->rubyJewellProbability = tuning::RUBY_JEWELL_PROBABILITY;
+  tiles.colors = content::TilePalette();
+  tiles.tileTemplates = {{templates.tile, TileType::Filled}, {templates.gap, TileType::Empty},
+                         {templates.spikeTile, TileType::Spike}};
+
+  GameObject& player = scene.CreateObject("Player");
+  player.tag = "Player";
+  player.transform().position({0, PlayerMovement::RESTING_HEIGHT, 0});
+  auto& body = player.AddComponent<BoxCollider>();
+  body.size = {tuning::CUBE_SIZE, tuning::CUBE_SIZE, tuning::CUBE_SIZE};
+  player.AddComponent<Rigidbody>();
+  GameObject& cube = player.AddChild("Cube");  // the first child: the only part that rotates
+  auto& pc = player.AddComponent<PlayerController>();
+  pc.restartPos = {-tuning::TILE_SIZE, PlayerMovement::RESTING_HEIGHT, 0};
+  BuildSkins(cube, pc, templates.landingPuff);
+  auto& move = player.AddComponent<PlayerMovement>();
+  move.speed = tuning::PLAYER_SPEED;
+  move.maxSpeed = tuning::PLAYER_MAX_SPEED;
+  move.fallAmount = tuning::FALL_AMOUNT;
+  move.jumpDistance = tuning::JUMP_DISTANCE;
+  move.changeDirTime = tuning::CHANGE_DIR_TIME;
+  move.distanceToSwipe = tuning::DISTANCE_TO_SWIPE;
+  move.horizontalLimitDistance = tuning::HORIZONTAL_LIMIT_DISTANCE;
+  move.jumpScreenShakeTime = tuning::LANDING_SHAKE_TIME;
+  move.jumpScreenShakeMagnitude = tuning::LANDING_SHAKE_MAGNITUDE;
+  move.skinSoundChance = tuning::SKIN_SOUND_CHANCE;
+  move.checkGroundInterval = tuning::CHECK_GROUND_INTERVAL;
+  move.phoneVibrationTime = tuning::LANDING_VIBRATION_MS;
+  move.cubeReference = &cube;
+  move.gameSettings = MainAssets::I().gameSettings;
+  move.jumpCurve = JumpCurve();
+  GameObject& shadow = player.AddChild("Shadow");
+  shadow.transform().localPosition({0, -1.7f, 0});
+  shadow.AddComponent<SpriteRenderer>().sprite = std::make_shared<Sprite>(Sprite{"shadow", {128, 128}});
+  shadow.AddComponent<ShadowController>().fadeTime = tuning::SHADOW_FADE_TIME;
+
+  GameObject& rig = scene.CreateObject("CameraRig");
+  rig.transform().position({14, 22, -14});
+  rig.AddComponent<CameraController>().objectToFollow = &player;
+  GameObject& camera = rig.AddChild("Main Camera");
+  camera.AddComponent<Camera>().fieldOfView = 50;
+  camera.AddComponent<CameraShake>();
+  camera.AddComponent<AudioListener>();
+
+  GameObject& game = scene.CreateObject("GameController");
+  auto& gc = game.AddComponent<GameController>();
+  gc.timerToScore = tuning::TIMER_TO_SCORE;
+  gc.timerToChangeBg = tuning::TIMER_TO_CHANGE_BG;
+  gc.speedToAdd = tuning::SPEED_TO_ADD;
+  GameObject& sparks = camera.AddChild("HardcoreParticles");
+  sparks.transform().localPosition({0, 0, 8});
+  auto& sparkle = sparks.AddComponent<ParticleSystem>();
+  sparkle.loop = true;
+  sparkle.burstCount = 40;
+  sparkle.startColor = {1, 0.35f, 0.2f, 1};
+  sparks.SetActive(false);
+  gc.cameraParticles = &sparks;
+}
+
+// A panel shown by "WindowIn" and hidden by "WindowOut".
+Animator& AddPanel(GameObject& panel, bool shown) {
+  auto& a = panel.AddComponent<Animator>();
+  a.AddState(shown ? "Shown" : "Hidden", 1, true);
+  a.AddState(shown ? "Hidden" : "Shown", 1, true);
+  a.AddState(MenuController::WINDOW_IN, 0.35f, false, "Shown");
+  a.AddState(MenuController::WINDOW_OUT, 0.35f, false, "Hidden");
+  panel.AddComponent<CanvasGroup>().alpha = shown ? 1 : 0;
+  return a;
+}
+
+Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at) {
+  GameObject& g = parent.AddChild(name);
+  auto& rect = g.AddComponent<RectTransform>();
+  rect.anchoredPosition = at;
+  rect.sizeDelta = {900, size * 1.4f};
+  auto& label = g.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = size;
+  return label;
+}
+
+void BuildInterfaceScene(Scene& scene) {
+  GameObject& root = scene.CreateObject("Canvas");
+  auto& canvas = root.AddComponent<Canvas>();
+  canvas.sortingOrder = 1;
+  auto& scaler = root.AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1080, 1920};
+  scaler.matchWidthOrHeight = 1;
+  root.AddComponent<GraphicRaycaster>();
+
+  // The HUD first: its death listener must run before the restart panel's.
+  GameObject& inGame = root.AddChild("InGame");
+  Animator& inGameAnim = AddPanel(inGame, false);
+  auto& hud = inGame.AddComponent<FrontUIController>();
+  hud.scoreText = &AddLabel(inGame, "Score", "0", 140, {0, 760});
+  for (const char* name : {"Diamonds", "Rubies"}) {
+    Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -380.0f : 380.0f, 860});
+    auto& a = counter.gameObject().AddComponent<Animator>();
+    a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
+    hud.gemsTextList.emplace_back(&counter);
+    hud.gemsTextAnimator.emplace_back(&a);
+  }
+
+  GameObject& menu = root.AddChild("Menu");
+  Animator& menuAnim = AddPanel(menu, false);
+  auto& mc = menu.AddComponent<MenuController>();
+  GameObject& logo = menu.AddChild("Logo");
+  logo.AddComponent<Image>().sprite = std::make_shared<Sprite>(Sprite{"logo", {860, 420}});
+  mc.gameLogo = &logo;
+  mc.tapToPlayText = &AddLabel(menu, "TapToPlay", MenuController::TAP_TO_PLAY, 72, {0, -520});
+
+  GameObject& howTo = root.AddChild("HowToPlay");
+  Animator& howToAnim = AddPanel(howTo, false);
+  AddLabel(howTo, "Title", "HOW TO PLAY", 90, {0, 600});
+
+  GameObject& restart = root.AddChild("Restart");
+  Animator& restartAnim = AddPanel(restart, false);
+  auto& rc = restart.AddComponent<RestartController>();
+  rc.currentScore = &AddLabel(restart, "CurrentScore", "0", 150, {0, 420});
+  rc.maxScore = &AddLabel(restart, "MaxScore", "0", 70, {0, 250});
+  GameObject& newBest = restart.AddChild("NewMaxScore");
+  newBest.SetActive(false);
+  AddLabel(newBest, "Label", "NEW BEST!", 70, {0, 580});
+  rc.newMaxScoreText = &newBest;
+  GameObject& cont = restart.AddChild("ContinuePanel");
+  rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {120, -150});
+  rc.continuePanel = &cont;
+  GameObject& tap = restart.AddChild("TapToPlay");
+  AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520});
+  rc.tapToPlayBtn = &tap;
+  GameObject& question = restart.AddChild("ContinueQuestion");
+  auto& qa = question.AddComponent<Animator>();
+  qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
+  qa.AddState("Out", 0.3f, false, "Hidden");
+  auto& modal = question.AddComponent<ModalWindow>();
+  modal.descriptionLabel = &AddLabel(question, "Description", "", 60, {0, 100});
+  rc.modalContinueAnimator = &qa;
+  rc.modalWindow = &modal;
+
+  GameObject& block = root.AddChild("Block");
+  Animator& blockAnim = AddPanel(block, true);
+
+  mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},       {&howToAnim, MenuController::MenuPlace::HowToPlay},
+               {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},
+               {&blockAnim, MenuController::MenuPlace::Block}};
+  for (MenuController::MenuPlace side : {MenuController::MenuPlace::Shop, MenuController::MenuPlace::Credits,
+                                         MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
+    GameObject& panel = root.AddChild(MenuController::PlaceName(side));
+    mc.panels.push_back({&AddPanel(panel, false), side});
+  }
+
+  GameObject& popupsHost = root.AddChild("PlusScore");
+  auto& plus = popupsHost.AddComponent<PlusScoreManager>();
+  plus.scoreTemplate = content::MakePlusScoreTemplate();
+}
+
+void BuildStoreScene(Scene& scene) { scene.CreateObject("Store").AddComponent<SavedSkinEquipper>(); }
 
 }  // namespace
 

@@ -98,8 +98,16 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
   if (len <= 0) return;
   const Vector3 dir = direction / len;
   for (Collider* c : colliders_) {
-    if (!c->Live()) continue;
+    // Ray casts hit solid colliders only; triggers (gems, spikes) are met
+    // through contacts.
+    if (!c->Live() || c->isTrigger) continue;
     const Bounds b = c->bounds();
+    // A ray that starts inside a collider does not see it (the player's
+    // ground check starts inside the player's own box).
+    const Vector3 lo = b.min(), hi = b.max();
+    if (origin.x > lo.x && origin.x < hi.x && origin.y > lo.y && origin.y < hi.y && origin.z > lo.z && origin.z < hi.z) {
+      continue;
+    }
     float tMin = 0, tMax = maxDistance;
     bool hit = true;
     for (int a = 0; a < 3 && hit; ++a) {

@@ -1,7 +1,8 @@
 // Box colliders, trigger colliders, a body marker and ray casts. Only what
 // the game needs: trigger contacts between a body's colliders and the other
 // colliders (OnTriggerEnter, once when the overlap begins), and ray casts
-// that return every hit, nearest first.
+// that return every solid collider hit, nearest first (triggers are met
+// through contacts only).
 #pragma once
 
 #include <utility>

@@ -63,7 +63,17 @@ TEST_F(Physics_, RaycastAllReturnsEveryHitNearestFirst) {
   EXPECT_EQ(hits[0].collider->gameObject().name, "aside");
   EXPECT_NEAR(hits[0].distance, 3.0f, 1e-4);
   EXPECT_EQ(hits[1].collider->gameObject().name, "tile");
-  EXPECT_TRUE(Physics::RaycastAll({0, 5, 0}, vec::down, 3.0f).size() == 1);  // the tile is beyond 3 units
+  // The gem is a trigger: rays pass through it; the tile is beyond 3 units.
+  EXPECT_TRUE(Physics::RaycastAll({0, 5, 0}, vec::down, 3.0f).empty());
+}
+
+TEST_F(Physics_, ARayDoesNotSeeTheColliderItStartsIn) {
+  GameObject& player = Box("player", {0, 2.25f, 0}, false);
+  player.AddComponent<Rigidbody>();
+  Box("tile", {0, 0, 0}, false);
+  const auto hits = Physics::RaycastAll({0, 2.25f, 0}, vec::down, 5.0f);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].collider->gameObject().name, "tile");
 }
 
 }  // namespace

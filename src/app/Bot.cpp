@@ -1,0 +1,162 @@
+#include "app/Bot.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "app/Operations.h"
+#include "interface/MenuController.h"
+#include "level/TileControllers.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Screen.h"
+#include "player/PlayerMovement.h"
+#include "progress/RestartController.h"
+
+namespace tf::app {
+
+namespace {
+
+constexpr float kTile = 6;
+// Frames between two menu operations, so each has shown its panel.
+constexpr int kMenuPause = 30;
+
+template <class T>
+T* Find(const char* className) {
+  return dynamic_cast<T*>(Operations::FirstActive(className));
+}
+
+using Cell = std::pair<int, int>;
+Cell CellOf(const Vector3& p) {
+  return {static_cast<int>(std::lround(p.x / kTile)), static_cast<int>(std::lround(p.z / kTile))};
+}
+
+// The ground as a player sees it: where tiles stand (or are landing), and
+// which of them carry spikes.
+struct Ground {
+  std::set<Cell> solid;
+  std::set<Cell> spiked;
+  bool Safe(Cell c) const { return solid.count(c) && !spiked.count(c); }
+};
+
+Ground Look() {
+  Ground g;
+  Engine::Current().ForEachActiveBehaviour([&g](Behaviour& b) {
+    if (auto* t = dynamic_cast<DefaultTileController*>(&b)) {
+      if (t->GetTileType() != TileType::Filled) return;
+      const Cell c = CellOf(t->targetPos());
+      g.solid.insert(c);
+      if (t->gameObject().FindChild("Spikes")) g.spiked.insert(c);
+    } else if (auto* f = dynamic_cast<FirstTileController*>(&b)) {
+      if (!f->isFalling()) g.solid.insert(CellOf(f->transform().position()));
+    }
+  });
+  return g;
+}
+
+bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
+Vector2 Centre() { return {Screen::width() / 2.0f, Screen::height() / 2.0f}; }
+
+}  // namespace
+
+void Bot::BeforeFrame() {
+  if (!followUps_.empty()) {
+    followUps_.front()();
+    followUps_.pop_front();
+  }
+  if (cooldownFrames_ > 0) --cooldownFrames_;
+  if (menuPauseFrames_ > 0) --menuPauseFrames_;
+  auto* player = Find<PlayerMovement>("PlayerMovement");
+  if (!player) return;
+  switch (player->playerState()) {
+    case PlayerState::Dead:
+      if (++deadFrames_ >= kMenuPause) {
+        deadFrames_ = 0;
+        if (auto* restart = Find<RestartController>("RestartController")) restart->RestartGame();
+        menuPauseFrames_ = kMenuPause;
+      }
+      return;
+    case PlayerState::Waiting: {
+      if (menuPauseFrames_ > 0) return;
+      auto* menu = Find<MenuController>("MenuController");
+      if (!menu) return;
+      const auto shown = menu->ShownPanels();
+      auto showing = [&shown](const char* p) {
+        for (const auto& s : shown) {
+          if (s == p) return true;
+        }
+        return false;
+      };
+      if (showing("Block")) return;  // still loading
+      if (showing("HowToPlay")) {
+        menu->StartGameButton("HowToPlay");
+      } else if (showing("Menu")) {
+        menu->StartGameButton("Menu");
+      } else {
+        return;
+      }
+      menuPauseFrames_ = kMenuPause;
+      return;
+    }
+    case PlayerState::Jumping:
+      return;
+    case PlayerState::Alive:
+      if (cooldownFrames_ == 0) Steer();
+      return;
+  }
+}
+
+void Bot::Steer() {
+  auto* player = Find<PlayerMovement>("PlayerMovement");
+  const Vector3 pos = player->transform().position();
+  const Vector3 dir = player->directionVector();
+  const Vector3 side = dir.z > 0.5f ? vec::left : vec::forward;
+  const Cell here = CellOf(pos);
+  auto step = [](Cell c, const Vector3& d, int n) {
+    return Cell{c.first + static_cast<int>(std::lround(d.x)) * n, c.second + static_cast<int>(std::lround(d.z)) * n};
+  };
+  // How far past the centre of its tile the cube is, along its way.
+  const Vector3 centre{here.first * kTile, pos.y, here.second * kTile};
+  const float along = glm::dot(pos - centre, dir);
+
+  const Ground g = Look();
+  const Cell ahead = step(here, dir, 1);
+  if (g.Safe(ahead)) return;
+  // The path only runs forward and left, so a tile beside this one, or one
+  // beyond a gap beside it, can only mean that the path turns here (a gap
+  // or spikes there are jumped next).
+  auto leads = [&](const Vector3& d) { return g.solid.count(step(here, d, 1)) || g.solid.count(step(here, d, 2)); };
+  if (!g.solid.count(ahead) && !leads(dir) && leads(side)) {
+    if (along >= -0.4f) Tap();  // turn at the centre
+    return;
+  }
+  if (along >= -0.3f) Jump();  // a gap or spikes ahead: the jump lands two tiles on
+}
+
+void Bot::Tap() {
+  InputState& input = Engine::Current().Input();
+  if (TouchBuild()) {
+    const Vector2 p = Centre();
+    input.InjectTouch(0, TouchPhase::Began, p);
+    followUps_.push_back([p] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, p); });
+  } else {
+    input.InjectMouseDown(0, Centre());
+  }
+  cooldownFrames_ = TouchBuild() ? 3 : 2;
+}
+
+void Bot::Jump() {
+  InputState& input = Engine::Current().Input();
+  if (TouchBuild()) {
+    const Vector2 p = Centre();
+    const Vector2 up = p + Vector2{0, Screen::height() * 0.2f};
+    input.InjectTouch(0, TouchPhase::Began, p);
+    followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Moved, up); });
+    followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, up); });
+  } else {
+    input.InjectMouseDown(1, Centre());
+  }
+  cooldownFrames_ = TouchBuild() ? 3 : 2;
+}
+
+}  // namespace tf::app

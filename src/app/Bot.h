@@ -1,0 +1,28 @@
+// The bot: plays as a good player would. It starts runs through the menu's
+// own operations, turns and jumps by injected input, and restarts through
+// the restart panel after a death. It decides only from what a player
+// sees: the tiles, gaps and spikes ahead and the cube's position and speed.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+namespace tf::app {
+
+class Bot {
+ public:
+  // Called before each frame's input is read.
+  void BeforeFrame();
+
+ private:
+  void Steer();
+  void Tap();
+  void Jump();
+
+  int cooldownFrames_ = 0;  // after a turn or jump, until it has taken effect
+  int menuPauseFrames_ = 0;  // after a menu operation, until its panel is up
+  int deadFrames_ = 0;
+  std::deque<std::function<void()>> followUps_;  // the later phases of a touch
+};
+
+}  // namespace tf::app

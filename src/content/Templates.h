@@ -1,0 +1,31 @@
+// Templates of the run: path tiles (plain, gap, spike), the gem explosion
+// and the landing puff; and the score pop-up. Made once per engine.
+#pragma once
+
+#include <memory>
+
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/PooledObject.h"
+#include "level/TileControllers.h"
+#include "platform/Assets.h"
+
+namespace tf::content {
+
+struct RunTemplates {
+  DefaultTileController* tile;
+  DefaultTileController* gap;
+  DefaultTileController* spikeTile;
+  PooledObject* gemExplosion;
+  PooledObject* landingPuff;
+};
+
+// The tiles share `tileMaterial`.
+RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial);
+
+// The "+n" pop-up of a gem pick-up.
+CanvasPooledObject* MakePlusScoreTemplate();
+
+// Gives `tile` the collider, mesh and tag every tile has.
+void DressTile(GameObject& tile, const std::shared_ptr<Material>& tileMaterial);
+
+}  // namespace tf::content

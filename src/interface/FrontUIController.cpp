@@ -1,0 +1,64 @@
+#include "interface/FrontUIController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/GameEvents.h"
+#include "foundation/InterfaceEvents.h"
+#include "foundation/PlayerEvents.h"
+#include "progress/GameData.h"
+
+namespace tf {
+
+FrontUIController::FrontUIController() {
+  InterfaceEvents::UpdateScore.AddListener(*this, [this](int s) { UpdateScore(s); });
+  InterfaceEvents::JewelsTextUpdate.AddListener(*this, [this](const std::vector<int>& g) { UpdateGemsText(g); });
+  PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType t) { PlayerDead(t); });
+  GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { RestartGame(b); });
+}
+
+void FrontUIController::Start() {
+  currentScore = 0;
+  gameData = &GameData::GetSerializedInstance();
+  UpdateScore(0);
+}
+
+void FrontUIController::ShowScore() {
+  if (scoreText) scoreText->text = std::to_string(currentScore);
+}
+
+void FrontUIController::UpdateScore(int newScore) {
+  currentScore += newScore;
+  ShowScore();
+}
+
+void FrontUIController::UpdateGemsText(const std::vector<int>& gemList) {
+  for (size_t i = 0; i < gemsTextList.size(); ++i) {
+    gemsTextList[i]->text = std::to_string(gemList.at(i));
+    gemsTextAnimator.at(i)->Play("FloatNoLoop");
+  }
+}
+
+void FrontUIController::PlayerDead(PlayerDeathType) {
+  // The best score can be beaten only once the display has started.
+  GameData& data = gameData ? *gameData : GameData::GetSerializedInstance();
+  if (data.maxScore < currentScore) {
+    data.maxScore = currentScore;
+    InterfaceEvents::NewMaxScoreEvent.Invoke();
+    GameEvents::InterfaceParticlesEvent.Invoke(InterfaceParticleType::Stars);
+  }
+}
+
+void FrontUIController::RestartGame(GameRestartBehaviour restartBehaviour) {
+  switch (restartBehaviour) {
+    case GameRestartBehaviour::Continue:
+      return;
+    case GameRestartBehaviour::Reset:
+      currentScore = 0;
+      ShowScore();
+      return;
+  }
+  throw std::out_of_range("restartBehaviour: Game reset not implemented!");
+}
+
+}  // namespace tf

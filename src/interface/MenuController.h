@@ -1,0 +1,58 @@
+// Moves the interface between its panels by playing their "WindowIn" and
+// "WindowOut" states, and starts a run (showing how to play on the first
+// start of the process).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/GameTypes.h"
+#include "platform/Animator.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+
+namespace tf {
+
+class MenuController : public Behaviour {
+ public:
+  const char* ClassName() const override { return "MenuController"; }
+
+  enum class MenuPlace { Menu, Shop, Credits, Settings, Gift, HowToPlay, Restart, InGame, GemText, Block };
+  struct PanelData {
+    Handle<Animator> animator;
+    MenuPlace menuPlace;
+  };
+
+  static constexpr const char* WINDOW_IN = "WindowIn";
+  static constexpr const char* WINDOW_OUT = "WindowOut";
+  static constexpr const char* TAP_TO_PLAY = "TAP TO PLAY";
+  static constexpr const char* TAP_TO_RESTART = "TAP TO RESTART";
+
+  Handle<GameObject> gameLogo;
+  Handle<Text> tapToPlayText;
+  std::vector<PanelData> panels;
+
+  void Start() override;
+
+  void EnablePanel(const std::string& panelName);
+  void DisablePanel(const std::string& panelName);
+  void StartGameButton(const std::string& panelName);
+
+  // The panels whose animator now shows them (for the automation's state).
+  std::vector<std::string> ShownPanels() const;
+  static const char* PlaceName(MenuPlace place);
+
+ private:
+  void EnableLosePanel();
+  void RestartGame(GameRestartBehaviour restartBehaviour);
+  static MenuPlace ParsePlace(const std::string& name);
+  Animator& PanelAnimator(MenuPlace place);
+  void Play(MenuPlace place, const char* state) { PanelAnimator(place).Play(state); }
+
+  bool isShowingPanel = false;
+  Handle<CanvasGroup> menuCanvasGroup;
+};
+
+}  // namespace tf

@@ -1,0 +1,49 @@
+#include "interface/PlusScoreManager.h"
+
+#include <string>
+
+#include "foundation/GameEvents.h"
+#include "foundation/MainAssets.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+
+namespace tf {
+
+PlusScoreManager::PlusScoreManager()
+    : screenMiddle(static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)) {}
+
+void PlusScoreManager::Awake() {
+  GameEvents::AddScoreEvent.AddListener(*this, [this](AddScoreData d) { StartScorePlusEffect(d); });
+}
+
+void PlusScoreManager::StartScorePlusEffect(const AddScoreData& data) {
+  CanvasPooledObject& popup = scoreTemplate->GetPooledInstance<CanvasPooledObject>();
+  const auto& sprite = MainAssets::I().GetSpriteForImage(data.Type);
+  popup.UpdateLooking(sprite, "+" + std::to_string(data.GemAmount));
+  const float x = Random::Range(screenMiddle.x - xRandomFactor, screenMiddle.x + xRandomFactor);
+  const float y = Random::Range(screenMiddle.y + 0.5f * yRandomFactor, screenMiddle.y + yRandomFactor);
+  popup.transform().position({x, y, 0});
+  StartRoutine(FadeAway(3.0f, &popup));
+}
+
+Routine PlusScoreManager::FadeAway(float fadeTime, CanvasPooledObject* plusScoreObject) {
+  Text* text = plusScoreObject->gameObject().GetComponentInChildren<Text>(true);
+  Image* image = plusScoreObject->gameObject().GetComponentInChildren<Image>(true);
+  const Color textColor = text->color;
+  const Color imageColor = image->color;
+  text->color.a = 1;
+  float timer = 0;
+  while (text->color.a > 0) {
+    timer += Time::deltaTime() / fadeTime;
+    const float a = Clamp01(1 - timer);
+    text->color = {textColor.r, textColor.g, textColor.b, a};
+    image->color = {imageColor.r, imageColor.g, imageColor.b, a};
+    text->transform().localPosition(text->transform().localPosition() + upPos);
+    if (text->color.a <= 0) plusScoreObject->ReturnToPool();
+    co_await WaitForEndOfFrame();
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,31 @@
+// Answers every gem pick-up with a floating "+n" pop-up that rises and
+// fades out over three seconds.
+#pragma once
+
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/EventData.h"
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace tf {
+
+class PlusScoreManager : public Behaviour {
+ public:
+  const char* ClassName() const override { return "PlusScoreManager"; }
+  PlusScoreManager();
+
+  float xRandomFactor = 200;  // pixels
+  float yRandomFactor = 300;  // pixels
+  CanvasPooledObject* scoreTemplate = nullptr;
+
+  void Awake() override;
+
+ private:
+  void StartScorePlusEffect(const AddScoreData& data);
+  Routine FadeAway(float fadeTime, CanvasPooledObject* plusScoreObject);
+
+  const Vector3 upPos{0, 0.5f, 0};
+  const Vector2 screenMiddle;
+};
+
+}  // namespace tf

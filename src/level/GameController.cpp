@@ -1,0 +1,116 @@
+#include "level/GameController.h"
+
+#include "device/InGameSoundManager.h"
+#include "device/VibrationUtils.h"
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/GameEvents.h"
+#include "foundation/InterfaceEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "interface/ParticlesHandler.h"
+#include "platform/Application.h"
+#include "platform/Random.h"
+#include "player/CameraShake.h"
+#include "progress/GameData.h"
+#include "progress/GemsController.h"
+
+namespace tf {
+
+namespace {
+const std::vector<std::int64_t> kHardcorePattern{0, 250, 100, 500, 200};
+const SoundSettings& Volumes() { return *MainAssets::I().soundSettings; }
+}  // namespace
+
+GameController::GameController() : beansList{[] { GemsController::Create(); }, [] { ParticlesHandler::Create(); }} {
+  GameEvents::GameStartedEvent.AddListener(*this, [this] { GameStarted(); });
+  GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { RestartGame(b); });
+  PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType t) { PlayerDeath(t); });
+}
+
+void GameController::Awake() {
+  playerAlive_ = true;
+  MainAssets::I().gameSettings->currentPlatform =
+      Application::platform() == RuntimePlatform::Android ? CurrentPlatform::Android : CurrentPlatform::WebGL;
+}
+
+void GameController::ConfigureServices() {
+  for (const auto& make : beansList) make();
+}
+
+void GameController::GameStarted() {
+  if (gameStarted_) return;
+  gameStarted_ = true;
+  ++runs_;
+  StartRoutine(ControlAddScore());
+  StartRoutine(ControlChangeBackground());
+  StartRoutine(ControlHardcoreMode());
+  GameEvents::ChangeThemeEvent.Invoke(Random::Range(0, THEMES_AMOUNT));
+}
+
+Routine GameController::ControlAddScore() {
+  while (playerAlive_) {
+    InterfaceEvents::UpdateScore.Invoke(1);
+    GameEvents::UpdateSpeedEvent.Invoke(speedToAdd);
+    co_await WaitForSeconds(timerToScore);
+  }
+}
+
+Routine GameController::ControlChangeBackground() {
+  while (playerAlive_) {
+    co_await WaitForSeconds(timerToChangeBg);
+    GameEvents::ChangeThemeEvent.Invoke(Random::Range(0, THEMES_AMOUNT));
+  }
+}
+
+Routine GameController::ControlHardcoreMode() {
+  co_await WaitForSeconds(hardcoreSafeTime);
+  while (playerAlive_) {
+    co_await WaitForSeconds(timerToChangeBg);
+    if (!hardcoreActivated_ && Random::value() > hardcoreModeProbability) {
+      StartHardcoreMode();
+      co_return;
+    }
+  }
+}
+
+void GameController::StartHardcoreMode() {
+  hardcoreActivated_ = true;
+  if (cameraParticles) cameraParticles->SetActive(true);
+  VibrationUtils::Vibrate(kHardcorePattern, nullptr, 0, false);
+  BehaviourExtensions::CallWithDelay(*this, [this] { StopHardcoreMode(); }, timerToChangeBg);
+  CameraShake::Shake(timerToChangeBg, cameraShakeMagnitude);
+  InGameSoundManager::PlayMusic(Music::Hardcore, Volumes().hardcoreMusic);
+}
+
+void GameController::StopHardcoreMode() {
+  VibrationUtils::Cancel();
+  CameraShake::StopShake();
+  hardcoreActivated_ = false;
+  if (cameraParticles) cameraParticles->SetActive(false);
+  if (playerAlive_) {
+    StartRoutine(ControlHardcoreMode());
+    InGameSoundManager::PlayMusic(Music::Game, Volumes().gameMusic);
+  }
+}
+
+void GameController::PlayerDeath(PlayerDeathType) {
+  playerAlive_ = false;
+  gameStarted_ = false;
+  ++deaths_;
+  StopAllRoutines();
+  InGameSoundManager::PlaySound(Sound::PlayerDie, Volumes().playerDie);
+  InGameSoundManager::PlayMusic(Music::Game, Volumes().gameMusic);
+  StopHardcoreMode();
+  // The run's gems, lives and best score are kept even if the process ends
+  // without a pause or quit. This listener was added on construction, before
+  // the display's, so the save waits for the end of the frame, after the
+  // display has stored a new best score.
+  BehaviourExtensions::CallActionNextFrame(*this, [] { GameData::SaveValues(); });
+}
+
+void GameController::RestartGame(GameRestartBehaviour) { playerAlive_ = true; }
+
+void GameController::OnApplicationPause(bool) { GameData::SaveValues(); }
+void GameController::OnApplicationQuit() { GameData::SaveValues(); }
+
+}  // namespace tf

@@ -1,0 +1,62 @@
+// Drives a run: the score tick (which raises the speed), the background
+// theme change and the random hardcore mode, as routines that run while the
+// player lives; saves the progress on pause, resume and quit, and at the
+// end of every run.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "foundation/GameTypes.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+namespace tf {
+
+class GameController : public Behaviour {
+ public:
+  const char* ClassName() const override { return "GameController"; }
+  static constexpr int THEMES_AMOUNT = 3;
+
+  GameController();
+
+  float timerToScore = 0.5f;
+  float timerToChangeBg = 10;
+  float speedToAdd = 0.1f;
+  float hardcoreSafeTime = 15;
+  float cameraShakeMagnitude = 0.5f;
+  float hardcoreModeProbability = 0.9f;
+  Handle<GameObject> cameraParticles;
+
+  void Awake() override;
+  void Start() override { ConfigureServices(); }
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  bool hardcoreActivated() const { return hardcoreActivated_; }
+  bool playerAlive() const { return playerAlive_; }
+  bool gameStarted() const { return gameStarted_; }
+  int runsStarted() const { return runs_; }
+  int deaths() const { return deaths_; }
+
+  void StopHardcoreMode();
+
+ private:
+  void ConfigureServices();
+  void GameStarted();
+  void RestartGame(GameRestartBehaviour);
+  void PlayerDeath(PlayerDeathType);
+  Routine ControlAddScore();
+  Routine ControlChangeBackground();
+  Routine ControlHardcoreMode();
+  void StartHardcoreMode();
+
+  bool hardcoreActivated_ = false;
+  bool playerAlive_ = false;
+  bool gameStarted_ = false;
+  int runs_ = 0;
+  int deaths_ = 0;
+  const std::vector<std::function<void()>> beansList;
+};
+
+}  // namespace tf

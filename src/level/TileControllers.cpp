@@ -1,0 +1,108 @@
+#include "level/TileControllers.h"
+
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/GameEvents.h"
+#include "foundation/PlayerEvents.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+namespace tf {
+
+ITile* FindTile(GameObject& object) {
+  for (const auto& c : object.components()) {
+    if (auto* t = dynamic_cast<ITile*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+void DefaultTileController::Start() {
+  isFirstInstance_ = true;
+  PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType) { isFirstInstance_ = true; });
+}
+
+void DefaultTileController::InitializeTile(const Vector3& position) {
+  targetPos_ = position;
+  transform().position(targetPos_ + Random::insideUnitSphere() * 25.0f);
+  BehaviourExtensions::CallWithDelay(*this, [this] {
+    if (!isFirstInstance_) StartFall();
+  }, timeToAutoFall);
+  StartRoutine(InitialMovement());
+}
+
+Routine DefaultTileController::InitialMovement() {
+  const Vector3 start = transform().position();
+  float t = 0;
+  while (t < 1) {
+    transform().position(start + (targetPos_ - start) * t);
+    t += Time::deltaTime() / MOVE_TIME;
+    co_await WaitForEndOfFrame();
+  }
+  co_await WaitForEndOfFrame();
+  if (GetTileType() == TileType::Filled) SetTrails(true);
+  transform().position(targetPos_);
+}
+
+void DefaultTileController::SetTrails(bool emitting) {
+  for (auto& trail : trails) {
+    if (!trail) continue;
+    trail->Clear();
+    trail->emitting = emitting;
+  }
+}
+
+void DefaultTileController::SetPickUp(int gemIndex) { jewels.at(static_cast<size_t>(gemIndex))->SetActive(true); }
+
+void DefaultTileController::StartFall() {
+  if (isFalling_) return;
+  isFalling_ = true;
+  isFirstInstance_ = false;
+  GameEvents::SpawnTileEvent.Invoke();
+  StartRoutine(FallDown());
+}
+
+Routine DefaultTileController::FallDown() {
+  co_await WaitForSeconds(fallDelay);
+  float t = 0;
+  while (t <= fallTime) {
+    t += Time::deltaTime();
+    transform().Translate(vec::down * (Time::deltaTime() * static_cast<float>(fallSpeed)));
+    co_await WaitForEndOfFrame();
+  }
+  isFalling_ = false;
+  if (GetTileType() == TileType::Filled) SetTrails(false);
+  ReturnToPool();
+}
+
+Vector3 DefaultTileController::GetAnchorForIndex(int index) const { return targetPos_ + anchors.at(static_cast<size_t>(index)); }
+
+void FirstTileController::Start() {
+  startPos = transform().position();
+  GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { ResetTile(b); });
+}
+
+void FirstTileController::ResetTile(GameRestartBehaviour behaviour) {
+  if (behaviour != GameRestartBehaviour::Reset) return;
+  StopAllRoutines();
+  isFalling_ = false;
+  transform().position(startPos);
+}
+
+void FirstTileController::StartFall() {
+  if (isFalling_) return;
+  isFalling_ = true;
+  StartRoutine(FallDown());
+}
+
+Routine FirstTileController::FallDown() {
+  co_await WaitForSeconds(fallDelay);
+  float t = 0;
+  while (t <= fallTime) {
+    t += Time::deltaTime();
+    transform().Translate(vec::down * (Time::deltaTime() * static_cast<float>(fallSpeed)));
+    co_await WaitForEndOfFrame();
+  }
+}
+
+Vector3 FirstTileController::GetAnchorForIndex(int index) const { return transform().position() + anchors.at(static_cast<size_t>(index)); }
+
+}  // namespace tf

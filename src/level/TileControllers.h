@@ -1,0 +1,74 @@
+// The tiles of the path. Path tiles are pooled: placed by the generator they
+// fly into place, may carry a gem, fall once the cube has passed, announce
+// the fall so the path grows, and go back to their pool. The start tile is
+// placed by hand and put back on a new run.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "foundation/GameTypes.h"
+#include "foundation/PooledObject.h"
+#include "level/ITile.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderers.h"
+
+namespace tf {
+
+class AbstractTileController : public PooledObject, public ITile {
+ public:
+  const char* ClassName() const override { return "AbstractTileController"; }
+  int fallSpeed = 12;     // units per second
+  float fallTime = 1.5f;  // seconds
+  float fallDelay = 0.15f;
+  TileType tileType = TileType::Filled;
+  const std::array<Vector3, 2> anchors{Vector3{-6, 0, 0}, Vector3{0, 0, 6}};
+
+  TileType GetTileType() const { return tileType; }
+};
+
+class DefaultTileController : public AbstractTileController {
+ public:
+  const char* ClassName() const override { return "DefaultTileController"; }
+  static constexpr float MOVE_TIME = 0.5f;
+
+  float timeToAutoFall = 2;
+  std::vector<Handle<GameObject>> jewels;  // 0 diamond, 1 ruby
+  std::vector<Handle<TrailRenderer>> trails;
+
+  void Start() override;
+  void InitializeTile(const Vector3& position);
+  void SetPickUp(int gemIndex);
+  void StartFall() override;
+  Vector3 GetAnchorForIndex(int index) const override;
+
+  bool isFalling() const { return isFalling_; }
+  bool isFirstInstance() const { return isFirstInstance_; }
+  Vector3 targetPos() const { return targetPos_; }
+
+ private:
+  Routine InitialMovement();
+  Routine FallDown();
+  void SetTrails(bool emitting);
+
+  bool isFalling_ = false;
+  bool isFirstInstance_ = false;
+  Vector3 targetPos_{0, 0, 0};
+};
+
+class FirstTileController : public AbstractTileController {
+ public:
+  const char* ClassName() const override { return "FirstTileController"; }
+  void Start() override;
+  void StartFall() override;
+  Vector3 GetAnchorForIndex(int index) const override;
+  bool isFalling() const { return isFalling_; }
+
+ private:
+  void ResetTile(GameRestartBehaviour behaviour);
+  Routine FallDown();
+  bool isFalling_ = false;
+  Vector3 startPos{0, 0, 0};
+};
+
+}  // namespace tf

@@ -1,0 +1,98 @@
+#include "level/TileManager.h"
+
+#include <stdexcept>
+
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/GameEvents.h"
+#include "foundation/PlayerEvents.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+namespace tf {
+
+void TileManager::Awake() {
+  GameEvents::SpawnTileEvent.AddListener(*this, [this] { SpawnTile(); });
+  GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { ResetLevel(b); });
+  GameEvents::PoolResetEvent.AddListener(*this, [this](GameRestartBehaviour b) { ResetLevelBasedOnPool(b); });
+  PlayerEvents::EndJumpEvent.AddListener(*this, [this] { ChangeTilesColor(); });
+}
+
+void TileManager::ConfigureStart() {
+  material->SetColor(BASE_COLOR, colors.at(0));
+  lastTile = initialTile->GetComponent<AbstractTileController>();
+  for (int i = 0; i < settings->startTileAmount; ++i) SpawnTile();
+}
+
+void TileManager::SpawnTile() {
+  HandleTileCreation();
+  HandleTilePickUp();
+}
+
+void TileManager::HandleTileCreation() {
+  const float v = Random::value();
+  if (v > settings->emptyTileProbability) {
+    const float w = Random::value();
+    CreateTile(w > 0.5f ? TileType::Empty : TileType::Spike);
+  } else {
+    currentDirection_ = Random::Range(0, DIRECTIONS_AMOUNT);
+  }
+  CreateTile(TileType::Filled);
+}
+
+void TileManager::HandleTilePickUp() {
+  if (Random::value() < settings->pickUpProbability) currentTile->SetPickUp(GetGemIndex());
+}
+
+int TileManager::GetGemIndex() const { return Random::value() <= settings->rubyJewellProbability ? 1 : 0; }
+
+DefaultTileController& TileManager::GetTemplateForType(TileType tileType) const {
+  for (const TileTemplateData& t : tileTemplates) {
+    if (t.tileType == tileType) return *t.tileTemplate;
+  }
+  throw std::logic_error("Sequence contains no matching element");
+}
+
+void TileManager::CreateTile(TileType tileType) {
+  currentTile = &GetTemplateForType(tileType).GetPooledInstance<DefaultTileController>();
+  const Vector3 anchor = lastTile->GetAnchorForIndex(currentDirection_);
+  currentTile->InitializeTile({anchor.x, 0, anchor.z});
+  switch (currentTile->GetTileType()) {
+    case TileType::Empty:
+      currentTile->ReturnToPool();
+      break;
+    case TileType::Filled:
+      break;
+    default:
+      throw std::out_of_range("currentTile: TileType not implemented!");
+  }
+  lastTile = currentTile;
+}
+
+void TileManager::ResetLevel(GameRestartBehaviour behaviour) {
+  if (behaviour == GameRestartBehaviour::Reset) BehaviourExtensions::CallActionNextFrame(*this, [this] { ConfigureStart(); });
+}
+
+void TileManager::ResetLevelBasedOnPool(GameRestartBehaviour behaviour) {
+  if (behaviour == GameRestartBehaviour::Continue) ContinueConfig();
+}
+
+void TileManager::ContinueConfig() {
+  currentDirection_ = 0;
+  lastTile = initialTile->GetComponent<AbstractTileController>();
+  for (int i = 0; i < 3; ++i) CreateTile(TileType::Filled);
+  for (int i = 0; i < settings->startTileAmount - 3; ++i) SpawnTile();
+}
+
+Routine TileManager::ChangeMaterialColorRoutine() {
+  const Color start = material->GetColor(BASE_COLOR);
+  const Color end = colors.at(static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size()))));
+  float t = 0;
+  while (true) {
+    material->SetColor(BASE_COLOR, Color::Lerp(start, end, t));
+    t += Time::deltaTime() / settings->changeColorSpeed;
+    co_await WaitForEndOfFrame();
+    if (t > 1) co_return;
+  }
+}
+
+}  // namespace tf

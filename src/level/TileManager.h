@@ -1,0 +1,59 @@
+// Lays the path: a chain of tiles on a 6-unit grid running forward (+z) or
+// left (-x), turning at random, with gaps, spike tiles and gems. One step
+// more for every tile that starts to fall; rebuilt on a restart. Also owns
+// the tiles' shared colour, blended to a palette colour at every landing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/GameTypes.h"
+#include "foundation/TileManagerSettings.h"
+#include "level/TileControllers.h"
+#include "platform/Assets.h"
+#include "platform/Behaviour.h"
+
+namespace tf {
+
+struct TileTemplateData {
+  DefaultTileController* tileTemplate;
+  TileType tileType;
+};
+
+class TileManager : public Behaviour {
+ public:
+  const char* ClassName() const override { return "TileManager"; }
+  static constexpr int DIRECTIONS_AMOUNT = 2;
+  static constexpr const char* BASE_COLOR = "_BaseColor";
+
+  std::shared_ptr<Material> material;
+  Handle<GameObject> initialTile;
+  std::shared_ptr<TileManagerSettings> settings;
+  std::vector<Color> colors;
+  std::vector<TileTemplateData> tileTemplates;
+
+  void Awake() override;
+  void Start() override { ConfigureStart(); }
+
+  int currentDirection() const { return currentDirection_; }
+
+ private:
+  void ConfigureStart();
+  void SpawnTile();
+  void HandleTileCreation();
+  void HandleTilePickUp();
+  int GetGemIndex() const;
+  void CreateTile(TileType tileType);
+  DefaultTileController& GetTemplateForType(TileType tileType) const;
+  void ResetLevel(GameRestartBehaviour behaviour);
+  void ResetLevelBasedOnPool(GameRestartBehaviour behaviour);
+  void ContinueConfig();
+  void ChangeTilesColor() { StartRoutine(ChangeMaterialColorRoutine()); }
+  Routine ChangeMaterialColorRoutine();
+
+  int currentDirection_ = 0;
+  AbstractTileController* lastTile = nullptr;  // tiles live in pools or the scene for the whole game
+  DefaultTileController* currentTile = nullptr;
+};
+
+}  // namespace tf

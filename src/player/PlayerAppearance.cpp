@@ -1,0 +1,91 @@
+#include "foundation/BehaviourExtensions.h"
+#include "foundation/GameEvents.h"
+#include "foundation/PlayerEvents.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "player/PlayerController.h"
+#include "player/SkinControllers.h"
+
+namespace tf {
+
+void PlayerController::Start() {
+  startPos = transform().position();
+  GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { HandleRestart(b); });
+  PlayerEvents::EquipItemEvent.AddListener(*this, [this](const SkinData& s) { ChangeSkin(s); });
+}
+
+void PlayerController::ChangeSkin(const SkinData& skinData) {
+  for (auto& s : skins) s->SetActive(false);
+  skins.at(static_cast<size_t>(skinData.index))->SetActive(true);
+}
+
+void PlayerController::HandleRestart(GameRestartBehaviour restartBehaviour) {
+  if (restartBehaviour == GameRestartBehaviour::Continue) {
+    transform().position(restartPos);
+  } else if (restartBehaviour == GameRestartBehaviour::Reset) {
+    transform().position(startPos);
+  }
+}
+
+void PlayLandingParticlesOn(Behaviour& skin, PooledObject* landingParticle, float timeToDisable) {
+  if (!skin.gameObject().activeInHierarchy() || !landingParticle) return;
+  PooledObject& puff = landingParticle->GetPooledInstance<PooledObject>();
+  puff.transform().position(skin.transform().position());
+  PooledObject* p = &puff;
+  BehaviourExtensions::CallWithDelay(skin, [p] { p->ReturnToPool(); }, timeToDisable);
+}
+
+CustomSkinController::CustomSkinController() {
+  PlayerEvents::JumpEvent.AddListener(*this, [this](int i) { PlayJumpAnimation(i); });
+  PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType) { HandleEndJump(); });
+  PlayerEvents::EndJumpEvent.AddListener(*this, [this] { HandleEndJump(); });
+}
+
+void CustomSkinController::PlayJumpAnimation(int index) {
+  if (index == skinData.index) animator->Play(JUMP_ANIMATION);
+}
+
+void CustomSkinController::HandleEndJump() {
+  StopAnimation();
+  PlayLandingParticles();
+}
+
+void CustomSkinController::StopAnimation() {
+  if (!gameObject().activeInHierarchy()) return;
+  if (animator->GetCurrentAnimatorStateInfo(0).IsName(JUMP_ANIMATION)) animator->Play(WALK_ANIMATION);
+}
+
+RegularSkinController::RegularSkinController() {
+  PlayerEvents::EndJumpEvent.AddListener(*this, [this] { PlayLandingParticles(); });
+}
+
+ShadowController::ShadowController() {
+  PlayerEvents::JumpEvent.AddListener(*this, [this](int) { StartRoutine(FadeOut()); });
+  PlayerEvents::EndJumpEvent.AddListener(*this, [this] { StartRoutine(FadeIn()); });
+}
+
+void ShadowController::Awake() { spriteToFade = GetComponent<SpriteRenderer>(); }
+
+Routine ShadowController::FadeIn() {
+  const Color c = spriteToFade->color;
+  spriteToFade->color.a = 0;
+  float timer = 0;
+  while (spriteToFade->color.a < 1) {
+    timer += Time::deltaTime() / fadeTime;
+    spriteToFade->color = {c.r, c.g, c.b, Clamp01(timer)};
+    co_await WaitForEndOfFrame();
+  }
+}
+
+Routine ShadowController::FadeOut() {
+  const Color c = spriteToFade->color;
+  spriteToFade->color.a = 1;
+  float timer = 0;
+  while (spriteToFade->color.a > 0) {
+    timer += Time::deltaTime() / fadeTime;
+    spriteToFade->color = {c.r, c.g, c.b, 1 - Clamp01(timer)};
+    co_await WaitForEndOfFrame();
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,73 @@
+#include "progress/GameData.h"
+
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/PlayerPrefs.h"
+
+namespace tf {
+
+namespace {
+// The shared record, made on first use.
+std::optional<GameData> instance;
+}  // namespace
+
+GameData& GameData::GetSerializedInstance() {
+  if (!instance) instance = GetInstance();
+  return *instance;
+}
+
+void GameData::ResetForNewProcess() { instance.reset(); }
+
+void GameData::SaveValues() {
+  if (instance) PlayerPrefs::SetString(KEY, instance->ToJson());
+}
+
+GameData GameData::GetInstance() {
+  const std::string text = PlayerPrefs::GetString(KEY, "");
+  if (PlayerPrefs::HasKey(INITIALIZED_KEY) && !text.empty()) {
+    if (auto parsed = FromJson(text)) return *parsed;
+    // Not a record this game wrote: start afresh, but keep the text until
+    // the next save replaces it, and say so.
+    std::cerr << "tilefall: the saved progress is unreadable; starting with a fresh record\n";
+  }
+  PlayerPrefs::SetInt(INITIALIZED_KEY, 1);
+  return GameData{};
+}
+
+std::string GameData::ToJson() const {
+  nlohmann::ordered_json j;
+  j["skinIndex"] = skinIndex;
+  j["maxScore"] = maxScore;
+  j["lifeAmount"] = lifeAmount;
+  j["jewelsAmount"] = {jewelsAmount[0], jewelsAmount[1]};
+  return j.dump();
+}
+
+std::optional<GameData> GameData::FromJson(const std::string& text) {
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || j.size() != 4) return std::nullopt;
+  auto int32 = [](const nlohmann::ordered_json& v, std::int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) return false;
+    out = static_cast<std::int32_t>(n);
+    return true;
+  };
+  GameData d;
+  const char* names[] = {"skinIndex", "maxScore", "lifeAmount", "jewelsAmount"};
+  size_t k = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++k) {
+    if (it.key() != names[k]) return std::nullopt;
+  }
+  const auto& gems = j["jewelsAmount"];
+  if (!int32(j["skinIndex"], d.skinIndex) || !int32(j["maxScore"], d.maxScore) || !int32(j["lifeAmount"], d.lifeAmount) ||
+      !gems.is_array() || gems.size() != 2 || !int32(gems[0], d.jewelsAmount[0]) || !int32(gems[1], d.jewelsAmount[1])) {
+    return std::nullopt;
+  }
+  return d;
+}
+
+}  // namespace tf

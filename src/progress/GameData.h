@@ -1,0 +1,39 @@
+// The player's saved progress: the equipped skin, the best score, the lives
+// and the two gem counts. One shared record per process, loaded from the
+// preference store on first use; written by SaveValues.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tf {
+
+class GameData {
+ public:
+  static constexpr const char* KEY = "GameData";
+  static constexpr const char* INITIALIZED_KEY = "GameDataInitialized";
+
+  std::int32_t skinIndex = 0;
+  std::int32_t maxScore = 0;
+  std::int32_t lifeAmount = 0;
+  std::array<std::int32_t, 2> jewelsAmount{0, 0};
+
+  static GameData& GetSerializedInstance();
+  // Writes the shared record under "GameData"; nothing before it exists.
+  static void SaveValues();
+
+  // The stored text: {"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]}
+  std::string ToJson() const;
+  // A record of exactly that layout, or nothing.
+  static std::optional<GameData> FromJson(const std::string& text);
+
+  // Forgets the shared record (tests: a new process).
+  static void ResetForNewProcess();
+
+ private:
+  static GameData GetInstance();
+};
+
+}  // namespace tf

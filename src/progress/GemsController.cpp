@@ -1,0 +1,43 @@
+#include "progress/GemsController.h"
+
+#include "foundation/InterfaceEvents.h"
+#include "foundation/StoreEvents.h"
+
+namespace tf {
+
+GemsController::GemsController() : gameData(GameData::GetSerializedInstance()) {
+  currentGemsList.assign(GEMS_AMOUNT, 0);
+  PopulateCurrentGems();
+}
+
+void GemsController::Create() {
+  std::shared_ptr<GemsController> wallet(new GemsController());
+  wallet->Subscribe();
+}
+
+void GemsController::Subscribe() {
+  auto self = shared_from_this();
+  StoreEvents::UpdateGemsEvent.AddListener([self](UpdateGemsData d) { self->UpdateGems(d); });
+  StoreEvents::LifeItemEvent.AddListener([self](int delta) { self->LifeItemChange(delta); });
+}
+
+void GemsController::PopulateCurrentGems() {
+  for (int i = 0; i < GEMS_AMOUNT; ++i) currentGemsList[static_cast<size_t>(i)] = gameData.jewelsAmount[static_cast<size_t>(i)];
+  Announce();
+}
+
+void GemsController::Announce() {
+  InterfaceEvents::JewelsTextUpdate.Invoke(currentGemsList);
+  InterfaceEvents::ItemsTextUpdate.Invoke(gameData.lifeAmount);
+}
+
+void GemsController::UpdateGems(const UpdateGemsData& data) {
+  const auto i = static_cast<size_t>(data.gemIndex);
+  currentGemsList.at(i) += data.gemDelta;
+  gameData.jewelsAmount.at(i) = currentGemsList[i];
+  Announce();
+}
+
+void GemsController::LifeItemChange(int delta) { gameData.lifeAmount += delta; }
+
+}  // namespace tf

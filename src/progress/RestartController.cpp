@@ -1,0 +1,76 @@
+#include "progress/RestartController.h"
+
+#include <string>
+
+#include "device/InGameSoundManager.h"
+#include "foundation/GameEvents.h"
+#include "foundation/InterfaceEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "foundation/StaticGameController.h"
+#include "foundation/StoreEvents.h"
+#include "interface/FrontUIController.h"
+
+namespace tf {
+
+void RestartController::Start() {
+  gameData = &GameData::GetSerializedInstance();
+  PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType t) { PlayerDead(t); });
+  InterfaceEvents::NewMaxScoreEvent.AddListener(*this, [this] { NewMaxScore(); });
+}
+
+void RestartController::PlayerDead(PlayerDeathType) {
+  continuePanel->SetActive(StaticGameController::CanContinue());
+  currentScore->text = std::to_string(FrontUIController::CurrentScore());
+  maxScore->text = std::to_string(gameData->maxScore);
+  lifeAmount->text = "x" + std::to_string(gameData->lifeAmount);
+}
+
+void RestartController::NewMaxScore() {
+  maxScore->text = std::to_string(gameData->maxScore);
+  newMaxScoreText->SetActive(true);
+  InGameSoundManager::PlaySound(Sound::StarsParticles, MainAssets::I().soundSettings->starsParticles);
+}
+
+void RestartController::ContinueQuestion() {
+  if (gameData->lifeAmount <= 0 || !StaticGameController::CanContinue()) return;
+  tapToPlayBtn->SetActive(false);
+  modalWindow->descriptionText = MainAssets::I().gameSettings->language == Language::PT
+                                     ? "QUER USAR UMA VIDA PARA CONTINUAR?"
+                                     : "WANT TO USE A LIFE TO CONTINUE?";
+  modalWindow->UpdateUI();
+  modalContinueAnimator->Play(In);
+}
+
+void RestartController::Spend() {
+  // The confirm button is only reachable through the question, which needs
+  // a life and an unused continue; a call from outside gets the same check,
+  // so lives can never go below zero.
+  if (gameData->lifeAmount <= 0 || !StaticGameController::CanContinue()) return;
+  tapToPlayBtn->SetActive(true);
+  ContinueGame();
+  StoreEvents::LifeItemEvent.Invoke(-1);
+  modalContinueAnimator->Play(Out);
+  InGameSoundManager::PlaySound(Sound::ButtonPushIn, MainAssets::I().soundSettings->buttonPushIn);
+}
+
+void RestartController::ContinueGame() {
+  newMaxScoreText->SetActive(false);
+  StaticGameController::CanContinue(false);
+  GameEvents::RestartGameEvent.Invoke(GameRestartBehaviour::Continue);
+}
+
+void RestartController::Cancel() {
+  tapToPlayBtn->SetActive(true);
+  modalContinueAnimator->Play(Out);
+  InGameSoundManager::PlaySound(Sound::ButtonPushOut, MainAssets::I().soundSettings->buttonPushOut);
+}
+
+void RestartController::RestartGame() {
+  newMaxScoreText->SetActive(false);
+  StaticGameController::CanContinue(true);
+  GameEvents::RestartGameEvent.Invoke(GameRestartBehaviour::Reset);
+  InGameSoundManager::PlaySound(Sound::NewHighScore, MainAssets::I().soundSettings->newHighScore);
+}
+
+}  // namespace tf
