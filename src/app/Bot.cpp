@@ -1,7 +1,7 @@
 #include "app/Bot.h"
 
 #include <cmath>
-#include <set>
+#include <algorithm>
 #include <utility>
 
 #include "app/Operations.h"
@@ -29,29 +29,6 @@ T* Find(const char* className) {
 using Cell = std::pair<int, int>;
 Cell CellOf(const Vector3& p) {
   return {static_cast<int>(std::lround(p.x / kTile)), static_cast<int>(std::lround(p.z / kTile))};
-}
-
-// The ground as a player sees it: where tiles stand (or are landing), and
-// which of them carry spikes.
-struct Ground {
-  std::set<Cell> solid;
-  std::set<Cell> spiked;
-  bool Safe(Cell c) const { return solid.count(c) && !spiked.count(c); }
-};
-
-Ground Look() {
-  Ground g;
-  Engine::Current().ForEachActiveBehaviour([&g](Behaviour& b) {
-    if (auto* t = dynamic_cast<DefaultTileController*>(&b)) {
-      if (t->GetTileType() != TileType::Filled) return;
-      const Cell c = CellOf(t->targetPos());
-      g.solid.insert(c);
-      if (t->gameObject().FindChild("Spikes")) g.spiked.insert(c);
-    } else if (auto* f = dynamic_cast<FirstTileController*>(&b)) {
-      if (!f->isFalling()) g.solid.insert(CellOf(f->transform().position()));
-    }
-  });
-  return g;
 }
 
 bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
@@ -106,6 +83,22 @@ void Bot::BeforeFrame() {
   }
 }
 
+// The ground as a player sees it: where tiles stand or are landing.
+// Spikes are not told apart: a spiked tile is jumped like a gap.
+void Bot::Look() {
+  solid_.clear();
+  Engine::Current().ForEachActiveBehaviour([this](Behaviour& b) {
+    if (auto* t = dynamic_cast<DefaultTileController*>(&b)) {
+      if (t->GetTileType() == TileType::Filled && !t->gameObject().FindChild("Spikes")) solid_.push_back(CellOf(t->targetPos()));
+    } else if (auto* f = dynamic_cast<FirstTileController*>(&b)) {
+      if (!f->isFalling()) solid_.push_back(CellOf(f->transform().position()));
+    }
+  });
+  std::sort(solid_.begin(), solid_.end());
+}
+
+bool Bot::Solid(Cell c) const { return std::binary_search(solid_.begin(), solid_.end(), c); }
+
 void Bot::Steer() {
   auto* player = Find<PlayerMovement>("PlayerMovement");
   const Vector3 pos = player->transform().position();
@@ -119,14 +112,14 @@ void Bot::Steer() {
   const Vector3 centre{here.first * kTile, pos.y, here.second * kTile};
   const float along = glm::dot(pos - centre, dir);
 
-  const Ground g = Look();
+  Look();
   const Cell ahead = step(here, dir, 1);
-  if (g.Safe(ahead)) return;
+  if (Solid(ahead)) return;
   // The path only runs forward and left, so a tile beside this one, or one
   // beyond a gap beside it, can only mean that the path turns here (a gap
   // or spikes there are jumped next).
-  auto leads = [&](const Vector3& d) { return g.solid.count(step(here, d, 1)) || g.solid.count(step(here, d, 2)); };
-  if (!g.solid.count(ahead) && !leads(dir) && leads(side)) {
+  auto leads = [&](const Vector3& d) { return Solid(step(here, d, 1)) || Solid(step(here, d, 2)); };
+  if (!leads(dir) && leads(side)) {
     if (along >= -0.4f) Tap();  // turn at the centre
     return;
   }

@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tf::app {
 
@@ -15,6 +17,9 @@ class Bot {
   void BeforeFrame();
 
  private:
+  using Cell = std::pair<int, int>;
+  void Look();
+  bool Solid(Cell c) const;
   void Steer();
   void Tap();
   void Jump();
@@ -23,6 +28,7 @@ class Bot {
   int menuPauseFrames_ = 0;  // after a menu operation, until its panel is up
   int deadFrames_ = 0;
   std::deque<std::function<void()>> followUps_;  // the later phases of a touch
+  std::vector<Cell> solid_;  // where tiles stand or are landing, sorted; kept between frames
 };
 
 }  // namespace tf::app

@@ -17,9 +17,9 @@ Handle<SoundPooledObject> currentMusic;
 Music currentMusicId = Music::Game;
 
 std::shared_ptr<AudioMixerGroup> Master(const std::shared_ptr<AudioMixer>& mixer) {
-  auto groups = mixer->FindMatchingGroups(InGameSoundManager::MASTER);
-  if (groups.empty()) throw std::logic_error("the mixer '" + mixer->name + "' has no group \"Master\"");
-  return groups.front();
+  auto group = mixer->FindFirstMatchingGroup(InGameSoundManager::MASTER);
+  if (!group) throw std::logic_error("the mixer '" + mixer->name + "' has no group \"Master\"");
+  return group;
 }
 
 SoundPooledObject& TakeSoundObject(AudioSource*& source) {

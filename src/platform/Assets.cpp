@@ -20,4 +20,11 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(con
   return found;
 }
 
+std::shared_ptr<AudioMixerGroup> AudioMixer::FindFirstMatchingGroup(const char* subPath) const {
+  for (const auto& g : groups_) {
+    if (g->name.find(subPath) != std::string::npos) return g;
+  }
+  return nullptr;
+}
+
 }  // namespace tf

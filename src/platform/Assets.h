@@ -50,6 +50,8 @@ class AudioMixer {
   AudioMixerGroup& AddGroup(const std::string& groupName);
   // Groups whose path matches `subPath` ("Master" matches the group "Master").
   std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(const std::string& subPath) const;
+  // The first of those, or null; allocates nothing.
+  std::shared_ptr<AudioMixerGroup> FindFirstMatchingGroup(const char* subPath) const;
 
  private:
   std::vector<std::shared_ptr<AudioMixerGroup>> groups_;

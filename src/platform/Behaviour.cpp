@@ -6,7 +6,10 @@
 
 namespace tf {
 
-Behaviour::Behaviour() { Engine::Current().RegisterBehaviour(*this); }
+Behaviour::Behaviour() {
+  Engine::Current().RegisterBehaviour(*this);
+  routines_.reserve(8);  // so starting routines during play does not reach the heap
+}
 
 Behaviour::~Behaviour() {
   Engine& engine = Engine::Current();

@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <algorithm>
+
 namespace tf {
 
 namespace {
@@ -50,6 +52,12 @@ float Random::value() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
+  if (!queued.empty()) {
+    // A queued value v in [0, 1] picks the integer at that fraction of the range.
+    const int span = maxExclusive - minInclusive;
+    const int i = static_cast<int>(value() * static_cast<float>(span));
+    return minInclusive + std::min(i, span - 1);
+  }
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   return static_cast<int>(minInclusive + static_cast<std::int64_t>((NextBits() * span) >> 32));
 }

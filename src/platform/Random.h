@@ -18,7 +18,8 @@ class Random {
   static float Range(float minInclusive, float maxInclusive);
   static Vector3 insideUnitSphere();
 
-  // Tests: the next calls of value() return these, in order.
+  // Tests: the next draws return these, in order (value() as given; an
+  // integer range picks the integer at that fraction of the range).
   static void QueueValues(std::initializer_list<float> values);
   static void ClearQueuedValues();
 

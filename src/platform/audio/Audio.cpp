@@ -4,7 +4,7 @@ namespace tf {
 
 namespace {
 std::shared_ptr<AudioOutput>& CurrentOutput() {
-  static std::shared_ptr<AudioOutput> output = std::make_shared<RecordingAudioOutput>();
+  static std::shared_ptr<AudioOutput> output = std::make_shared<NullAudioOutput>();
   return output;
 }
 }  // namespace

@@ -55,6 +55,13 @@ class AudioOutput {
   static void Use(std::shared_ptr<AudioOutput> output);
 };
 
+// Plays nothing (headless runs).
+class NullAudioOutput : public AudioOutput {
+ public:
+  void Play(AudioSource&) override {}
+  void Stop(AudioSource&) override {}
+};
+
 // Plays nothing and keeps a log of what it was asked to play.
 class RecordingAudioOutput : public AudioOutput {
  public:
