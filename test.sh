@@ -10,4 +10,4 @@ for preset in asan release; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 ctest --preset asan -j "$jobs"
-ctest --preset release -j "$jobs" -L smoke
+ctest --preset release -j "$jobs" -L "smoke|long"

@@ -28,6 +28,8 @@ void Random::InitState(std::uint64_t seed) {
   if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
 }
 
+std::uint32_t Random::Bits() { return NextBits(); }
+
 std::uint32_t Random::NextBits() {
   const std::uint32_t result = Rotl(state[1] * 5, 7) * 9;
   const std::uint32_t t = state[1] << 9;
@@ -62,13 +64,19 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<std::int64_t>((NextBits() * span) >> 32));
 }
 
+namespace {
+// Straight from the generator: queued test values only steer the game's
+// decisions (value() and integer ranges), never positions.
+float Unit() { return static_cast<float>(Random::Bits() >> 8) / static_cast<float>((1u << 24) - 1); }
+}  // namespace
+
 float Random::Range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * value();
+  return minInclusive + (maxInclusive - minInclusive) * Unit();
 }
 
 Vector3 Random::insideUnitSphere() {
   while (true) {
-    const Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+    const Vector3 p{Unit() * 2 - 1, Unit() * 2 - 1, Unit() * 2 - 1};
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }

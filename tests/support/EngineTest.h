@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "device/VibrationUtils.h"
 #include "foundation/StaticGameController.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "progress/GameData.h"
 
 namespace tf::test {
 
@@ -24,6 +26,8 @@ class EngineTest : public ::testing::Test {
   EngineTest() {
     PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
     StaticGameController::ResetForNewProcess();
+    GameData::ResetForNewProcess();
+    VibrationUtils::ResetForNewProcess();
     Random::ClearQueuedValues();
     Random::InitState(1);
     engine_ = std::make_unique<Engine>(nullptr, 1.0 / 60.0);
