@@ -1,6 +1,8 @@
-// The cost of one frame of the whole game, headless, during a run at top
-// speed, and the heap allocations per frame once the run is under way
-// (counted by a replaced global operator new, in this program only).
+// The cost of one frame of the whole game during a run at top speed,
+// headless and drawn in a 540x960 window (run it under Xvfb), the draw
+// calls of a drawn frame, and the heap allocations per frame once the run
+// is under way (counted by a replaced global operator new, in this program
+// only).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "player/PlayerMovement.h"
 
@@ -32,7 +35,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 struct Game {
-  Game() : backend(1.0 / 60.0), engine(&backend, 1.0 / 60.0) {
+  explicit Game(tf::PlatformBackend* window = nullptr)
+      : backend(1.0 / 60.0), engine(window ? window : &backend, 1.0 / 60.0) {
     tf::PlayerPrefs::UseStore(std::make_unique<tf::MemoryPrefs>());
     tf::Random::InitState(7);
     tf::InstallContent();
@@ -70,7 +74,33 @@ void BM_FrameAtTopSpeed(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
   state.counters["speed"] = g.Speed();
 }
-BENCHMARK(BM_FrameAtTopSpeed)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (50 s of play at top speed): the path grows as
+// the run goes on, so longer measurements would see a longer path.
+BENCHMARK(BM_FrameAtTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
+  std::string error;
+  auto window = tf::DesktopBackend::Open(540, 960, 1.0 / 60.0, TILEFALL_ASSETS_DIR "/fonts/Roboto-Bold.ttf", error, false);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Game g(window.get());
+  ReachTopSpeed(g);
+  long frames = 0;
+  double drawCalls = 0;
+  const long before = allocations.load();
+  for (auto _ : state) {
+    g.Frame();
+    window->Present();
+    drawCalls += window->stats().drawCalls;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["draw_calls"] = drawCalls / static_cast<double>(frames);
+  state.counters["instances"] = window->stats().instances;
+}
+BENCHMARK(BM_DrawnFrameAtTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

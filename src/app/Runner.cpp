@@ -25,6 +25,9 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
+#include "platform/audio/Audio.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/OpenAlOutput.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace tf::app {
@@ -38,8 +41,16 @@ struct ScriptStop {
 
 class ScriptRunner {
  public:
-  ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out, bool autoplay)
-      : commands_(std::move(commands)), dt_(dt), out_(out), autoplay_(autoplay) {}
+  ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out, bool autoplay, bool window)
+      : commands_(std::move(commands)), dt_(dt), out_(out), autoplay_(autoplay), window_(window) {}
+
+  bool HasScreenshotRequest() const { return !screenshot_.empty(); }
+  // A screenshot the script asked for in this frame ("" for none).
+  std::string TakeScreenshotRequest() {
+    std::string path;
+    path.swap(screenshot_);
+    return path;
+  }
 
   bool Finished() const { return pc_ >= commands_.size() && followUps_.empty(); }
   bool QuitRequested() const { return quit_; }
@@ -169,7 +180,9 @@ class ScriptRunner {
         out_ << StateJson() << std::endl;
         break;
       case CommandKind::Screenshot:
-        throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
+        if (!window_) throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
+        screenshot_ = c.text;
+        break;
       case CommandKind::Wait:
       case CommandKind::WaitUntil:
         break;
@@ -185,8 +198,21 @@ class ScriptRunner {
   bool quit_ = false;
   std::deque<std::function<void()>> followUps_;  // input of later frames (a tap's end)
   bool autoplay_;
+  bool window_;
+  std::string screenshot_;
   Bot bot_;
 };
+
+std::string AssetsDir() {
+  if (const char* dir = std::getenv("TILEFALL_ASSETS"); dir && *dir) return dir;
+#ifdef TILEFALL_ASSETS_DIR
+  return TILEFALL_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, std::ostream& err);
 
 bool ReadAll(std::istream& in, std::string& text) {
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -204,6 +230,14 @@ bool WriteReport(const std::string& path, std::ostream& out, std::ostream& err) 
   f.close();
   if (!f) {
     err << "tilefall: cannot write the report to " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, std::ostream& err) {
+  if (!DesktopBackend::WritePng(path, w, h, rgba)) {
+    err << "tilefall: cannot write the screenshot " << path << "\n";
     return false;
   }
   return true;
@@ -247,10 +281,6 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     commands = std::move(script.commands);
   }
 
-  if (!o.headless) {
-    err << "tilefall: this build has no window yet; run it with --headless\n";
-    return 1;
-  }
 
   if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
     Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
@@ -268,8 +298,21 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   Screen::SetSize(o.width, o.height);
   Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
 
-  HeadlessBackend backend(dt);
-  Engine engine(&backend, dt);
+  HeadlessBackend headless(dt);
+  std::unique_ptr<DesktopBackend> window;
+  std::shared_ptr<AudioOutput> sound = std::make_shared<NullAudioOutput>();
+  if (!o.headless) {
+    std::string error;
+    window = DesktopBackend::Open(o.width, o.height, o.dt, AssetsDir() + "/fonts/Roboto-Bold.ttf", error);
+    if (!window) {
+      err << "tilefall: " << error << "\n";
+      return 1;
+    }
+    if (auto al = OpenAlOutput::Open()) sound = al;
+  }
+  AudioOutput::Use(sound);
+  PlatformBackend* backend = window ? static_cast<PlatformBackend*>(window.get()) : &headless;
+  Engine engine(backend, dt);
   if (o.date) LocalClock::Set(*LocalClock::Parse(*o.date));
   InstallContent();
   RegisterGameOperations();
@@ -278,22 +321,41 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   long limit = -1;
   if (o.frames) limit = *o.frames;
   if (o.seconds) limit = std::max(1L, std::lround(*o.seconds / dt));
-  ScriptRunner script(std::move(commands), dt, out, o.autoplay);
+  ScriptRunner script(std::move(commands), dt, out, o.autoplay, window != nullptr);
   int status = 0;
+  std::vector<std::uint8_t> lastFrame;
+  int shotW = 0, shotH = 0;
   try {
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
       script.BeforeFrame();
-      if (script.QuitRequested()) break;
-      if (limit < 0 && script.Finished() && !script.Autoplaying()) break;
+      // A screenshot asked for just before "quit" is still taken.
+      const bool quitting = script.QuitRequested();
+      if (quitting && !script.HasScreenshotRequest()) break;
+      // A headless run ends with its script; a window stays until closed.
+      if (!window && limit < 0 && script.Finished() && !script.Autoplaying()) break;
       engine.RunFrame();
-      if (Application::quitRequested()) break;
+      if (window) {
+        // Frames are read back before they are shown.
+        const std::string shot = script.TakeScreenshotRequest();
+        if (!shot.empty() || o.screenshotPath) {
+          std::vector<std::uint8_t> rgba;
+          window->ReadFrame(rgba, shotW, shotH);
+          if (!shot.empty() && !WritePng(shot, shotW, shotH, rgba, err)) status = 1;
+          if (o.screenshotPath) lastFrame.swap(rgba);
+        }
+        window->Present();
+        if (const int change = window->TakePauseChange()) Application::NotifyPause(change > 0);
+        if (window->ShouldClose()) break;
+      }
+      if (quitting || Application::quitRequested()) break;
     }
   } catch (const ScriptStop& stop) {
     err << stop.message << "\n";
     status = 3;
   }
   Application::NotifyQuit();
-  if (o.reportPath && !WriteReport(*o.reportPath, out, err)) return 1;
+  if (o.screenshotPath && !lastFrame.empty() && !WritePng(*o.screenshotPath, shotW, shotH, lastFrame, err)) status = 1;
+  if (o.reportPath && !WriteReport(*o.reportPath, out, err)) status = 1;
   return status;
 }
 

@@ -3,6 +3,7 @@
 
 #include "content/Content.h"
 #include "content/Skins.h"
+#include "content/Synth.h"
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
@@ -49,8 +50,14 @@ void BuildMainAssets(GameObject& root) {
       .jewelsParticles = 0.6f,
       .starsParticles = 0.6f,
   });
-  for (const char* name : {"magic_violet", "magic_teal", "magic_amber", "magic_rose"}) {
-    assets.magicCubeTextures.push_back(std::make_shared<Material>(name));
+  const std::pair<const char*, Color> magic[] = {{"magic_violet", {0.62f, 0.4f, 0.95f, 1}},
+                                                 {"magic_teal", {0.2f, 0.8f, 0.78f, 1}},
+                                                 {"magic_amber", {1.0f, 0.72f, 0.2f, 1}},
+                                                 {"magic_rose", {0.98f, 0.45f, 0.62f, 1}}};
+  for (const auto& m : magic) {
+    auto material = std::make_shared<Material>(m.first);
+    material->SetColor("_BaseColor", m.second);
+    assets.magicCubeTextures.push_back(material);
   }
 }
 
@@ -81,13 +88,16 @@ void BuildSoundsAssets(GameObject& root) {
   for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s) {
     auto clip = std::make_shared<SoundAudioClip>();
     clip->sound = static_cast<Sound>(s);
-    clip->audioClip = std::make_shared<AudioClip>(AudioClip{"sound" + std::to_string(s), 0.3f, 44100, {}});
+    const auto sound = static_cast<Sound>(s);
+    clip->audioClip = std::make_shared<AudioClip>(AudioClip{"sound" + std::to_string(s), content::SoundLength(sound),
+                                                            content::SAMPLE_RATE, {}, [sound] { return content::SynthesizeSound(sound); }});
     assets.soundClipsList.push_back(clip);
   }
   for (Music m : {Music::Game, Music::Hardcore}) {
     auto clip = std::make_shared<MusicAudioClip>();
     clip->music = m;
-    clip->audioClip = std::make_shared<AudioClip>(AudioClip{m == Music::Game ? "game" : "hardcore", 32.0f, 44100, {}});
+    clip->audioClip = std::make_shared<AudioClip>(AudioClip{m == Music::Game ? "game" : "hardcore", content::MusicLength(m),
+                                                            content::SAMPLE_RATE, {}, [m] { return content::SynthesizeMusic(m); }});
     assets.musicAudioClips.push_back(clip);
   }
   assets.musicMixer = std::make_shared<AudioMixer>("Music");

@@ -1,6 +1,7 @@
 // The build list: scene 0 starts the game, scenes 1 to 3 hold it (the run,
 // the interface, the store).
 #include "content/Content.h"
+#include "content/Meshes.h"
 #include "content/Palette.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/ModalWindow.h"
+#include "platform/ui/PanelAnimation.h"
 #include "platform/ui/RectTransform.h"
 #include "player/CameraController.h"
 #include "player/CameraShake.h"
@@ -186,7 +188,7 @@ void BuildGameScene(Scene& scene) {
   shadow.AddComponent<ShadowController>().fadeTime = tuning::SHADOW_FADE_TIME;
 
   GameObject& rig = scene.CreateObject("CameraRig");
-  rig.transform().position({14, 22, -14});
+  rig.transform().position({15, 24, -15});
   rig.AddComponent<CameraController>().objectToFollow = &player;
   GameObject& camera = rig.AddChild("Main Camera");
   camera.AddComponent<Camera>().fieldOfView = 50;
@@ -216,7 +218,18 @@ Animator& AddPanel(GameObject& panel, bool shown) {
   a.AddState(MenuController::WINDOW_IN, 0.35f, false, "Shown");
   a.AddState(MenuController::WINDOW_OUT, 0.35f, false, "Hidden");
   panel.AddComponent<CanvasGroup>().alpha = shown ? 1 : 0;
+  panel.AddComponent<PanelAnimation>();
   return a;
+}
+
+// A flat interface shape: a panel's backdrop, a button, a gem icon.
+Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color) {
+  GameObject& g = parent.AddChild(name);
+  g.AddComponent<RectTransform>().anchoredPosition = at;
+  auto& img = g.AddComponent<Image>();
+  img.sprite = std::make_shared<Sprite>(Sprite{sprite, size});
+  img.color = color;
+  return img;
 }
 
 Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at) {
@@ -244,9 +257,11 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& inGame = root.AddChild("InGame");
   Animator& inGameAnim = AddPanel(inGame, false);
   auto& hud = inGame.AddComponent<FrontUIController>();
-  hud.scoreText = &AddLabel(inGame, "Score", "0", 140, {0, 760});
+  hud.scoreText = &AddLabel(inGame, "Score", "0", 150, {0, 700});
+  AddShape(inGame, "DiamondIcon", "diamond", {64, 80}, {-470, 860}, {1, 1, 1, 1});
+  AddShape(inGame, "RubyIcon", "ruby", {64, 80}, {300, 860}, {1, 1, 1, 1});
   for (const char* name : {"Diamonds", "Rubies"}) {
-    Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -380.0f : 380.0f, 860});
+    Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -360.0f : 410.0f, 860});
     auto& a = counter.gameObject().AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
     hud.gemsTextList.emplace_back(&counter);
@@ -257,25 +272,42 @@ void BuildInterfaceScene(Scene& scene) {
   Animator& menuAnim = AddPanel(menu, false);
   auto& mc = menu.AddComponent<MenuController>();
   GameObject& logo = menu.AddChild("Logo");
-  logo.AddComponent<Image>().sprite = std::make_shared<Sprite>(Sprite{"logo", {860, 420}});
+  logo.AddComponent<RectTransform>().anchoredPosition = {0, 560};
+  AddShape(logo, "Band", "band", {1080, 300}, {0, 0}, {0.1f, 0.08f, 0.22f, 0.35f});
+  AddLabel(logo, "Title", "TILEFALL", 190, {0, 20});
+  Text& tagline = AddLabel(logo, "Tagline", "turn  -  jump  -  don't fall", 52, {0, -110});
+  tagline.color = {1, 0.92f, 0.7f, 1};
   mc.gameLogo = &logo;
   mc.tapToPlayText = &AddLabel(menu, "TapToPlay", MenuController::TAP_TO_PLAY, 72, {0, -520});
 
   GameObject& howTo = root.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
-  AddLabel(howTo, "Title", "HOW TO PLAY", 90, {0, 600});
+  AddShape(howTo, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.78f});
+  AddLabel(howTo, "Title", "HOW TO PLAY", 100, {0, 640});
+  AddLabel(howTo, "Turn", "TAP  /  LEFT CLICK", 64, {0, 300});
+  AddLabel(howTo, "TurnWhat", "turn the cube", 52, {0, 220}).color = {1, 0.9f, 0.6f, 1};
+  AddLabel(howTo, "Jump", "SWIPE UP  /  RIGHT CLICK", 64, {0, 20});
+  AddLabel(howTo, "JumpWhat", "jump gaps and spikes", 52, {0, -60}).color = {1, 0.9f, 0.6f, 1};
+  AddLabel(howTo, "Gems", "collect gems for skins and lives", 52, {0, -300});
+  AddLabel(howTo, "Start", "TAP TO START", 72, {0, -620});
 
   GameObject& restart = root.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
   auto& rc = restart.AddComponent<RestartController>();
-  rc.currentScore = &AddLabel(restart, "CurrentScore", "0", 150, {0, 420});
-  rc.maxScore = &AddLabel(restart, "MaxScore", "0", 70, {0, 250});
+  AddShape(restart, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.06f, 0.16f, 0.62f});
+  AddShape(restart, "Card", "card", {860, 760}, {0, 330}, {1, 1, 1, 0.14f});
+  AddLabel(restart, "ScoreTitle", "SCORE", 60, {0, 620}).color = {1, 0.9f, 0.6f, 1};
+  rc.currentScore = &AddLabel(restart, "CurrentScore", "0", 170, {0, 470});
+  AddLabel(restart, "BestTitle", "BEST", 56, {0, 300}).color = {1, 0.9f, 0.6f, 1};
+  rc.maxScore = &AddLabel(restart, "MaxScore", "0", 90, {0, 200});
   GameObject& newBest = restart.AddChild("NewMaxScore");
   newBest.SetActive(false);
-  AddLabel(newBest, "Label", "NEW BEST!", 70, {0, 580});
+  AddLabel(newBest, "Label", "NEW BEST!", 76, {0, 790}).color = {1, 0.85f, 0.3f, 1};
   rc.newMaxScoreText = &newBest;
   GameObject& cont = restart.AddChild("ContinuePanel");
-  rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {120, -150});
+  AddShape(cont, "Button", "button", {620, 170}, {0, -150}, {0.98f, 0.45f, 0.4f, 0.95f});
+  AddLabel(cont, "Continue", "CONTINUE", 70, {-70, -150});
+  rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {200, -150});
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
   AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520});
@@ -284,13 +316,22 @@ void BuildInterfaceScene(Scene& scene) {
   auto& qa = question.AddComponent<Animator>();
   qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
   qa.AddState("Out", 0.3f, false, "Hidden");
+  question.AddComponent<CanvasGroup>().alpha = 0;
+  question.AddComponent<PanelAnimation>();
   auto& modal = question.AddComponent<ModalWindow>();
-  modal.descriptionLabel = &AddLabel(question, "Description", "", 60, {0, 100});
+  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.96f});
+  modal.descriptionLabel = &AddLabel(question, "Description", "", 42, {0, 160});
+  AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1});
+  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
+  AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1});
+  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
   rc.modalContinueAnimator = &qa;
   rc.modalWindow = &modal;
 
   GameObject& block = root.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
+  AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
+  AddLabel(block, "Loading", "LOADING", 80, {0, 0});
 
   mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},       {&howToAnim, MenuController::MenuPlace::HowToPlay},
                {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},
@@ -317,6 +358,7 @@ std::vector<SceneDef> BuildList() {
 
 void InstallContent() {
   RegisterResources();
+  content::RegisterMeshes();
   SceneManager::SetBuildList(BuildList());
 }
 

@@ -4,6 +4,7 @@
 // their own resources to these by name.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,14 @@ struct AudioClip {
   std::string name;
   float length = 0;  // seconds
   int frequency = 44100;
-  std::vector<float> samples;  // mono, filled by the content's synthesiser
+  std::vector<float> samples;  // mono, in [-1, 1]
+  // Makes the samples the first time an audio device asks for them, so runs
+  // without sound never synthesise anything.
+  std::function<std::vector<float>()> synthesize;
+  const std::vector<float>& Samples() {
+    if (samples.empty() && synthesize) samples = synthesize();
+    return samples;
+  }
 };
 
 struct AudioMixerGroup {

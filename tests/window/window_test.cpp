@@ -1,0 +1,183 @@
+// The game in a real window under Xvfb: screenshots checked by regions and
+// colours as a person would look at them, and the sound that reaches
+// OpenAL's output, recorded by OpenAL Soft's wave backend.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace tf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  explicit Picture(const std::string& path) {
+    int n = 0;
+    if (unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3)) {
+      rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
+      stbi_image_free(data);
+    }
+  }
+  const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }  // y down
+  template <class F>
+  int Count(int x0, int y0, int x1, int y1, F f) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += f(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+  double Brightness() const {
+    double sum = 0;
+    for (std::uint8_t v : rgb) sum += v;
+    return sum / static_cast<double>(rgb.size());
+  }
+};
+
+bool White(const std::uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
+
+class Window : public ::testing::Test {
+ protected:
+  Window() {
+    dir = fs::temp_directory_path() / ("tilefall-window-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  ~Window() override { fs::remove_all(dir); }
+
+  // Runs the game in a 540x960 window under Xvfb with `script`.
+  int Play(const std::string& script, const std::string& environment) {
+    const char* bin = std::getenv("TILEFALL_BIN");
+    if (!bin) return -1;
+    std::ofstream(dir / "script.txt") << script;
+    const std::string cmd = environment + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' " +
+                            std::string(bin) + " --seed 3 --size 540x960 --prefs " + (dir / "prefs.json").string() +
+                            " --script " + (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    return std::system(cmd.c_str());
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+
+  fs::path dir;
+};
+
+const char* kStartAndPlay =
+    "call MenuController.StartGameButton Menu\n"
+    "wait 0.3\n"
+    "call MenuController.StartGameButton HowToPlay\n"
+    "autoplay on\n";
+
+TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
+  const std::string script = "wait 2\nscreenshot " + Path("menu.png") + "\n" + kStartAndPlay + "wait 6\nscreenshot " +
+                             Path("run.png") + "\nautoplay off\nwait-until Dead 30\nwait 1.2\nscreenshot " +
+                             Path("restart.png") + "\nquit\n";
+  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << std::ifstream(Path("log.txt")).rdbuf();
+
+  const Picture menu(Path("menu.png"));
+  ASSERT_EQ(menu.w, 540);
+  ASSERT_EQ(menu.h, 960);
+  const std::uint8_t* top = menu.At(270, 5);
+  const std::uint8_t* bottom = menu.At(270, 954);
+  EXPECT_GT(top[2], top[0] + 40) << "the sky end of the gradient is blue";
+  EXPECT_GT(bottom[0], bottom[2]) << "the other end is warm";
+  EXPECT_GT(menu.Count(80, 150, 460, 240, White), 2000) << "the title";
+  EXPECT_GT(menu.Count(150, 715, 390, 770, White), 300) << "TAP TO PLAY";
+
+  const Picture run(Path("run.png"));
+  EXPECT_GT(run.Count(120, 80, 420, 190, White), 300) << "the score in digits";
+  EXPECT_GT(run.Count(150, 330, 390, 650, White), 400) << "the white cube near the middle";
+  const int tiles = run.Count(0, 0, 540, 960, [](const std::uint8_t* p) {
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return hi - lo > 60 && hi > 150 && !(p[2] > p[0] && p[2] > p[1] && p[1] < 170);  // saturated, not sky blue
+  });
+  EXPECT_GT(tiles, 40000) << "the path in its palette colours";
+
+  const Picture restart(Path("restart.png"));
+  EXPECT_LT(restart.Brightness(), run.Brightness() - 15) << "the restart panel darkens the whole screen";
+  EXPECT_GT(restart.Count(120, 510, 420, 600, [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 150 && p[2] < 150; }),
+            5000)
+      << "the continue button";
+}
+
+// Reads a mono mix of a .wav file written by OpenAL Soft (16-bit or float).
+std::vector<float> ReadWav(const std::string& path, int& rate) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> mono;
+  int channels = 0, bits = 0;
+  for (size_t pos = 12; pos + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, &bytes[pos + 4], 4);
+    const std::string id(&bytes[pos], 4);
+    if (id == "fmt ") {
+      std::uint16_t ch = 0, b = 0;
+      std::uint32_t r = 0;
+      std::memcpy(&ch, &bytes[pos + 10], 2);
+      std::memcpy(&r, &bytes[pos + 12], 4);
+      std::memcpy(&b, &bytes[pos + 22], 2);
+      channels = ch;
+      rate = static_cast<int>(r);
+      bits = b;
+    } else if (id == "data" && channels > 0) {
+      const size_t frameBytes = static_cast<size_t>(channels) * bits / 8;
+      const size_t end = std::min(bytes.size(), pos + 8 + (size == 0xFFFFFFFFu ? bytes.size() : size));
+      for (size_t f = pos + 8; f + frameBytes <= end; f += frameBytes) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) {
+          if (bits == 16) {
+            std::int16_t v = 0;
+            std::memcpy(&v, &bytes[f + c * 2], 2);
+            sum += v / 32768.0f;
+          } else {
+            float v = 0;
+            std::memcpy(&v, &bytes[f + c * 4], 4);
+            sum += v;
+          }
+        }
+        mono.push_back(sum / channels);
+      }
+      break;
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return mono;
+}
+
+double Rms(const std::vector<float>& s, int rate, double from, double to) {
+  const auto a = static_cast<size_t>(from * rate), b = std::min(s.size(), static_cast<size_t>(to * rate));
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+}
+
+TEST_F(Window, MusicAndTheRunsSoundsReachTheSoundDevice) {
+  const std::string wav = Path("out.wav");
+  std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
+  const std::string script = std::string("wait 2.5\n") + kStartAndPlay + "wait 9\nquit\n";
+  ASSERT_EQ(Play(script, "ALSOFT_CONF=" + Path("alsoft.conf")), 0) << std::ifstream(Path("log.txt")).rdbuf();
+  int rate = 0;
+  const std::vector<float> samples = ReadWav(wav, rate);
+  ASSERT_GT(rate, 0);
+  ASSERT_GT(samples.size(), static_cast<size_t>(rate) * 6);
+  const double seconds = static_cast<double>(samples.size()) / rate;
+  const double menu = Rms(samples, rate, 0.8, 2.3);                  // the game music alone
+  const double run = Rms(samples, rate, seconds - 5.5, seconds - 0.5);  // with jumps, landings, turns and gems
+  std::cout << "music alone " << menu << ", with the run's sounds " << run << "\n";
+  EXPECT_GT(menu, 0.01) << "the music plays";
+  EXPECT_GT(run, menu * 1.1) << "the run's sounds play over it";
+}
+
+}  // namespace
+}  // namespace tf::test
