@@ -150,7 +150,9 @@ class ScriptRunner {
         input.InjectMouseDown(c.button, input.mousePosition());
         break;
       case CommandKind::Click:
-        throw ScriptStop{"script:" + std::to_string(c.line) + ": click needs the interface's controls, which this build does not draw yet"};
+        // Delivered through the interface's ray-caster at the frame's input step.
+        input.InjectMouseDown(0, {c.x, c.y});
+        break;
       case CommandKind::Call: {
         const Operation* op = Operations::Find(c.text);
         if (!op) throw ScriptStop{"script:" + std::to_string(c.line) + ": no operation " + c.text};

@@ -21,6 +21,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -232,6 +233,14 @@ Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector
   return img;
 }
 
+// Makes `g` a control: a click inside `size` (canvas units) runs `onClick`.
+template <class F>
+void MakeButton(GameObject& g, Vector2 size, F onClick) {
+  auto& b = g.AddComponent<Button>();
+  b.size = size;
+  b.onClick = onClick;
+}
+
 Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at) {
   GameObject& g = parent.AddChild(name);
   auto& rect = g.AddComponent<RectTransform>();
@@ -279,6 +288,8 @@ void BuildInterfaceScene(Scene& scene) {
   tagline.color = {1, 0.92f, 0.7f, 1};
   mc.gameLogo = &logo;
   mc.tapToPlayText = &AddLabel(menu, "TapToPlay", MenuController::TAP_TO_PLAY, 72, {0, -520});
+  MenuController* menuController = &mc;
+  MakeButton(menu.AddChild("PlayArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("Menu"); });
 
   GameObject& howTo = root.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
@@ -290,6 +301,7 @@ void BuildInterfaceScene(Scene& scene) {
   AddLabel(howTo, "JumpWhat", "jump gaps and spikes", 52, {0, -60}).color = {1, 0.9f, 0.6f, 1};
   AddLabel(howTo, "Gems", "collect gems for skins and lives", 52, {0, -300});
   AddLabel(howTo, "Start", "TAP TO START", 72, {0, -620});
+  MakeButton(howTo.AddChild("StartArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("HowToPlay"); });
 
   GameObject& restart = root.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
@@ -305,12 +317,15 @@ void BuildInterfaceScene(Scene& scene) {
   AddLabel(newBest, "Label", "NEW BEST!", 76, {0, 790}).color = {1, 0.85f, 0.3f, 1};
   rc.newMaxScoreText = &newBest;
   GameObject& cont = restart.AddChild("ContinuePanel");
-  AddShape(cont, "Button", "button", {620, 170}, {0, -150}, {0.98f, 0.45f, 0.4f, 0.95f});
+  RestartController* restartPanel = &rc;
+  MakeButton(AddShape(cont, "Button", "button", {620, 170}, {0, -150}, {0.98f, 0.45f, 0.4f, 0.95f}).gameObject(),
+             {620, 170}, [restartPanel] { restartPanel->ContinueQuestion(); });
   AddLabel(cont, "Continue", "CONTINUE", 70, {-70, -150});
   rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {200, -150});
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
-  AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520});
+  MakeButton(AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520}).gameObject(), {760, 170},
+             [restartPanel] { restartPanel->RestartGame(); });
   rc.tapToPlayBtn = &tap;
   GameObject& question = restart.AddChild("ContinueQuestion");
   auto& qa = question.AddComponent<Animator>();
@@ -321,9 +336,11 @@ void BuildInterfaceScene(Scene& scene) {
   auto& modal = question.AddComponent<ModalWindow>();
   AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.96f});
   modal.descriptionLabel = &AddLabel(question, "Description", "", 42, {0, 160});
-  AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1});
+  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(),
+             {300, 130}, [restartPanel] { restartPanel->Spend(); });
   AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
-  AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1});
+  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(),
+             {300, 130}, [restartPanel] { restartPanel->Cancel(); });
   AddLabel(question, "NoLabel", "NO", 60, {180, -60});
   rc.modalContinueAnimator = &qa;
   rc.modalWindow = &modal;

@@ -6,6 +6,8 @@
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/PlatformBackend.h"
+#include "platform/Screen.h"
+#include "platform/ui/UiLayout.h"
 
 namespace tf {
 
@@ -47,6 +49,12 @@ void Engine::RunFrame() {
   // 2. input
   if (backend_) backend_->PollInput(input_);
   input_.BeginFrame();
+  // Clicks and taps reach the interface's controls first.
+  if (input_.GetMouseButtonDown(0)) DeliverClick(*this, input_.mousePosition(), Screen::width(), Screen::height());
+  for (int i = 0; i < input_.touchCount(); ++i) {
+    const Touch& t = input_.GetTouch(i);
+    if (t.phase == TouchPhase::Ended) DeliverClick(*this, t.position, Screen::width(), Screen::height());
+  }
 
   // 3. scene loads, trigger contacts
   CompleteSceneOps();

@@ -2,7 +2,7 @@
 // routine scheduler, game time, physics, input and the template cache, and
 // runs one frame in this order (the only place the order is written):
 //   1. advance time (deltaTime, time, realtimeSinceStartup, frameCount);
-//   2. poll input for this frame;
+//   2. poll input for this frame; clicks and taps go to the interface's controls;
 //   3. complete ready scene loads and unloads (Awake and OnEnable, then the
 //      completion callback); trigger contacts begun since the last frame ->
 //      OnTriggerEnter;

@@ -124,5 +124,40 @@ TEST_F(Automation, AContinueThroughTheRestartPanelsOperations) {
   EXPECT_EQ(state["position"][0], -6);
 }
 
+TEST_F(Automation, TheMouseAloneCanPlayThroughADeathAndAContinue) {
+  std::ofstream(prefs) << R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":1,\"jewelsAmount\":[0,0]}"})";
+  // Clicks at window pixels (y up) of a 540x960 screen: anywhere on the
+  // menu and on how to play, then the restart panel's continue button and
+  // the question's YES.
+  const std::string script =
+      "wait 1.5\n"
+      "click 270 480\n"
+      "wait 0.5\n"
+      "click 270 480\n"
+      "wait-until Alive 1\n"
+      "wait-until Dead 30\n"
+      "wait 1\n"
+      "click 270 405\n"
+      "wait 0.5\n"
+      "click 180 450\n"
+      "wait 0.5\n"
+      "state\n"
+      "click 270 480\n"
+      "wait-until Alive 1\n"
+      "state\n";
+  std::string out;
+  ASSERT_EQ(Run({"--headless", "--seed", "6"}, script, &out), 0) << last_err;
+  std::istringstream lines(out);
+  std::string continued, playing;
+  std::getline(lines, continued);
+  std::getline(lines, playing);
+  const auto a = nlohmann::json::parse(continued);
+  EXPECT_EQ(a["lives"], 0);
+  EXPECT_EQ(a["canContinue"], false);
+  EXPECT_EQ(a["direction"], "Left");
+  EXPECT_THAT(a["panels"], ::testing::Contains("Menu"));
+  EXPECT_EQ(nlohmann::json::parse(playing)["playerState"], "Alive");
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -61,7 +61,7 @@ class Window : public ::testing::Test {
   // Runs the game in a 540x960 window under Xvfb with `script`.
   int Play(const std::string& script, const std::string& environment) {
     const char* bin = std::getenv("TILEFALL_BIN");
-    if (!bin) return -1;
+    if (!bin) bin = TILEFALL_BIN_PATH;
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = environment + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' " +
                             std::string(bin) + " --seed 3 --size 540x960 --prefs " + (dir / "prefs.json").string() +

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -185,12 +186,7 @@ struct GlRenderer::Impl {
   static constexpr float kBakePx = 72;
   float scale = 1;  // canvas units to pixels
   // Kept between frames so that drawing does not allocate once warm.
-  struct UiItem {
-    GameObject* object;
-    Vector2 at;
-    float alpha;
-  };
-  std::vector<UiItem> stack, order;
+  std::vector<UiElement> elements;
   std::vector<GameObject*> canvases;
   std::vector<char> poolCanvas;
   std::vector<size_t> canvasOrder;
@@ -345,32 +341,10 @@ struct GlRenderer::Impl {
   }
 
   void DrawCanvas(GameObject& root, bool pool) {
-    stack.clear();
-    order.clear();
-    const Vector2 centre{vp.x + vp.width / 2.0f, vp.y + vp.height / 2.0f};
-    stack.push_back({&root, pool ? Vector2{static_cast<float>(vp.x), static_cast<float>(vp.y)} : centre, 1});
-    while (!stack.empty()) {
-      UiItem item = stack.back();
-      stack.pop_back();
-      GameObject& g = *item.object;
-      if (!g.activeInHierarchy()) continue;
-      if (auto* group = g.GetComponent<CanvasGroup>()) item.alpha *= group->alpha;
-      if (item.alpha <= 0.003f) continue;
-      order.push_back(item);
-      for (size_t i = g.children().size(); i-- > 0;) {
-        GameObject& child = *g.children()[i];
-        Vector2 offset;
-        if (auto* rect = child.GetComponent<RectTransform>()) {
-          offset = rect->anchoredPosition * scale;
-        } else if (pool && &g == &root) {
-          offset = Vector2(child.transform().localPosition()) * (vp.height / 960.0f);  // screen pixels
-        } else {
-          offset = Vector2(child.transform().localPosition()) * scale;
-        }
-        stack.push_back({&child, item.at + offset, item.alpha});
-      }
-    }
-    for (const UiItem& item : order) {
+    LayoutCanvas(root, pool, Rect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
+                                  static_cast<float>(vp.height)},
+                 elements);
+    for (const UiElement& item : elements) {
       GameObject& g = *item.object;
       if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
         Color c = img->color;
@@ -378,17 +352,17 @@ struct GlRenderer::Impl {
         const Vector2 size = img->sprite->size * scale;
         const std::string& n = img->sprite->name;
         if (n == "diamond" || n == "ruby") {
-          Rhombus(item.at.x, item.at.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
+          Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {
-          Quad(item.at.x - size.x / 2, item.at.y - size.y / 2, item.at.x + size.x / 2, item.at.y + size.y / 2, c);
+          Quad(item.centre.x - size.x / 2, item.centre.y - size.y / 2, item.centre.x + size.x / 2, item.centre.y + size.y / 2, c);
         }
       }
       if (auto* text = g.GetComponent<Text>(); text && !text->text.empty()) {
         Color c = text->color;
         c.a *= item.alpha;
         const float px = text->fontSize * scale;
-        TextAt(text->text, item.at.x + 2 * scale, item.at.y - 3 * scale, px, Color{0, 0, 0, c.a * 0.25f});
-        TextAt(text->text, item.at.x, item.at.y, px, c);
+        TextAt(text->text, item.centre.x + 2 * scale, item.centre.y - 3 * scale, px, Color{0, 0, 0, c.a * 0.25f});
+        TextAt(text->text, item.centre.x, item.centre.y, px, c);
       }
     }
   }

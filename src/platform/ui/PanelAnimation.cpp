@@ -35,7 +35,8 @@ void PanelAnimation::LateUpdate() {
   } else if (s->name == "Hidden") {
     group_->alpha = 0;
   }
-  group_->blocksRaycasts = group_->alpha > 0.5f;
+  // A panel on its way out takes no more clicks; one on its way in does.
+  group_->blocksRaycasts = s->name == "WindowIn" || s->name == "In" || s->name == "Shown" || s->name == "Open";
 }
 
 }  // namespace tf

@@ -1,0 +1,101 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tf {
+
+Rect GameViewport(int w, int h) {
+  int vw = w, vh = w * 16 / 9;
+  if (vh > h) {
+    vh = h;
+    vw = h * 9 / 16;
+  }
+  return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2), static_cast<float>(vw), static_cast<float>(vh)};
+}
+
+void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
+  out.clear();
+  const float scale = CanvasScale(vp);
+  const Vector2 centre{vp.x + vp.width / 2, vp.y + vp.height / 2};
+  // Depth first, parents before children, children in order.
+  struct Step {
+    GameObject* object;
+    Vector2 at;
+    float alpha;
+    bool interactive;
+  };
+  thread_local std::vector<Step> stack;
+  stack.clear();
+  stack.push_back({&root, pool ? Vector2{vp.x, vp.y} : centre, 1, true});
+  while (!stack.empty()) {
+    Step s = stack.back();
+    stack.pop_back();
+    GameObject& g = *s.object;
+    if (!g.activeInHierarchy()) continue;
+    if (auto* group = g.GetComponent<CanvasGroup>()) {
+      s.alpha *= group->alpha;
+      s.interactive = s.interactive && group->blocksRaycasts;
+    }
+    if (s.alpha <= 0.003f) continue;
+    out.push_back({&g, s.at, s.alpha, s.interactive});
+    for (size_t i = g.children().size(); i-- > 0;) {
+      GameObject& child = *g.children()[i];
+      Vector2 offset;
+      if (auto* rect = child.GetComponent<RectTransform>()) {
+        offset = rect->anchoredPosition * scale;
+      } else if (pool && &g == &root) {
+        offset = Vector2(child.transform().localPosition()) * (vp.height / 960.0f);  // placed in screen pixels
+      } else {
+        offset = Vector2(child.transform().localPosition()) * scale;
+      }
+      stack.push_back({&child, s.at + offset, s.alpha, s.interactive});
+    }
+  }
+}
+
+bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
+  const Rect vp = GameViewport(width, height);
+  const float scale = CanvasScale(vp);
+  // The canvases that take pointer input, topmost first.
+  thread_local std::vector<GameObject*> canvases;
+  canvases.clear();
+  auto visit = [](const Scene& s) {
+    for (const auto& root : s.roots()) {
+      if (root->activeInHierarchy() && root->GetComponent<Canvas>() && root->GetComponent<GraphicRaycaster>()) {
+        canvases.push_back(root.get());
+      }
+    }
+  };
+  for (int i = 0; i < 8; ++i) {
+    if (Scene* s = engine.SceneByBuildIndex(i)) visit(*s);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+    return a->GetComponent<Canvas>()->sortingOrder > b->GetComponent<Canvas>()->sortingOrder;
+  });
+  thread_local std::vector<UiElement> elements;
+  for (GameObject* c : canvases) {
+    LayoutCanvas(*c, false, vp, elements);
+    for (size_t i = elements.size(); i-- > 0;) {
+      const UiElement& e = elements[i];
+      auto* b = e.object->GetComponent<Button>();
+      if (!b || !b->interactable || !b->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f || !b->onClick) continue;
+      const Vector2 half = b->size * scale * 0.5f;
+      if (screen.x >= e.centre.x - half.x && screen.x <= e.centre.x + half.x && screen.y >= e.centre.y - half.y &&
+          screen.y <= e.centre.y + half.y) {
+        b->onClick();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace tf
