@@ -105,6 +105,7 @@ void BuildSkins(GameObject& cube, PlayerController& pc, PooledObject* puff) {
       anim.AddState(CustomSkinController::JUMP_ANIMATION, 0.5f, false, CustomSkinController::WALK_ANIMATION);
       auto& sm = skin.AddComponent<SkinnedMeshRenderer>();
       sm.mesh = std::string("skin_") + names[i];
+      skin.AddComponent<PanelAnimation>();  // plays "Jump" as a hop and "Walk" as a bob
       auto& c = skin.AddComponent<CustomSkinController>();
       c.animator = &anim;
       c.skinData = *skins[i];
@@ -273,6 +274,7 @@ void BuildInterfaceScene(Scene& scene) {
     Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -360.0f : 410.0f, 860});
     auto& a = counter.gameObject().AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
+    counter.gameObject().AddComponent<PanelAnimation>();
     hud.gemsTextList.emplace_back(&counter);
     hud.gemsTextAnimator.emplace_back(&a);
   }

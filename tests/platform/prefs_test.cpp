@@ -108,6 +108,11 @@ class FailingFiles : public FileLayer {
   }
 };
 
+std::string StepName(const ::testing::TestParamInfo<FailingFiles::Step>& info) {
+  static const char* const names[] = {"None", "Open", "Write", "Flush", "Close", "Rename"};
+  return names[static_cast<int>(info.param)];
+}
+
 class FailedWrite : public PrefsFile, public ::testing::WithParamInterface<FailingFiles::Step> {};
 
 TEST_P(FailedWrite, LeavesTheOldFileAndRetriesAtTheNextChange) {
@@ -136,7 +141,8 @@ TEST_P(FailedWrite, LeavesTheOldFileAndRetriesAtTheNextChange) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
                          ::testing::Values(FailingFiles::Step::Open, FailingFiles::Step::Write, FailingFiles::Step::Flush,
-                                           FailingFiles::Step::Close, FailingFiles::Step::Rename));
+                                           FailingFiles::Step::Close, FailingFiles::Step::Rename),
+                         StepName);
 
 TEST(PlayerPrefsApi, TypedReadsFallBackToTheDefault) {
   PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());

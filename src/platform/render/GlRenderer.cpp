@@ -253,6 +253,15 @@ struct GlRenderer::Impl {
         if (s->color.a <= 0.01f) continue;
         glm::mat4 m = glm::translate(glm::mat4(1), g.transform().position());
         Add("shadow", Color{0.12f, 0.1f, 0.2f, s->color.a * 0.45f}, true, m);
+      } else if (auto* trail = dynamic_cast<TrailRenderer*>(c.get())) {
+        // A falling tile leaves a fading streak up to where it rested.
+        if (!trail->emitting) continue;
+        const Vector3 at = g.transform().position();
+        const float length = std::clamp(-at.y, 0.0f, 5.0f);
+        if (length < 0.6f) continue;
+        const glm::mat4 m = glm::translate(glm::mat4(1), at + Vector3{0, length / 2, 0}) *
+                            glm::scale(glm::mat4(1), Vector3{0.18f, length, 0.18f});
+        Add("particle", Color{trail->color.r, trail->color.g, trail->color.b, trail->color.a * 0.6f}, true, m);
       } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
         if (!p->isPlaying()) continue;
         AddParticles(*p);
@@ -360,7 +369,7 @@ struct GlRenderer::Impl {
       if (auto* text = g.GetComponent<Text>(); text && !text->text.empty()) {
         Color c = text->color;
         c.a *= item.alpha;
-        const float px = text->fontSize * scale;
+        const float px = text->fontSize * scale * g.transform().localScale().x;
         TextAt(text->text, item.centre.x + 2 * scale, item.centre.y - 3 * scale, px, Color{0, 0, 0, c.a * 0.25f});
         TextAt(text->text, item.centre.x, item.centre.y, px, c);
       }

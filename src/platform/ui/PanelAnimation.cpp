@@ -1,5 +1,7 @@
 #include "platform/ui/PanelAnimation.h"
 
+#include <cmath>
+
 #include "platform/GameObject.h"
 
 namespace tf {
@@ -15,12 +17,25 @@ void PanelAnimation::Awake() {
   animator_ = GetComponent<Animator>();
   group_ = GetComponent<CanvasGroup>();
   if (group_) from_ = group_->alpha;
+  basePosition_ = transform().localPosition();
+  baseScale_ = transform().localScale();
 }
 
 void PanelAnimation::LateUpdate() {
-  if (!animator_ || !group_) return;
+  if (!animator_) return;
   const Animator::State* s = animator_->CurrentState();
   if (!s) return;
+  const float k = s->length > 0 ? Clamp01(animator_->stateTime() / s->length) : 1;
+  // Motion tweens, from the object's resting place and size.
+  Vector3 offset{0, 0, 0};
+  float pop = 1;
+  if (s->name == "FloatNoLoop") pop = 1 + 0.3f * std::sin(3.14159265f * k);
+  if (s->name == "Shake") offset.x = 18 * std::sin(6 * 3.14159265f * k) * (1 - k);
+  if (s->name == "Jump") offset.y = 0.45f * std::sin(3.14159265f * k);
+  if (s->name == "Walk") offset.y = 0.06f * std::abs(std::sin(2 * 3.14159265f * animator_->stateTime() / s->length));
+  transform().localPosition(basePosition_ + offset);
+  transform().localScale(baseScale_ * pop);
+  if (!group_) return;
   if (s->hash != lastState_) {
     lastState_ = s->hash;
     from_ = group_->alpha;

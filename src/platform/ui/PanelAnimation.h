@@ -1,11 +1,13 @@
-// Plays an interface object's animator states as short eased tweens of its
-// canvas group's alpha: "WindowIn" and "In" fade it in, "WindowOut" and
-// "Out" fade it out, from wherever the last tween left it; "Shown" and
-// "Open" hold it visible, "Hidden" hides it.
+// Plays an object's animator states as short eased tweens: "WindowIn" and
+// "In" fade its canvas group in, "WindowOut" and "Out" fade it out (from
+// wherever the last tween left it), "Shown" and "Open" hold it visible,
+// "Hidden" hides it; "FloatNoLoop" pops its scale, "Shake" shakes it
+// sideways; "Jump" lifts a skin in a hop and "Walk" bobs it.
 #pragma once
 
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace tf {
@@ -21,6 +23,8 @@ class PanelAnimation : public Behaviour {
   Handle<CanvasGroup> group_;
   int lastState_ = 0;
   float from_ = 0;
+  Vector3 basePosition_{0, 0, 0};
+  Vector3 baseScale_{1, 1, 1};
 };
 
 }  // namespace tf

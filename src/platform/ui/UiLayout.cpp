@@ -50,7 +50,8 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
       GameObject& child = *g.children()[i];
       Vector2 offset;
       if (auto* rect = child.GetComponent<RectTransform>()) {
-        offset = rect->anchoredPosition * scale;
+        // A tween's offset rides on the element's anchored place.
+        offset = (rect->anchoredPosition + Vector2(child.transform().localPosition())) * scale;
       } else if (pool && &g == &root) {
         offset = Vector2(child.transform().localPosition()) * (vp.height / 960.0f);  // placed in screen pixels
       } else {
