@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GradientEffect.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/ModalWindow.h"
 #include "platform/ui/PanelAnimation.h"
@@ -254,6 +255,20 @@ Text& AddLabel(GameObject& parent, const char* name, const std::string& text, fl
 }
 
 void BuildInterfaceScene(Scene& scene) {
+  // The background: a gradient behind the 3D scene.
+  GameObject& background = scene.CreateObject("Background");
+  auto& backCanvas = background.AddComponent<Canvas>();
+  backCanvas.renderMode = RenderMode::ScreenSpaceCamera;
+  backCanvas.sortingOrder = -1;
+  auto& backScaler = background.AddComponent<CanvasScaler>();
+  backScaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  backScaler.referenceResolution = {1080, 1920};
+  backScaler.matchWidthOrHeight = 1;
+  Image& sky = AddShape(background, "Gradient", "backdrop", {1080, 1920}, {0, 0}, {1, 1, 1, 1});
+  auto& gradient = sky.gameObject().AddComponent<GradientEffect>();
+  gradient.top = {0.36f, 0.55f, 0.86f, 1};
+  gradient.bottom = {0.93f, 0.72f, 0.78f, 1};
+
   GameObject& root = scene.CreateObject("Canvas");
   auto& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = 1;

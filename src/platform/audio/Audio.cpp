@@ -1,5 +1,9 @@
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
 namespace tf {
 
 namespace {
@@ -7,7 +11,27 @@ std::shared_ptr<AudioOutput>& CurrentOutput() {
   static std::shared_ptr<AudioOutput> output = std::make_shared<NullAudioOutput>();
   return output;
 }
+
+Handle<AudioListener>& ListenerSlot() {
+  static Handle<AudioListener> listener;
+  return listener;
+}
 }  // namespace
+
+AudioListener::AudioListener() { ListenerSlot() = this; }
+AudioListener* AudioListener::Current() { return ListenerSlot().Get(); }
+
+float HeardGain(const AudioSource& s) {
+  const float group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup->volume : 1.0f;
+  float positional = 1;
+  if (const AudioListener* l = AudioListener::Current()) {
+    const float d = glm::length(s.transform().position() - l->transform().position());
+    positional = s.rolloffMode == AudioRolloffMode::Linear ? std::max(0.0f, 1 - d / std::max(s.maxDistance, 1e-3f))
+                                                           : std::min(1.0f, 1 / std::max(d, 1.0f));
+  }
+  const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+  return std::clamp(s.volume * group * ((1 - blend) + blend * positional), 0.0f, 1.0f);
+}
 
 AudioOutput& AudioOutput::Current() { return *CurrentOutput(); }
 void AudioOutput::Use(std::shared_ptr<AudioOutput> output) { CurrentOutput() = std::move(output); }

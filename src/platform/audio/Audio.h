@@ -37,10 +37,19 @@ class AudioSource : public Behaviour {
   bool playing_ = false;
 };
 
+// Where sounds are heard from (on the camera). The newest one is current.
 class AudioListener : public Component {
  public:
   const char* ClassName() const override { return "AudioListener"; }
+  AudioListener();
+  static AudioListener* Current();
 };
+
+// The gain a source plays with at its distance from the listener: the
+// two-dimensional part whole, the positional part fading linearly to
+// nothing at the source's maximum distance (or as 1/distance for a
+// logarithmic roll-off).
+float HeardGain(const AudioSource& source);
 
 // Where sources play. One output is current for the process.
 class AudioOutput {

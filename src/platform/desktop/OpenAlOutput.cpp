@@ -66,11 +66,10 @@ void OpenAlOutput::Play(AudioSource& s) {
   }
   alSourcei(id, AL_BUFFER, 0);
   alSourcei(id, AL_BUFFER, static_cast<ALint>(Buffer(*s.clip)));
-  const float group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup->volume : 1.0f;
-  alSourcef(id, AL_GAIN, std::clamp(s.volume * group, 0.0f, 1.0f));
+  alSourcef(id, AL_GAIN, HeardGain(s));
   alSourcei(id, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-  // The sound objects stay at their pool, where the listener's camera is
-  // never far: they are heard as two-dimensional sounds.
+  // The distance to the listener is in the gain (HeardGain); OpenAL mixes
+  // the source at the listener, as the game's sounds have no direction.
   alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(id, AL_POSITION, 0, 0, 0);
   alSourcef(id, AL_MAX_DISTANCE, s.maxDistance);

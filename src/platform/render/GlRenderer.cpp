@@ -21,6 +21,8 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/GradientEffect.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
@@ -360,11 +362,29 @@ struct GlRenderer::Impl {
         c.a *= item.alpha;
         const Vector2 size = img->sprite->size * scale;
         const std::string& n = img->sprite->name;
-        if (n == "diamond" || n == "ruby") {
+        if (auto* gradient = g.GetComponent<GradientEffect>()) {
+          const float x0 = item.centre.x - size.x / 2, x1 = item.centre.x + size.x / 2;
+          const float y0 = item.centre.y - size.y / 2, y1 = item.centre.y + size.y / 2;
+          const Color t = gradient->top, b = gradient->bottom;
+          const float u = kWhite;
+          ui.insert(ui.end(), {UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a}, UiVertex{x1, y0, u, u, b.r, b.g, b.b, b.a * c.a},
+                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a},
+                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a * c.a}});
+        } else if (n == "diamond" || n == "ruby") {
           Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {
           Quad(item.centre.x - size.x / 2, item.centre.y - size.y / 2, item.centre.x + size.x / 2, item.centre.y + size.y / 2, c);
         }
+      }
+      if (auto* sw = g.GetComponent<Switch>()) {
+        // A pill with its knob at the end that says which way it is.
+        const Vector2 size = sw->size * scale;
+        Color track = sw->isOn ? sw->onColor : sw->offColor;
+        track.a *= item.alpha;
+        Quad(item.centre.x - size.x / 2, item.centre.y - size.y / 2, item.centre.x + size.x / 2, item.centre.y + size.y / 2, track);
+        const float knob = size.y * 0.8f;
+        const float kx = item.centre.x + (sw->isOn ? 1 : -1) * (size.x / 2 - size.y / 2);
+        Quad(kx - knob / 2, item.centre.y - knob / 2, kx + knob / 2, item.centre.y + knob / 2, Color{1, 1, 1, item.alpha});
       }
       if (auto* text = g.GetComponent<Text>(); text && !text->text.empty()) {
         Color c = text->color;
@@ -499,6 +519,22 @@ void GlRenderer::Render(Engine& engine, int fbw, int fbh) {
   }
   visit(engine.PersistentScene(), true);
 
+  // Canvases in screen-space camera mode (the background) stand behind the
+  // 3D scene; overlay canvases go on top of it.
+  auto& idx = m.canvasOrder;
+  idx.resize(canvases.size());
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+  // An insertion sort: a handful of canvases, stable, and no scratch memory.
+  auto order = [&](size_t i) { return canvases[i]->GetComponent<Canvas>()->sortingOrder; };
+  for (size_t i = 1; i < idx.size(); ++i) {
+    for (size_t j = i; j > 0 && order(idx[j]) < order(idx[j - 1]); --j) std::swap(idx[j], idx[j - 1]);
+  }
+  auto behind = [&](size_t i) { return canvases[i]->GetComponent<Canvas>()->renderMode == RenderMode::ScreenSpaceCamera; };
+  for (size_t i : idx) {
+    if (behind(i)) m.DrawCanvas(*canvases[i], poolCanvas[i]);
+  }
+  m.FlushUi(fbw, fbh);
+
   glViewport(m.vp.x, m.vp.y, m.vp.width, m.vp.height);
   if (camera) {
     for (DrawGroup& g : m.groups) g.models.clear();
@@ -536,15 +572,9 @@ void GlRenderer::Render(Engine& engine, int fbw, int fbh) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glViewport(0, 0, fbw, fbh);
-  auto& idx = m.canvasOrder;
-  idx.resize(canvases.size());
-  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-  // An insertion sort: a handful of canvases, stable, and no scratch memory.
-  auto order = [&](size_t i) { return canvases[i]->GetComponent<Canvas>()->sortingOrder; };
-  for (size_t i = 1; i < idx.size(); ++i) {
-    for (size_t j = i; j > 0 && order(idx[j]) < order(idx[j - 1]); --j) std::swap(idx[j], idx[j - 1]);
+  for (size_t i : idx) {
+    if (!behind(i)) m.DrawCanvas(*canvases[i], poolCanvas[i]);
   }
-  for (size_t i : idx) m.DrawCanvas(*canvases[i], poolCanvas[i]);
   m.FlushUi(fbw, fbh);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Switch.h"
 
 namespace tf {
 
@@ -86,6 +88,15 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
     LayoutCanvas(*c, false, vp, elements);
     for (size_t i = elements.size(); i-- > 0;) {
       const UiElement& e = elements[i];
+      if (auto* sw = e.object->GetComponent<Switch>()) {
+        if (!sw->interactable || !sw->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f) continue;
+        const Vector2 half = sw->size * scale * 0.5f;
+        if (std::abs(screen.x - e.centre.x) <= half.x && std::abs(screen.y - e.centre.y) <= half.y) {
+          sw->Toggle();
+          return true;
+        }
+        continue;
+      }
       auto* b = e.object->GetComponent<Button>();
       if (!b || !b->interactable || !b->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f || !b->onClick) continue;
       const Vector2 half = b->size * scale * 0.5f;
