@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/Gestures.h"
 #include "app/Operations.h"
 #include "interface/MenuController.h"
 #include "level/TileControllers.h"
@@ -30,9 +31,6 @@ using Cell = std::pair<int, int>;
 Cell CellOf(const Vector3& p) {
   return {static_cast<int>(std::lround(p.x / kTile)), static_cast<int>(std::lround(p.z / kTile))};
 }
-
-bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
-Vector2 Centre() { return {Screen::width() / 2.0f, Screen::height() / 2.0f}; }
 
 }  // namespace
 
@@ -127,29 +125,13 @@ void Bot::Steer() {
 }
 
 void Bot::Tap() {
-  InputState& input = Engine::Current().Input();
-  if (TouchBuild()) {
-    const Vector2 p = Centre();
-    input.InjectTouch(0, TouchPhase::Began, p);
-    followUps_.push_back([p] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, p); });
-  } else {
-    input.InjectMouseDown(0, Centre());
-  }
-  cooldownFrames_ = TouchBuild() ? 3 : 2;
+  InjectTap(followUps_);
+  cooldownFrames_ = GestureFrames();
 }
 
 void Bot::Jump() {
-  InputState& input = Engine::Current().Input();
-  if (TouchBuild()) {
-    const Vector2 p = Centre();
-    const Vector2 up = p + Vector2{0, Screen::height() * 0.2f};
-    input.InjectTouch(0, TouchPhase::Began, p);
-    followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Moved, up); });
-    followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, up); });
-  } else {
-    input.InjectMouseDown(1, Centre());
-  }
-  cooldownFrames_ = TouchBuild() ? 3 : 2;
+  InjectSwipeUp(followUps_);
+  cooldownFrames_ = GestureFrames();
 }
 
 }  // namespace tf::app

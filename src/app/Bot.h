@@ -4,10 +4,10 @@
 // sees: the tiles, gaps and spikes ahead and the cube's position and speed.
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <utility>
 #include <vector>
+
+#include "app/Gestures.h"
 
 namespace tf::app {
 
@@ -27,7 +27,7 @@ class Bot {
   int cooldownFrames_ = 0;  // after a turn or jump, until it has taken effect
   int menuPauseFrames_ = 0;  // after a menu operation, until its panel is up
   int deadFrames_ = 0;
-  std::deque<std::function<void()>> followUps_;  // the later phases of a touch
+  FrameQueue followUps_;  // the later phases of a touch
   std::vector<Cell> solid_;  // where tiles stand or are landing, sorted; kept between frames
 };
 

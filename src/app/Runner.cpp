@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/Bot.h"
+#include "app/Gestures.h"
 #include "app/Operations.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -114,34 +115,14 @@ class ScriptRunner {
     return o.str();
   }
 
-  static bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
-
-  static Vector2 ScreenCentre() {
-    return {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
-  }
-
   void Execute(const Command& c) {
     InputState& input = Engine::Current().Input();
     switch (c.kind) {
       case CommandKind::Tap:
-        if (TouchBuild()) {
-          const Vector2 p = ScreenCentre();
-          input.InjectTouch(0, TouchPhase::Began, p);
-          followUps_.push_back([p] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, p); });
-        } else {
-          input.InjectMouseDown(0, ScreenCentre());
-        }
+        InjectTap(followUps_);
         break;
       case CommandKind::Jump:
-        if (TouchBuild()) {
-          const Vector2 p = ScreenCentre();
-          const Vector2 up = p + Vector2{0, static_cast<float>(Screen::height()) * 0.2f};
-          input.InjectTouch(0, TouchPhase::Began, p);
-          followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Moved, up); });
-          followUps_.push_back([up] { Engine::Current().Input().InjectTouch(0, TouchPhase::Ended, up); });
-        } else {
-          input.InjectMouseDown(1, ScreenCentre());
-        }
+        InjectSwipeUp(followUps_);
         break;
       case CommandKind::Touch:
         input.InjectTouch(0, c.phase, {c.x, c.y});
@@ -198,7 +179,7 @@ class ScriptRunner {
   bool waitStarted_ = false;
   long waitFrames_ = 0;
   bool quit_ = false;
-  std::deque<std::function<void()>> followUps_;  // input of later frames (a tap's end)
+  FrameQueue followUps_;  // input of later frames (a tap's end)
   bool autoplay_;
   bool window_;
   std::string screenshot_;

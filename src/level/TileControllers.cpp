@@ -60,14 +60,16 @@ void DefaultTileController::StartFall() {
   StartRoutine(FallDown());
 }
 
+bool AbstractTileController::SinkOneFrame(float& t) {
+  if (t > fallTime) return false;
+  t += Time::deltaTime();
+  transform().Translate(vec::down * (Time::deltaTime() * static_cast<float>(fallSpeed)));
+  return true;
+}
+
 Routine DefaultTileController::FallDown() {
   co_await WaitForSeconds(fallDelay);
-  float t = 0;
-  while (t <= fallTime) {
-    t += Time::deltaTime();
-    transform().Translate(vec::down * (Time::deltaTime() * static_cast<float>(fallSpeed)));
-    co_await WaitForEndOfFrame();
-  }
+  for (float t = 0; SinkOneFrame(t);) co_await WaitForEndOfFrame();
   isFalling_ = false;
   if (GetTileType() == TileType::Filled) SetTrails(false);
   ReturnToPool();
@@ -95,12 +97,7 @@ void FirstTileController::StartFall() {
 
 Routine FirstTileController::FallDown() {
   co_await WaitForSeconds(fallDelay);
-  float t = 0;
-  while (t <= fallTime) {
-    t += Time::deltaTime();
-    transform().Translate(vec::down * (Time::deltaTime() * static_cast<float>(fallSpeed)));
-    co_await WaitForEndOfFrame();
-  }
+  for (float t = 0; SinkOneFrame(t);) co_await WaitForEndOfFrame();
 }
 
 Vector3 FirstTileController::GetAnchorForIndex(int index) const { return transform().position() + anchors.at(static_cast<size_t>(index)); }

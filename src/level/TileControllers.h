@@ -25,6 +25,10 @@ class AbstractTileController : public PooledObject, public ITile {
   const std::array<Vector3, 2> anchors{Vector3{-6, 0, 0}, Vector3{0, 0, 6}};
 
   TileType GetTileType() const { return tileType; }
+
+ protected:
+  // One frame of a fall: false once `fallTime` has passed (t counts it).
+  bool SinkOneFrame(float& t);
 };
 
 class DefaultTileController : public AbstractTileController {
