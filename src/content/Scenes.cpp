@@ -10,6 +10,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
+#include "interface/BackgroundController.h"
 #include "interface/FrontUIController.h"
 #include "interface/MenuController.h"
 #include "interface/PlusScoreManager.h"
@@ -194,6 +195,7 @@ void BuildGameScene(Scene& scene) {
   rig.transform().position({15, 24, -15});
   rig.AddComponent<CameraController>().objectToFollow = &player;
   GameObject& camera = rig.AddChild("Main Camera");
+  camera.tag = "MainCamera";
   camera.AddComponent<Camera>().fieldOfView = 50;
   camera.AddComponent<CameraShake>();
   camera.AddComponent<AudioListener>();
@@ -265,9 +267,12 @@ void BuildInterfaceScene(Scene& scene) {
   backScaler.referenceResolution = {1080, 1920};
   backScaler.matchWidthOrHeight = 1;
   Image& sky = AddShape(background, "Gradient", "backdrop", {1080, 1920}, {0, 0}, {1, 1, 1, 1});
-  auto& gradient = sky.gameObject().AddComponent<GradientEffect>();
-  gradient.top = {0.36f, 0.55f, 0.86f, 1};
-  gradient.bottom = {0.93f, 0.72f, 0.78f, 1};
+  auto& effect = sky.gameObject().AddComponent<GradientEffect>();
+  const std::vector<Gradient> themes = content::BackgroundThemes();
+  effect.gradient = themes.front();
+  auto& themesController = background.AddComponent<BackgroundController>();
+  themesController.gradientEffect = &effect;
+  themesController.gradients = themes;
 
   GameObject& root = scene.CreateObject("Canvas");
   auto& canvas = root.AddComponent<Canvas>();

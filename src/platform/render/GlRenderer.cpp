@@ -362,14 +362,20 @@ struct GlRenderer::Impl {
         c.a *= item.alpha;
         const Vector2 size = img->sprite->size * scale;
         const std::string& n = img->sprite->name;
-        if (auto* gradient = g.GetComponent<GradientEffect>()) {
+        if (auto* effect = g.GetComponent<GradientEffect>()) {
+          // Horizontal bands, bottom (time 0) to top (time 1).
+          constexpr int kBands = 16;
           const float x0 = item.centre.x - size.x / 2, x1 = item.centre.x + size.x / 2;
-          const float y0 = item.centre.y - size.y / 2, y1 = item.centre.y + size.y / 2;
-          const Color t = gradient->top, b = gradient->bottom;
+          const float yb = item.centre.y - size.y / 2;
           const float u = kWhite;
-          ui.insert(ui.end(), {UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a}, UiVertex{x1, y0, u, u, b.r, b.g, b.b, b.a * c.a},
-                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a},
-                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a * c.a}});
+          for (int k = 0; k < kBands; ++k) {
+            const float t0 = static_cast<float>(k) / kBands, t1 = static_cast<float>(k + 1) / kBands;
+            const Color b = effect->gradient.Evaluate(t0), t = effect->gradient.Evaluate(t1);
+            const float y0 = yb + size.y * t0, y1 = yb + size.y * t1;
+            ui.insert(ui.end(), {UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a}, UiVertex{x1, y0, u, u, b.r, b.g, b.b, b.a * c.a},
+                                 UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a},
+                                 UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a * c.a}});
+          }
         } else if (n == "diamond" || n == "ruby") {
           Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {

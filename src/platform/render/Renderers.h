@@ -74,6 +74,8 @@ class ParticleSystem : public Behaviour {
 class Camera : public Component {
  public:
   const char* ClassName() const override { return "Camera"; }
+  // The first active camera tagged "MainCamera", or null.
+  static Camera* main();
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 400;

@@ -12,6 +12,7 @@ class Canvas : public Behaviour {
   const char* ClassName() const override { return "Canvas"; }
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
+  Handle<class Camera> worldCamera;  // the camera a screen-space camera canvas belongs to
 };
 
 }  // namespace tf

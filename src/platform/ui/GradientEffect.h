@@ -1,17 +1,17 @@
-// Draws its image as a vertical blend from `top` to `bottom` instead of
-// one colour (the background themes use it).
+// Draws its image with a vertical gradient instead of one colour: the
+// gradient's time 0 at the bottom, 1 at the top (the background themes
+// read and replace it).
 #pragma once
 
 #include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/Curves.h"
 
 namespace tf {
 
 class GradientEffect : public Behaviour {
  public:
   const char* ClassName() const override { return "GradientEffect"; }
-  Color top{1, 1, 1, 1};
-  Color bottom{1, 1, 1, 1};
+  Gradient gradient;
 };
 
 }  // namespace tf

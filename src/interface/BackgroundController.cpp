@@ -1,0 +1,33 @@
+#include "interface/BackgroundController.h"
+
+#include "foundation/GameEvents.h"
+#include "interface/GradientUtils.h"
+#include "platform/Time.h"
+
+namespace tf {
+
+void BackgroundController::Start() {
+  canvas = GetComponent<Canvas>();
+  GameEvents::ChangeThemeEvent.AddListener(*this, [this](int index) { CallChangeColor(index); });
+  StartRoutine(AttachCamera());
+}
+
+Routine BackgroundController::ChangeColor(int newGradient) {
+  const Gradient currentGradient = gradientEffect->gradient;
+  const Gradient targetGradient = gradients.at(static_cast<size_t>(newGradient));
+  float timer = 0;
+  while (true) {
+    gradientEffect->gradient = GradientUtils::Lerp(currentGradient, targetGradient, timer);
+    timer += Time::deltaTime();
+    co_await WaitForEndOfFrame();
+    if (timer >= 1) co_return;
+  }
+}
+
+Routine BackgroundController::AttachCamera() {
+  co_await WaitForSeconds(1);
+  cachedCamera_ = Camera::main();
+  if (canvas) canvas->worldCamera = cachedCamera_.Get();
+}
+
+}  // namespace tf

@@ -1,0 +1,21 @@
+// Gradients part way between two gradients: both sampled at the union of
+// their key times (first seen first) and the samples blended.
+#pragma once
+
+#include "platform/Curves.h"
+
+namespace tf {
+
+class GradientUtils {
+ public:
+  static Gradient Lerp(const Gradient& a, const Gradient& b, float t) { return Lerp(a, b, t, false, false); }
+  // Only the colour keys' times are sampled.
+  static Gradient LerpNoAlpha(const Gradient& a, const Gradient& b, float t) { return Lerp(a, b, t, true, false); }
+  // Only the alpha keys' times are sampled.
+  static Gradient LerpNoColor(const Gradient& a, const Gradient& b, float t) { return Lerp(a, b, t, false, true); }
+
+ private:
+  static Gradient Lerp(const Gradient& a, const Gradient& b, float t, bool noAlpha, bool noColor);
+};
+
+}  // namespace tf
