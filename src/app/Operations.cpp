@@ -1,6 +1,9 @@
 #include "app/Operations.h"
 
+#include <stdexcept>
+
 #include "interface/MenuController.h"
+#include "interface/Settings.h"
 #include "platform/Engine.h"
 #include "progress/RestartController.h"
 
@@ -30,6 +33,19 @@ Component* Operations::FirstActive(const std::string& className) {
 }
 
 namespace {
+// A call's whole-number argument, or a clear error.
+int IntArg(const std::string& arg) {
+  size_t used = 0;
+  int v = 0;
+  try {
+    v = std::stoi(arg, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (arg.empty() || used != arg.size()) throw std::invalid_argument("needs a whole number, not '" + arg + "'");
+  return v;
+}
+
 template <class T>
 void On(const char* cls, const char* op, void (T::*method)(const std::string&)) {
   Operations::Register(cls, op, [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); });
@@ -48,6 +64,12 @@ void RegisterGameOperations() {
   On("RestartController", "ContinueQuestion", &RestartController::ContinueQuestion);
   On("RestartController", "Spend", &RestartController::Spend);
   On("RestartController", "Cancel", &RestartController::Cancel);
+  Operations::Register("GeneralSettingsPanel", "SetLanguageIndex", [](Component& c, const std::string& arg) {
+    static_cast<GeneralSettingsPanel&>(c).SetLanguageIndex(IntArg(arg));
+  });
+  Operations::Register("CreditsController", "GoToApp", [](Component& c, const std::string& arg) {
+    static_cast<CreditsController&>(c).GoToApp(static_cast<SocialMedia>(IntArg(arg)));
+  });
 }
 
 }  // namespace tf::app

@@ -139,7 +139,11 @@ class ScriptRunner {
         if (!op) throw ScriptStop{"script:" + std::to_string(c.line) + ": no operation " + c.text};
         Component* target = Operations::FirstActive(op->className);
         if (!target) throw ScriptStop{"script:" + std::to_string(c.line) + ": no active " + op->className + " for " + c.text};
-        op->run(*target, c.argument);
+        try {
+          op->run(*target, c.argument);
+        } catch (const std::invalid_argument& e) {
+          throw ScriptStop{"script:" + std::to_string(c.line) + ": call " + c.text + ": " + e.what()};
+        }
         break;
       }
       case CommandKind::Pause:

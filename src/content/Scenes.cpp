@@ -12,6 +12,8 @@
 #include "foundation/PlayerEvents.h"
 #include "interface/BackgroundController.h"
 #include "interface/FrontUIController.h"
+#include "interface/Settings.h"
+#include "interface/SoundSettingsPanel.h"
 #include "interface/MenuController.h"
 #include "interface/PlusScoreManager.h"
 #include "level/GameController.h"
@@ -23,6 +25,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GradientEffect.h"
@@ -237,6 +240,14 @@ Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector
   return img;
 }
 
+Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
+
+// Gives a label its English and Portuguese texts.
+Text& Translated(Text& label, const char* en, const char* pt) {
+  label.gameObject().AddComponent<TextLanguageController>(std::vector<std::string>{en, pt});
+  return label;
+}
+
 // Makes `g` a control: a click inside `size` (canvas units) runs `onClick`.
 template <class F>
 void MakeButton(GameObject& g, Vector2 size, F onClick) {
@@ -316,13 +327,19 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& howTo = root.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
   AddShape(howTo, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.78f});
-  AddLabel(howTo, "Title", "HOW TO PLAY", 100, {0, 640});
-  AddLabel(howTo, "Turn", "TAP  /  LEFT CLICK", 64, {0, 300});
-  AddLabel(howTo, "TurnWhat", "turn the cube", 52, {0, 220}).color = {1, 0.9f, 0.6f, 1};
-  AddLabel(howTo, "Jump", "SWIPE UP  /  RIGHT CLICK", 64, {0, 20});
-  AddLabel(howTo, "JumpWhat", "jump gaps and spikes", 52, {0, -60}).color = {1, 0.9f, 0.6f, 1};
-  AddLabel(howTo, "Gems", "collect gems for skins and lives", 52, {0, -300});
-  AddLabel(howTo, "Start", "TAP TO START", 72, {0, -620});
+  Translated(AddLabel(howTo, "Title", "", 100, {0, 640}), "HOW TO PLAY", "COMO JOGAR");
+  auto& variants = howTo.AddComponent<HowToPlay>();
+  for (bool desk : {false, true}) {
+    GameObject& v = howTo.AddChild(desk ? "Desktop" : "Mobile");
+    Translated(AddLabel(v, "Turn", "", 64, {0, 300}), desk ? "LEFT CLICK" : "TAP", desk ? "CLIQUE ESQUERDO" : "TOQUE");
+    Translated(AddLabel(v, "TurnWhat", "", 52, {0, 220}), "turn the cube", "vira o cubo").color = {1, 0.9f, 0.6f, 1};
+    Translated(AddLabel(v, "Jump", "", 64, {0, 20}), desk ? "RIGHT CLICK" : "SWIPE UP",
+               desk ? "CLIQUE DIREITO" : "DESLIZE PARA CIMA");
+    Translated(AddLabel(v, "JumpWhat", "", 52, {0, -60}), "jump gaps and spikes", "pula buracos e espinhos").color = {1, 0.9f, 0.6f, 1};
+    (desk ? variants.desktopPanel : variants.mobilePanel) = &v;
+  }
+  Translated(AddLabel(howTo, "Gems", "", 52, {0, -300}), "collect gems for skins and lives", "junte gemas para skins e vidas");
+  Translated(AddLabel(howTo, "Start", "", 72, {0, -620}), "TAP TO START", "TOQUE PARA COMEÇAR");
   MakeButton(howTo.AddChild("StartArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("HowToPlay"); });
 
   GameObject& restart = root.AddChild("Restart");
@@ -379,7 +396,71 @@ void BuildInterfaceScene(Scene& scene) {
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = root.AddChild(MenuController::PlaceName(side));
     mc.panels.push_back({&AddPanel(panel, false), side});
+    if (side == MenuController::MenuPlace::Shop || side == MenuController::MenuPlace::Gift) continue;
+    AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
+    const std::string place = MenuController::PlaceName(side);
+    MakeButton(Translated(AddLabel(panel, "Close", "", 64, {0, -760}), "CLOSE", "FECHAR").gameObject(), {500, 150},
+               [menuController, place] { menuController->DisablePanel(place); });
+    if (side == MenuController::MenuPlace::Settings) {
+      Translated(AddLabel(panel, "Title", "", 100, {0, 640}), "SETTINGS", "AJUSTES");
+      auto& general = panel.AddComponent<GeneralSettingsPanel>();
+      auto& sound = panel.AddComponent<SoundSettingsPanel>();
+      const char* rows[3][2] = {{"VIBRATION", "VIBRAÇÃO"}, {"EFFECTS", "EFEITOS"}, {"MUSIC", "MÚSICA"}};
+      for (int r = 0; r < 3; ++r) {
+        const float y = 380 - 180.0f * r;
+        Translated(AddLabel(panel, rows[r][0], "", 64, {-180, y}), rows[r][0], rows[r][1]);
+        GameObject& sw = panel.AddChild(std::string(rows[r][0]) + "Switch");
+        sw.AddComponent<RectTransform>().anchoredPosition = {260, y};
+        Switch& toggle = sw.AddComponent<Switch>();
+        if (r == 0) general.vibrationToggle = &toggle;
+        else sound.settings.emplace_back(&toggle);
+      }
+      GeneralSettingsPanel* settingsPanel = &general;
+      const char* flags[2] = {"flag_en", "flag_pt"};
+      const char* names[2] = {"ENGLISH", "PORTUGUÊS"};
+      for (int l = 0; l < 2; ++l) {
+        const float x = l == 0 ? -220.0f : 220.0f;
+        Image& flag = AddShape(panel, names[l], flags[l], {340, 200}, {x, -240}, {1, 1, 1, 1});
+        flag.color = {1, 1, 1, 1};
+        AddLabel(flag.gameObject(), "Name", names[l], 50, {0, 0}).color = {0.12f, 0.1f, 0.26f, 1};
+        Image& check = AddShape(flag.gameObject(), "Check", "unchecked", {60, 60}, {130, 70}, {1, 0.85f, 0.3f, 1});
+        auto& button = flag.gameObject().AddComponent<LanguageButtonController>();
+        button.flagImage = &flag;
+        button.checkImage = &check;
+        button.buttonSprites = {std::make_shared<Sprite>(Sprite{"unchecked", {0, 0}}),
+                                std::make_shared<Sprite>(Sprite{"checked", {60, 60}})};
+        general.languageButtons.emplace_back(&button);
+        MakeButton(flag.gameObject(), {340, 200}, [settingsPanel, l] { settingsPanel->SetLanguageIndex(l); });
+      }
+    } else {
+      Translated(AddLabel(panel, "Title", "", 100, {0, 640}), "CREDITS", "CRÉDITOS");
+      Translated(AddLabel(panel, "Made", "", 56, {0, 380}), "made with care by the Tilefall team",
+                 "feito com carinho pela equipe Tilefall");
+      auto& credits = panel.AddComponent<CreditsController>();
+      credits.instagramMobile = "https://tilefall.example/social/instagram?from=app";
+      credits.instagramDesk = "https://tilefall.example/social/instagram";
+      credits.twitterMobile = "https://tilefall.example/social/twitter?from=app";
+      credits.twitterDesk = "https://tilefall.example/social/twitter";
+      CreditsController* c = &credits;
+      for (int k = 0; k < 2; ++k) {
+        const float y = k == 0 ? 100.0f : -100.0f;
+        Image& b = AddShape(panel, k == 0 ? "Instagram" : "Twitter", "button", {620, 150}, {0, y},
+                            k == 0 ? Color{0.85f, 0.35f, 0.6f, 1} : Color{0.3f, 0.6f, 0.95f, 1});
+        AddLabel(b.gameObject(), "Label", k == 0 ? "INSTAGRAM" : "TWITTER", 60, {0, 0});
+        const SocialMedia media = k == 0 ? SocialMedia::Instagram : SocialMedia::Twitter;
+        MakeButton(b.gameObject(), {620, 150}, [c, media] { c->GoToApp(media); });
+      }
+    }
   }
+  // The menu's way to the side panels, above its play area.
+  for (int k = 0; k < 2; ++k) {
+    const char* place = k == 0 ? "Settings" : "Credits";
+    Text& label = Translated(AddLabel(menu, place, "", 52, {k == 0 ? -250.0f : 250.0f, -800}), k == 0 ? "SETTINGS" : "CREDITS",
+                             k == 0 ? "AJUSTES" : "CRÉDITOS");
+    const std::string name = place;
+    MakeButton(label.gameObject(), {400, 130}, [menuController, name] { menuController->EnablePanel(name); });
+  }
+  root.AddComponent<CanvasHelper>();
 
   GameObject& popupsHost = root.AddChild("PlusScore");
   auto& plus = popupsHost.AddComponent<PlusScoreManager>();

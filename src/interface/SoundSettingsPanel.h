@@ -1,23 +1,39 @@
-// The audio mixers published by the sound settings panel for the sound
-// manager: empty until the panel starts, then filled for the whole run.
+// The effects and music switches: applied and remembered under "sfxAudio"
+// and "musicAudio", and the two audio mixers published for the sound
+// manager when the panel starts (empty until then, then for the whole run).
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "foundation/GameSettings.h"
 #include "platform/Assets.h"
+#include "platform/Behaviour.h"
+#include "platform/ui/Switch.h"
 
 namespace tf {
 
-class SoundSettingsPanel {
+class SoundSettingsPanel : public Behaviour {
  public:
+  const char* ClassName() const override { return "SoundSettingsPanel"; }
+  std::vector<Handle<Switch>> settings;  // [0] effects, [1] music
+
   static std::shared_ptr<AudioMixer> GetMusicAudioMixer() { return musicMixerToSend; }
   static std::shared_ptr<AudioMixer> GetSfxAudioMixer() { return sfxMixerToSend; }
+  // Sets both slots (tests; the panel publishes the registry's mixers).
   static void Publish(std::shared_ptr<AudioMixer> music, std::shared_ptr<AudioMixer> sfx) {
     musicMixerToSend = std::move(music);
     sfxMixerToSend = std::move(sfx);
   }
 
+  void Start() override;
+  void HandleSfxEvent(bool value) { SetSfxLevel(value, true); }
+  void HandleMusicEvent(bool value) { SetMusicLevel(value, true); }
+
  private:
+  void SetMusicLevel(bool value, bool playSound);
+  void SetSfxLevel(bool value, bool playSound);
+  std::shared_ptr<GameSettings> gameSettings;
   static inline std::shared_ptr<AudioMixer> musicMixerToSend;
   static inline std::shared_ptr<AudioMixer> sfxMixerToSend;
 };
