@@ -17,6 +17,7 @@
 #include "interface/MenuController.h"
 #include "interface/PlusScoreManager.h"
 #include "level/GameController.h"
+#include "level/SceneLoader.h"
 #include "level/TileManager.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -45,38 +46,6 @@ namespace tf {
 
 namespace {
 
-// Brings up the game's scenes (1 to 3) additively, starts the game music
-// at the end of its first frame, makes scene 1 the active one, lets the
-// start-up scene go and announces the end of loading.
-class StartUp : public Behaviour {
- public:
-  const char* ClassName() const override { return "StartUp"; }
-  void Start() override {
-    StartRoutine(MusicAtEndOfFrame());
-    for (int index = 1; index <= 3; ++index) {
-      AsyncOperation& op = SceneManager::LoadSceneAsync(index, LoadSceneMode::Additive);
-      op.completed.push_back([this](AsyncOperation&) { OneLoaded(); });
-    }
-  }
-
- private:
-  Routine MusicAtEndOfFrame() {
-    co_await WaitForEndOfFrame();
-    InGameSoundManager::PlayMusic(Music::Game, MainAssets::I().soundSettings->gameMusic);
-  }
-  void OneLoaded() {
-    if (++loaded_ < 3) return;
-    // A moment for the game's components to start and listen.
-    BehaviourExtensions::CallWithDelay(*this, [] { EndLoading(); }, 1.0f);
-  }
-  static void EndLoading() {
-    if (Scene* game = SceneManager::GetSceneByBuildIndex(1)) SceneManager::SetActiveScene(*game);
-    SceneManager::UnloadSceneAsync(0);
-    GameEvents::LoadingEndEvent.Invoke();
-  }
-  int loaded_ = 0;
-};
-
 // Equips the saved skin before the first frame, as the store does.
 class SavedSkinEquipper : public Behaviour {
  public:
@@ -89,7 +58,26 @@ class SavedSkinEquipper : public Behaviour {
   }
 };
 
-void BuildStartUpScene(Scene& scene) { scene.CreateObject("StartUp").AddComponent<StartUp>(); }
+Animator& AddPanel(GameObject& panel, bool shown);
+Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
+Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color);
+
+// The start-up scene: the loader and its cover, which fades in over the
+// game's own loading panel before the menu shows.
+void BuildStartUpScene(Scene& scene) {
+  GameObject& root = scene.CreateObject("StartUp");
+  auto& canvas = root.AddComponent<Canvas>();
+  canvas.sortingOrder = 10;
+  auto& scaler = root.AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1080, 1920};
+  scaler.matchWidthOrHeight = 1;
+  GameObject& cover = root.AddChild("Cover");
+  Animator& fade = AddPanel(cover, false);
+  AddShape(cover, "Fill", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
+  AddLabel(cover, "Title", "TILEFALL", 150, {0, 0});
+  root.AddComponent<SceneLoader>().blockPanelAnimator = &fade;
+}
 
 AnimationCurve JumpCurve() {
   const float h = tuning::JUMP_HEIGHT;

@@ -50,7 +50,7 @@ class Automation : public ::testing::Test {
 
 TEST_F(Automation, APausedGameStoresItsProgressRecordExactly) {
   const std::string script =
-      "wait 1.5\n"
+      "wait 3.2\n"
       "call MenuController.StartGameButton Menu\n"
       "wait 0.1\n"
       "call MenuController.StartGameButton HowToPlay\n"
@@ -81,7 +81,7 @@ TEST_F(Automation, TheBotPlaysTheSameRunForTheSameSeed) {
 TEST_F(Automation, TheTouchBuildTakesScriptedTapsAndSwipes) {
   const std::string script =
       "platform Android\n"
-      "wait 1.5\n"
+      "wait 3.2\n"
       "call MenuController.StartGameButton Menu\n"
       "wait 0.1\n"
       "call MenuController.StartGameButton HowToPlay\n"
@@ -105,7 +105,7 @@ TEST_F(Automation, TheTouchBuildTakesScriptedTapsAndSwipes) {
 TEST_F(Automation, AContinueThroughTheRestartPanelsOperations) {
   std::ofstream(prefs) << R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":1,\"jewelsAmount\":[0,0]}"})";
   const std::string script =
-      "wait 1.5\n"
+      "wait 3.2\n"
       "call MenuController.StartGameButton Menu\n"
       "wait 0.1\n"
       "call MenuController.StartGameButton HowToPlay\n"
@@ -130,7 +130,7 @@ TEST_F(Automation, TheMouseAloneCanPlayThroughADeathAndAContinue) {
   // menu and on how to play, then the restart panel's continue button and
   // the question's YES.
   const std::string script =
-      "wait 1.5\n"
+      "wait 3.2\n"
       "click 270 480\n"
       "wait 0.5\n"
       "click 270 480\n"

@@ -26,7 +26,9 @@ class Run : public GameTest {
 };
 
 TEST_F(Run, FirstStartShowsHowToPlayAndTheSecondStartsPlay) {
-  Seconds(1.5);
+  Seconds(2.9);
+  EXPECT_THAT(Panels(), Contains("Block"));  // loading
+  Seconds(0.3);
   EXPECT_THAT(Panels(), Contains("Menu"));
   EXPECT_THAT(Panels(), Not(Contains("Block")));
   Menu().StartGameButton("Menu");
@@ -236,6 +238,33 @@ TEST_F(Run, TheEndOfARunIsSavedWithoutWaitingForAPause) {
   ASSERT_GT(score, 0);
   EXPECT_EQ(PlayerPrefs::GetString("GameData"),
             R"({"skinIndex":0,"maxScore":)" + std::to_string(score) + R"(,"lifeAmount":0,"jewelsAmount":[0,0]})");
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+class StartUpLoader : public GameTest {};
+
+TEST_F(StartUpLoader, MusicFirstThenTheCoverAndTheEndOfLoadingAtThreeSeconds) {
+  int ended = 0;
+  bool startUpUnloading = false;
+  GameEvents::LoadingEndEvent.AddListener([&] {
+    ++ended;
+    startUpUnloading = SceneManager::GetSceneByBuildIndex(0) != nullptr;  // unload started, not finished
+  });
+  Frames(1);
+  EXPECT_EQ(InGameSoundManager::PlayingMusic(), Music::Game);  // at the end of the first frame
+  Seconds(2.95);
+  EXPECT_EQ(ended, 0);
+  Seconds(0.1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(startUpUnloading);
+  Frames(2);
+  EXPECT_EQ(SceneManager::GetSceneByBuildIndex(0), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ class GameTest : public ::testing::Test {
 
   // Loads, then starts a run as a player does (how to play comes first).
   void StartRun() {
-    Seconds(1.5);
+    Seconds(3.2);  // loading ends 3 s after start
     Menu().StartGameButton("Menu");
     Frames(1);
     Menu().StartGameButton("HowToPlay");

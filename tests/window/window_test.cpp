@@ -80,7 +80,7 @@ const char* kStartAndPlay =
     "autoplay on\n";
 
 TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
-  const std::string script = "wait 2\nscreenshot " + Path("menu.png") + "\n" + kStartAndPlay + "wait 6\nscreenshot " +
+  const std::string script = "wait 3.5\nscreenshot " + Path("menu.png") + "\n" + kStartAndPlay + "wait 6\nscreenshot " +
                              Path("run.png") + "\nautoplay off\nwait-until Dead 30\nwait 1.2\nscreenshot " +
                              Path("restart.png") + "\nquit\n";
   ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << std::ifstream(Path("log.txt")).rdbuf();
@@ -165,7 +165,7 @@ double Rms(const std::vector<float>& s, int rate, double from, double to) {
 TEST_F(Window, MusicAndTheRunsSoundsReachTheSoundDevice) {
   const std::string wav = Path("out.wav");
   std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
-  const std::string script = std::string("wait 2.5\n") + kStartAndPlay + "wait 9\nquit\n";
+  const std::string script = std::string("wait 3.5\n") + kStartAndPlay + "wait 9\nquit\n";
   ASSERT_EQ(Play(script, "ALSOFT_CONF=" + Path("alsoft.conf")), 0) << std::ifstream(Path("log.txt")).rdbuf();
   int rate = 0;
   const std::vector<float> samples = ReadWav(wav, rate);
