@@ -59,19 +59,27 @@ class SavedSkinEquipper : public Behaviour {
 };
 
 Animator& AddPanel(GameObject& panel, bool shown);
+
+// A root canvas laid out for a 1080 x 1920 screen, matched on the height.
+GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder, RenderMode mode = RenderMode::ScreenSpaceOverlay) {
+  GameObject& root = scene.CreateObject(name);
+  auto& canvas = root.AddComponent<Canvas>();
+  canvas.renderMode = mode;
+  canvas.sortingOrder = sortingOrder;
+  auto& scaler = root.AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1080, 1920};
+  scaler.matchWidthOrHeight = 1;
+  return root;
+}
+
 Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
 Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color);
 
 // The start-up scene: the loader and its cover, which fades in over the
 // game's own loading panel before the menu shows.
 void BuildStartUpScene(Scene& scene) {
-  GameObject& root = scene.CreateObject("StartUp");
-  auto& canvas = root.AddComponent<Canvas>();
-  canvas.sortingOrder = 10;
-  auto& scaler = root.AddComponent<CanvasScaler>();
-  scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {1080, 1920};
-  scaler.matchWidthOrHeight = 1;
+  GameObject& root = MakeCanvas(scene, "StartUp", 10);
   GameObject& cover = root.AddChild("Cover");
   Animator& fade = AddPanel(cover, false);
   AddShape(cover, "Fill", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
@@ -257,14 +265,7 @@ Text& AddLabel(GameObject& parent, const char* name, const std::string& text, fl
 
 void BuildInterfaceScene(Scene& scene) {
   // The background: a gradient behind the 3D scene.
-  GameObject& background = scene.CreateObject("Background");
-  auto& backCanvas = background.AddComponent<Canvas>();
-  backCanvas.renderMode = RenderMode::ScreenSpaceCamera;
-  backCanvas.sortingOrder = -1;
-  auto& backScaler = background.AddComponent<CanvasScaler>();
-  backScaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-  backScaler.referenceResolution = {1080, 1920};
-  backScaler.matchWidthOrHeight = 1;
+  GameObject& background = MakeCanvas(scene, "Background", -1, RenderMode::ScreenSpaceCamera);
   Image& sky = AddShape(background, "Gradient", "backdrop", {1080, 1920}, {0, 0}, {1, 1, 1, 1});
   auto& effect = sky.gameObject().AddComponent<GradientEffect>();
   const std::vector<Gradient> themes = content::BackgroundThemes();
@@ -273,13 +274,7 @@ void BuildInterfaceScene(Scene& scene) {
   themesController.gradientEffect = &effect;
   themesController.gradients = themes;
 
-  GameObject& root = scene.CreateObject("Canvas");
-  auto& canvas = root.AddComponent<Canvas>();
-  canvas.sortingOrder = 1;
-  auto& scaler = root.AddComponent<CanvasScaler>();
-  scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {1080, 1920};
-  scaler.matchWidthOrHeight = 1;
+  GameObject& root = MakeCanvas(scene, "Canvas", 1);
   root.AddComponent<GraphicRaycaster>();
 
   // The HUD first: its death listener must run before the restart panel's.
