@@ -4,6 +4,7 @@
 
 #include "interface/MenuController.h"
 #include "interface/Settings.h"
+#include "progress/StoreController.h"
 #include "platform/Engine.h"
 #include "progress/RestartController.h"
 
@@ -64,6 +65,17 @@ void RegisterGameOperations() {
   On("RestartController", "ContinueQuestion", &RestartController::ContinueQuestion);
   On("RestartController", "Spend", &RestartController::Spend);
   On("RestartController", "Cancel", &RestartController::Cancel);
+  On("HorizontalSelector", "PreviousClick", &HorizontalSelector::PreviousClick);
+  On("HorizontalSelector", "ForwardClick", &HorizontalSelector::ForwardClick);
+  On("HorizontalSelector", "UpdateUI", &HorizontalSelector::UpdateUI);
+  On("StoreController", "BuyItem", &StoreController::BuyItem);
+  On("StoreController", "BuyLife", &StoreController::BuyLife);
+  On("StoreController", "BuyYes", &StoreController::BuyYes);
+  On("StoreController", "BuyNo", &StoreController::BuyNo);
+  On("StoreController", "UseItem", &StoreController::UseItem);
+  Operations::Register("StoreController", "ChangeJewel", [](Component& c, const std::string& arg) {
+    static_cast<StoreController&>(c).ChangeJewel(IntArg(arg));
+  });
   Operations::Register("GeneralSettingsPanel", "SetLanguageIndex", [](Component& c, const std::string& arg) {
     static_cast<GeneralSettingsPanel&>(c).SetLanguageIndex(IntArg(arg));
   });

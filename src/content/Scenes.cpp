@@ -22,10 +22,12 @@
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "platform/Resources.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CaptionedButton.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -41,22 +43,12 @@
 #include "player/SkinControllers.h"
 #include "progress/GameData.h"
 #include "progress/RestartController.h"
+#include "progress/StoreController.h"
+#include "content/StoreItems.h"
 
 namespace tf {
 
 namespace {
-
-// Equips the saved skin before the first frame, as the store does.
-class SavedSkinEquipper : public Behaviour {
- public:
-  const char* ClassName() const override { return "SavedSkinEquipper"; }
-  void Start() override {
-    const auto& skins = MainAssets::I().skinsData;
-    const int saved = GameData::GetSerializedInstance().skinIndex;
-    const size_t index = saved >= 0 && static_cast<size_t>(saved) < skins.size() ? static_cast<size_t>(saved) : 0;
-    PlayerEvents::EquipItemEvent.Invoke(*skins[index]);
-  }
-};
 
 Animator& AddPanel(GameObject& panel, bool shown);
 
@@ -263,6 +255,99 @@ Text& AddLabel(GameObject& parent, const char* name, const std::string& text, fl
   return label;
 }
 
+// The store screen: the carousel with its arrows and indicators, the buy,
+// put-on and lock buttons, the equipped marker, the life offer, the gem and
+// life counts and the purchase question.
+void BuildShop(GameObject& panel) {
+  Translated(AddLabel(panel, "Title", "", 100, {0, 700}), "STORE", "LOJA");
+  auto& store = panel.AddComponent<StoreController>();
+  auto& counts = panel.AddComponent<StoreAnimationListener>();
+  AddShape(panel, "DiamondIcon", "diamond", {56, 70}, {-330, 560}, {1, 1, 1, 1});
+  counts.itemsText.emplace_back(&AddLabel(panel, "Diamonds", "0", 56, {-240, 560}));
+  AddShape(panel, "RubyIcon", "ruby", {56, 70}, {-30, 560}, {1, 1, 1, 1});
+  counts.itemsText.emplace_back(&AddLabel(panel, "Rubies", "0", 56, {60, 560}));
+  counts.lifeText = &AddLabel(panel, "Lives", "0", 56, {360, 560});
+  Translated(AddLabel(panel, "LivesIcon", "", 40, {240, 560}), "LIVES", "VIDAS");
+
+  GameObject& carousel = panel.AddChild("Carousel");
+  carousel.AddComponent<RectTransform>().anchoredPosition = {0, 200};
+  auto& steps = carousel.AddComponent<Animator>();
+  steps.AddState("Idle", 1, true).AddState("Previous", 0.25f, false, "Idle").AddState("Forward", 0.25f, false, "Idle");
+  auto& selector = carousel.AddComponent<HorizontalSelector>();
+  selector.itemList = content::StoreItems();
+  selector.itemSprite = &AddShape(carousel, "Picture", "item", {360, 360}, {0, 60}, {1, 1, 1, 0.9f});
+  selector.label = &AddLabel(carousel, "Name", "", 72, {0, -200});
+  selector.labelHelper = &AddLabel(carousel, "NameHelper", "", 72, {0, -200});
+  selector.labelHelper->color.a = 0;
+  HorizontalSelector* sel = &selector;
+  MakeButton(AddLabel(carousel, "Previous", "<", 140, {-400, 60}).gameObject(), {200, 260}, [sel] { sel->PreviousClick(); });
+  MakeButton(AddLabel(carousel, "Forward", ">", 140, {400, 60}).gameObject(), {200, 260}, [sel] { sel->ForwardClick(); });
+  GameObject& dots = carousel.AddChild("Indicators");
+  dots.AddComponent<RectTransform>().anchoredPosition = {0, -300};
+  selector.indicatorParent = &dots;
+  selector.indicatorObject = &CreateTemplate("Indicator", [](GameObject& root) {
+    root.AddComponent<RectTransform>();
+    AddShape(root, "On", "dot", {30, 30}, {0, 0}, {1, 0.85f, 0.3f, 1});
+    AddShape(root, "Off", "dot", {22, 22}, {0, 0}, {1, 1, 1, 0.4f});
+  });
+
+  StoreController* st = &store;
+  auto makeButton = [&](const char* name, Vector2 at, Color color, const char* en, const char* pt) -> GameObject& {
+    Image& shape = AddShape(panel, name, "button", {520, 150}, at, color);
+    GameObject& g = shape.gameObject();
+    auto& a = g.AddComponent<Animator>();
+    a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
+    g.AddComponent<PanelAnimation>();
+    Translated(AddLabel(g, "Label", "", 58, {0, 0}), en, pt);
+    return g;
+  };
+  GameObject& buy = makeButton("Buy", {0, -260}, {0.35f, 0.8f, 0.45f, 1}, "BUY", "COMPRAR");
+  auto& price = buy.AddComponent<CaptionedButton>();
+  price.size = {520, 150};
+  price.caption = &AddLabel(buy, "Price", "", 46, {170, 0});
+  price.onClick = [st] {
+    st->ChangeJewel(0);
+    st->BuyItem();
+  };
+  selector.priceButton = &price;
+  GameObject& use = makeButton("Use", {0, -260}, {0.3f, 0.6f, 0.95f, 1}, "PUT ON", "USAR");
+  MakeButton(use, {520, 150}, [st] { st->UseItem(); });
+  GameObject& lock = makeButton("Lock", {0, -260}, {0.5f, 0.5f, 0.55f, 1}, "DAILY GIFT", "PRESENTE DIÁRIO");
+  GameObject& equipped = panel.AddChild("Equipped");
+  equipped.AddComponent<RectTransform>().anchoredPosition = {0, -150};
+  Translated(AddLabel(equipped, "Label", "", 48, {0, 0}), "EQUIPPED", "EQUIPADO").color = {1, 0.85f, 0.3f, 1};
+  store.useButton = use.GetComponent<Animator>();
+  store.buyButton = buy.GetComponent<Animator>();
+  store.lockButton = lock.GetComponent<Animator>();
+  store.currentEquipped = &equipped;
+  store.horizontalSelector = &selector;
+  store.lifeData = content::LifeOffer();
+  GameObject& life = makeButton("BuyLife", {0, -480}, {0.92f, 0.3f, 0.42f, 1}, "ONE LIFE", "UMA VIDA");
+  AddLabel(life, "Price", std::to_string(store.lifeData.price), 46, {190, 0});
+  MakeButton(life, {520, 150}, [st] {
+    st->ChangeJewel(1);
+    st->BuyLife();
+  });
+
+  GameObject& question = panel.AddChild("BuyQuestion");
+  auto& qa = question.AddComponent<Animator>();
+  qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
+  qa.AddState("Out", 0.3f, false, "Hidden");
+  question.AddComponent<CanvasGroup>().alpha = 0;
+  question.AddComponent<PanelAnimation>();
+  auto& modal = question.AddComponent<ModalWindow>();
+  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.97f});
+  modal.descriptionLabel = &AddLabel(question, "Description", "", 40, {0, 160});
+  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130},
+             [st] { st->BuyYes(); });
+  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
+  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130},
+             [st] { st->BuyNo(); });
+  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
+  store.modalWindow = &modal;
+  store.modalBuyAnimator = &qa;
+}
+
 void BuildInterfaceScene(Scene& scene) {
   // The background: a gradient behind the 3D scene.
   GameObject& background = MakeCanvas(scene, "Background", -1, RenderMode::ScreenSpaceCamera);
@@ -379,12 +464,14 @@ void BuildInterfaceScene(Scene& scene) {
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = root.AddChild(MenuController::PlaceName(side));
     mc.panels.push_back({&AddPanel(panel, false), side});
-    if (side == MenuController::MenuPlace::Shop || side == MenuController::MenuPlace::Gift) continue;
+    if (side == MenuController::MenuPlace::Gift) continue;
     AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
     const std::string place = MenuController::PlaceName(side);
     MakeButton(Translated(AddLabel(panel, "Close", "", 64, {0, -760}), "CLOSE", "FECHAR").gameObject(), {500, 150},
                [menuController, place] { menuController->DisablePanel(place); });
-    if (side == MenuController::MenuPlace::Settings) {
+    if (side == MenuController::MenuPlace::Shop) {
+      BuildShop(panel);
+    } else if (side == MenuController::MenuPlace::Settings) {
       Translated(AddLabel(panel, "Title", "", 100, {0, 640}), "SETTINGS", "AJUSTES");
       auto& general = panel.AddComponent<GeneralSettingsPanel>();
       auto& sound = panel.AddComponent<SoundSettingsPanel>();
@@ -436,10 +523,11 @@ void BuildInterfaceScene(Scene& scene) {
     }
   }
   // The menu's way to the side panels, above its play area.
-  for (int k = 0; k < 2; ++k) {
-    const char* place = k == 0 ? "Settings" : "Credits";
-    Text& label = Translated(AddLabel(menu, place, "", 52, {k == 0 ? -250.0f : 250.0f, -800}), k == 0 ? "SETTINGS" : "CREDITS",
-                             k == 0 ? "AJUSTES" : "CRÉDITOS");
+  for (int k = 0; k < 3; ++k) {
+    const char* place = k == 0 ? "Settings" : k == 1 ? "Credits" : "Shop";
+    const float x = k == 0 ? -320.0f : k == 1 ? 320.0f : 0.0f;
+    Text& label = Translated(AddLabel(menu, place, "", 52, {x, -800}), k == 0 ? "SETTINGS" : k == 1 ? "CREDITS" : "STORE",
+                             k == 0 ? "AJUSTES" : k == 1 ? "CRÉDITOS" : "LOJA");
     const std::string name = place;
     MakeButton(label.gameObject(), {400, 130}, [menuController, name] { menuController->EnablePanel(name); });
   }
@@ -450,7 +538,7 @@ void BuildInterfaceScene(Scene& scene) {
   plus.scoreTemplate = content::MakePlusScoreTemplate();
 }
 
-void BuildStoreScene(Scene& scene) { scene.CreateObject("Store").AddComponent<SavedSkinEquipper>(); }
+void BuildStoreScene(Scene& scene) { scene.CreateObject("Store"); }
 
 }  // namespace
 

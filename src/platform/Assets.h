@@ -17,6 +17,7 @@ namespace tf {
 struct Sprite {
   std::string name;
   Vector2 size{100, 100};  // pixels at the canvas reference resolution
+  Color tint{1, 1, 1, 1};  // the picture's own colour, under the image's
 };
 
 class Material {

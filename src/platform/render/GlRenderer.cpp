@@ -358,7 +358,8 @@ struct GlRenderer::Impl {
     for (const UiElement& item : elements) {
       GameObject& g = *item.object;
       if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
-        Color c = img->color;
+        const Color& tint = img->sprite->tint;
+        Color c{img->color.r * tint.r, img->color.g * tint.g, img->color.b * tint.b, img->color.a * tint.a};
         c.a *= item.alpha;
         const Vector2 size = img->sprite->size * scale;
         const std::string& n = img->sprite->name;

@@ -1,0 +1,232 @@
+#include "progress/StoreController.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "device/InGameSoundManager.h"
+#include "device/VibrationUtils.h"
+#include "foundation/GameEvents.h"
+#include "foundation/InterfaceEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "foundation/StoreEvents.h"
+#include "platform/PlayerPrefs.h"
+#include "progress/GemsController.h"
+
+namespace tf {
+
+namespace {
+const SoundSettings& Volumes() { return *MainAssets::I().soundSettings; }
+const int In = Animator::StringToHash("In");
+const int Out = Animator::StringToHash("Out");
+
+std::string Fill(std::string text, const std::string& a, const std::string& b = "") {
+  if (auto p = text.find("{0}"); p != std::string::npos) text.replace(p, 3, a);
+  if (auto p = text.find("{1}"); p != std::string::npos) text.replace(p, 3, b);
+  return text;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+}  // namespace
+
+StoreController::StoreController() {
+  StoreEvents::ItemChangedEvent.AddListener(*this, [this](int i) { ChangeCurrentItem(i); });
+  StoreEvents::SkinUnlockEvent.AddListener(*this, [this](int i) { UnlockSkin(i); });
+}
+
+void StoreController::Start() {
+  gameData = &GameData::GetSerializedInstance();
+  UpdateItems();
+  SetPlayerSkin(gameData->skinIndex);
+}
+
+std::vector<std::pair<int, ItemStatus>> StoreController::ParseItems(const std::string& text) {
+  std::vector<std::pair<int, ItemStatus>> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t bar = text.find('|', start);
+    const std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    const size_t dash = piece.find('-');
+    int index = 0, status = 0;
+    if (!piece.empty() && dash != std::string::npos && ParseInt(piece.substr(0, dash), index) &&
+        ParseInt(piece.substr(dash + 1), status) && (status == 0 || status == 1)) {
+      out.emplace_back(index, static_cast<ItemStatus>(status));
+    }
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return out;
+}
+
+std::string StoreController::ItemsText(const std::vector<std::pair<int, ItemStatus>>& entries) {
+  std::string text;
+  for (const auto& e : entries) text += std::to_string(e.first) + "-" + std::to_string(static_cast<int>(e.second)) + "|";
+  return text;
+}
+
+void StoreController::UpdateItems() {
+  items = ParseItems(PlayerPrefs::HasKey(STORE_ITEMS) ? PlayerPrefs::GetString(STORE_ITEMS) : MainAssets::I().itemsData);
+}
+
+void StoreController::UpdateItemsData() { PlayerPrefs::SetString(STORE_ITEMS, ItemsText(items)); }
+
+ItemStatus StoreController::StatusOf(int index) const {
+  for (const auto& e : items) {
+    if (e.first == index) return e.second;
+  }
+  return ItemStatus::ForSale;
+}
+
+void StoreController::SetPlayerSkin(int itemIndex) {
+  gameData->skinIndex = itemIndex;
+  PlayerEvents::EquipItemEvent.Invoke(*MainAssets::I().skinsData.at(static_cast<size_t>(itemIndex)));
+}
+
+void StoreController::ShowButtons(bool use, bool buy, bool lock) {
+  if (useButton) useButton->gameObject().SetActive(use);
+  if (buyButton) buyButton->gameObject().SetActive(buy);
+  if (lockButton) lockButton->gameObject().SetActive(lock);
+}
+
+void StoreController::ChangeCurrentItem(int newIndex) {
+  currentItemIndex = newIndex;
+  if (currentEquipped) currentEquipped->SetActive(gameData && newIndex == gameData->skinIndex);
+  if (StatusOf(currentItemIndex) == ItemStatus::Bought) {
+    ShowButtons(true, false, false);
+  } else {
+    SelectCorrectButton(horizontalSelector->itemList.at(static_cast<size_t>(newIndex)));
+  }
+}
+
+void StoreController::SelectCorrectButton(const StoreItemData& item) {
+  switch (item.type) {
+    case JewelType::Day: ShowButtons(false, false, true); break;
+    case JewelType::Diamond: ShowButtons(false, true, false); break;
+    default: throw std::out_of_range("item.type");
+  }
+}
+
+bool StoreController::CanBeBought(const StoreItemData& item) const {
+  return GemsController::CurrentGemsList().at(static_cast<size_t>(item.type)) >= item.price;
+}
+
+void StoreController::Vibrate() { VibrationUtils::Vibrate(phoneVibrationTime, -1, false); }
+
+void StoreController::BuyItem() {
+  const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex));
+  if (!CanBeBought(item)) {
+    if (buyButton) buyButton->SetTrigger("Shake");
+    Vibrate();
+    return;
+  }
+  const Language l = MainAssets::I().gameSettings->language;
+  modalWindow->descriptionText = Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} NOTAS?" : "YOU'RE BUYING {0} FOR {1} BILLS?",
+                                      item.GetName(l), std::to_string(item.price));
+  modalWindow->UpdateUI();
+  modalBuyAnimator->Play(In);
+}
+
+void StoreController::BuyLife() {
+  if (!CanBeBought(lifeData)) return;
+  const Language l = MainAssets::I().gameSettings->language;
+  modalWindow->descriptionText = Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x MOEDAS?" : "YOU'RE BUYING ONE LIFE FOR {0} COINS?",
+                                      std::to_string(lifeData.price));
+  modalWindow->UpdateUI();
+  modalBuyAnimator->Play(In);
+}
+
+void StoreController::BuyYes() {
+  if (currentJewel == JewelType::Ruby) {
+    HandleBuyLife();
+  } else if (currentJewel == JewelType::Diamond) {
+    HandleBuyItem(horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex)), true);
+  }
+  Vibrate();
+  modalBuyAnimator->Play(Out);
+}
+
+void StoreController::BuyNo() { modalBuyAnimator->Play(Out); }
+
+void StoreController::HandleBuyItem(const StoreItemData& item, bool shouldDebitGems) {
+  if (shouldDebitGems) {
+    InGameSoundManager::PlaySound(Sound::JewelsParticles, Volumes().jewelsParticles);
+    InGameSoundManager::PlaySound(Sound::BuyItem, Volumes().buyItem);
+    StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(-item.price, static_cast<int>(item.type)));
+  }
+  HandleParticles();
+  if (currentEquipped) currentEquipped->SetActive(true);
+  ShowButtons(true, false, false);
+  SetPlayerSkin(currentItemIndex);
+  bool found = false;
+  for (auto& e : items) {
+    if (e.first == currentItemIndex) {
+      e.second = ItemStatus::Bought;
+      found = true;
+    }
+  }
+  if (!found) items.emplace_back(currentItemIndex, ItemStatus::Bought);
+  UpdateItemsData();
+  // The debit and the new skin are saved with the status, so a crash can
+  // never leave an item bought without its price paid.
+  GameData::SaveValues();
+}
+
+void StoreController::HandleBuyLife() {
+  InGameSoundManager::PlaySound(Sound::JewelsParticles, Volumes().jewelsParticles);
+  InGameSoundManager::PlaySound(Sound::BuyItem, Volumes().buyItem);
+  StoreEvents::LifeItemEvent.Invoke(1);
+  StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(-lifeData.price, 1));
+  HandleParticles();
+  GameData::SaveValues();
+}
+
+void StoreController::HandleParticles() {
+  GameEvents::InterfaceParticlesEvent.Invoke(InterfaceParticleType::Diamonds);
+  GameEvents::InterfaceParticlesEvent.Invoke(InterfaceParticleType::Ruby);
+}
+
+void StoreController::UseItem() {
+  SetPlayerSkin(currentItemIndex);
+  if (currentEquipped) currentEquipped->SetActive(true);
+  const Sound sound = horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex)).sound;
+  if (sound != Sound::Empty) {
+    InGameSoundManager::PlaySound(sound, Volumes().customSkin);
+  } else {
+    InGameSoundManager::PlaySound(Sound::UseItem, Volumes().useItem);
+  }
+}
+
+void StoreController::ChangeJewel(int index) {
+  currentJewel = static_cast<JewelType>(index);
+  InGameSoundManager::PlaySound(Sound::StoreChange, Volumes().storeChange);
+}
+
+void StoreController::UnlockSkin(int skinIndex) {
+  ChangeCurrentItem(skinIndex);
+  HandleBuyItem(horizontalSelector->itemList.at(static_cast<size_t>(skinIndex)), false);
+}
+
+StoreAnimationListener::StoreAnimationListener() {
+  InterfaceEvents::JewelsTextUpdate.AddListener(*this, [this](const std::vector<int>& g) { UpdateGemsText(g); });
+  InterfaceEvents::ItemsTextUpdate.AddListener(*this, [this](int l) { UpdateLifeText(l); });
+}
+
+void StoreAnimationListener::PlayAnimation(int value) { gemAnimator->Play(WindowsAnim[value]); }
+
+void StoreAnimationListener::UpdateGemsText(const std::vector<int>& gemList) {
+  for (size_t i = 0; i < itemsText.size(); ++i) itemsText[i]->text = std::to_string(gemList.at(i));
+}
+
+void StoreAnimationListener::UpdateLifeText(int life) {
+  if (lifeText) lifeText->text = std::to_string(life);
+}
+
+}  // namespace tf

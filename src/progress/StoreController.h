@@ -1,0 +1,90 @@
+// The store: sells skins for diamonds and lives for rubies, puts on owned
+// skins, grants the daily gift's skin, and keeps one status per item under
+// "storeItems" (index "-" status "|" per entry). StoreAnimationListener
+// shows the gem counts and lives on the store screen.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "foundation/GameTypes.h"
+#include "platform/Animator.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/ui/ModalWindow.h"
+#include "platform/ui/Text.h"
+#include "progress/GameData.h"
+#include "progress/HorizontalSelector.h"
+#include "progress/StoreItemData.h"
+
+namespace tf {
+
+enum class ItemStatus { ForSale = 0, Bought = 1 };
+
+class StoreController : public Behaviour {
+ public:
+  const char* ClassName() const override { return "StoreController"; }
+  static constexpr const char* STORE_ITEMS = "storeItems";
+  StoreController();
+
+  std::int64_t phoneVibrationTime = 40;
+  Handle<ModalWindow> modalWindow;
+  Handle<HorizontalSelector> horizontalSelector;
+  Handle<GameObject> currentEquipped;
+  Handle<Animator> useButton;
+  Handle<Animator> buyButton;
+  Handle<Animator> lockButton;
+  Handle<Animator> modalBuyAnimator;
+  StoreItemData lifeData;
+  int currentItemIndex = 0;
+
+  void Start() override;
+  void ChangeCurrentItem(int newIndex);
+  void BuyItem();
+  void BuyLife();
+  void BuyYes();
+  void BuyNo();
+  void UseItem();
+  void ChangeJewel(int index);
+
+  // Parses a status text as far as it is sound: well-formed entries in
+  // text order; anything else is skipped.
+  static std::vector<std::pair<int, ItemStatus>> ParseItems(const std::string& text);
+  static std::string ItemsText(const std::vector<std::pair<int, ItemStatus>>& items);
+  ItemStatus StatusOf(int index) const;
+
+ private:
+  void UnlockSkin(int skinIndex);
+  void UpdateItems();
+  void UpdateItemsData();
+  void SelectCorrectButton(const StoreItemData& item);
+  void SetPlayerSkin(int itemIndex);
+  bool CanBeBought(const StoreItemData& item) const;
+  void HandleBuyItem(const StoreItemData& item, bool shouldDebitGems);
+  void HandleBuyLife();
+  void HandleParticles();
+  void ShowButtons(bool use, bool buy, bool lock);
+  void Vibrate();
+
+  GameData* gameData = nullptr;
+  JewelType currentJewel = JewelType::Diamond;
+  std::vector<std::pair<int, ItemStatus>> items;
+};
+
+class StoreAnimationListener : public Behaviour {
+ public:
+  const char* ClassName() const override { return "StoreAnimationListener"; }
+  static constexpr const char* WindowsAnim[2] = {"WindowIn", "WindowOut"};
+  StoreAnimationListener();
+  Handle<Animator> gemAnimator;
+  Handle<Text> lifeText;
+  std::vector<Handle<Text>> itemsText;
+  void PlayAnimation(int value);
+
+ private:
+  void UpdateGemsText(const std::vector<int>& gemList);
+  void UpdateLifeText(int life);
+};
+
+}  // namespace tf

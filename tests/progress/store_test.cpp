@@ -1,0 +1,107 @@
+// The store and its carousel in the real interface scene.
+#include <gmock/gmock.h>
+
+#include "foundation/GameEvents.h"
+#include "foundation/InterfaceEvents.h"
+#include "foundation/StoreEvents.h"
+#include "progress/StoreController.h"
+#include "support/GameTest.h"
+
+namespace tf::test {
+namespace {
+
+PrefMap Wallet(int diamonds, int rubies) {
+  return {{"GameDataInitialized", 1},
+          {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[)" + std::to_string(diamonds) + "," +
+                           std::to_string(rubies) + "]}"}};
+}
+
+class Store : public GameTest {
+ protected:
+  explicit Store(PrefMap saved) : GameTest(std::move(saved)) {}
+  StoreController& Shop() { return Find<StoreController>("StoreController"); }
+  HorizontalSelector& Carousel() { return Find<HorizontalSelector>("HorizontalSelector"); }
+  bool Shown(const char* name) { return Shop().gameObject().FindChild(name)->activeSelf(); }
+  std::string Question() { return Shop().gameObject().FindChild("BuyQuestion")->FindChild("Description")->GetComponent<Text>()->text; }
+};
+
+class StoreWithExactPrice : public Store {
+ protected:
+  StoreWithExactPrice() : Store(Wallet(90, 0)) {}
+};
+
+TEST_F(StoreWithExactPrice, BuyingSavesTheStatusTheDebitAndTheSkinTogether) {
+  Seconds(0.2);
+  std::vector<InterfaceParticleType> bursts;
+  GameEvents::InterfaceParticlesEvent.AddListener([&](InterfaceParticleType t) { bursts.push_back(t); });
+  Carousel().ForwardClick();
+  Carousel().ForwardClick();
+  EXPECT_TRUE(Shown("Buy"));
+  EXPECT_FALSE(Shown("Equipped"));
+  Shop().ChangeJewel(0);
+  Shop().BuyItem();
+  EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 BILLS?");
+  Shop().BuyYes();
+  EXPECT_EQ(PlayerPrefs::GetString("storeItems"), "0-1|1-0|2-1|3-0|4-0|5-0|6-0|");
+  EXPECT_EQ(PlayerPrefs::GetString("GameData"), R"({"skinIndex":2,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})");
+  EXPECT_THAT(bursts, ::testing::ElementsAre(InterfaceParticleType::Diamonds, InterfaceParticleType::Ruby));
+  EXPECT_TRUE(Shown("Use"));
+  EXPECT_FALSE(Shown("Buy"));
+  EXPECT_TRUE(Shown("Equipped"));
+  EXPECT_TRUE(GameObject::Find("Dirt"));  // the skin is on
+
+  Carousel().ForwardClick();  // 140 diamonds: not affordable
+  Shop().BuyItem();
+  EXPECT_TRUE(Shop().gameObject().FindChild("Buy")->GetComponent<Animator>()->IsTriggerSet("Shake"));
+  EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 BILLS?");  // no new question
+}
+
+class StoreForAGift : public Store {
+ protected:
+  StoreForAGift() : Store(Wallet(5, 20)) {}
+};
+
+TEST_F(StoreForAGift, TheGiftSkinIsLockedUntilGrantedAndALifeCostsRubies) {
+  Seconds(0.2);
+  for (int i = 0; i < 5; ++i) Carousel().ForwardClick();
+  EXPECT_TRUE(Shown("Lock"));
+  EXPECT_FALSE(Shown("Buy"));
+  EXPECT_FALSE(Shown("Use"));
+  StoreEvents::SkinUnlockEvent.Invoke(5);
+  EXPECT_TRUE(Shown("Use"));
+  EXPECT_EQ(Shop().StatusOf(5), ItemStatus::Bought);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 5);
+  EXPECT_EQ(GameData::GetSerializedInstance().jewelsAmount[0], 5);  // free
+
+  Shop().ChangeJewel(1);
+  Shop().BuyLife();
+  EXPECT_EQ(Question(), "YOU'RE BUYING ONE LIFE FOR 15 COINS?");
+  Shop().BuyYes();
+  EXPECT_EQ(GameData::GetSerializedInstance().lifeAmount, 1);
+  EXPECT_EQ(GameData::GetSerializedInstance().jewelsAmount[1], 5);
+}
+
+class Carousel_ : public Store {
+ protected:
+  Carousel_() : Store({}) {}
+};
+
+TEST_F(Carousel_, StopsAtItsEndsAndFollowsTheLanguage) {
+  Seconds(0.2);
+  std::vector<int> shown;
+  StoreEvents::ItemChangedEvent.AddListener([&](int i) { shown.push_back(i); });
+  Carousel().PreviousClick();  // at the first item without looping: nothing changes
+  EXPECT_TRUE(shown.empty());
+  for (int i = 0; i < 9; ++i) Carousel().ForwardClick();
+  EXPECT_THAT(shown, ::testing::ElementsAre(1, 2, 3, 4, 5, 6));
+  Carousel().loopSelection = true;
+  Carousel().ForwardClick();
+  EXPECT_EQ(shown.back(), 0);
+  InterfaceEvents::LanguageChangeEvent.Invoke(Language::PT);
+  EXPECT_EQ(Carousel().label->text, "CUBO");
+  EXPECT_EQ(StoreController::ParseItems("0-1|bad|2-0||3-x|4-1"),
+            (std::vector<std::pair<int, ItemStatus>>{{0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {4, ItemStatus::Bought}}));
+}
+
+}  // namespace
+}  // namespace tf::test
