@@ -255,6 +255,30 @@ Text& AddLabel(GameObject& parent, const char* name, const std::string& text, fl
   return label;
 }
 
+// A yes-or-no question window: hidden until "In", gone again on "Out".
+struct Question {
+  Animator* animator;
+  ModalWindow* window;
+};
+
+template <class Yes, class No>
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, Yes yes, No no) {
+  GameObject& question = parent.AddChild(name);
+  auto& qa = question.AddComponent<Animator>();
+  qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
+  qa.AddState("Out", 0.3f, false, "Hidden");
+  question.AddComponent<CanvasGroup>().alpha = 0;
+  question.AddComponent<PanelAnimation>();
+  auto& modal = question.AddComponent<ModalWindow>();
+  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.97f});
+  modal.descriptionLabel = &AddLabel(question, "Description", "", textSize, {0, 160});
+  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130}, yes);
+  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
+  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130}, no);
+  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
+  return {&qa, &modal};
+}
+
 // The store screen: the carousel with its arrows and indicators, the buy,
 // put-on and lock buttons, the equipped marker, the life offer, the gem and
 // life counts and the purchase question.
@@ -329,23 +353,9 @@ void BuildShop(GameObject& panel) {
     st->BuyLife();
   });
 
-  GameObject& question = panel.AddChild("BuyQuestion");
-  auto& qa = question.AddComponent<Animator>();
-  qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
-  qa.AddState("Out", 0.3f, false, "Hidden");
-  question.AddComponent<CanvasGroup>().alpha = 0;
-  question.AddComponent<PanelAnimation>();
-  auto& modal = question.AddComponent<ModalWindow>();
-  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.97f});
-  modal.descriptionLabel = &AddLabel(question, "Description", "", 40, {0, 160});
-  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130},
-             [st] { st->BuyYes(); });
-  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
-  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130},
-             [st] { st->BuyNo(); });
-  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
-  store.modalWindow = &modal;
-  store.modalBuyAnimator = &qa;
+  const Question ask = MakeQuestion(panel, "BuyQuestion", 40, [st] { st->BuyYes(); }, [st] { st->BuyNo(); });
+  store.modalWindow = ask.window;
+  store.modalBuyAnimator = ask.animator;
 }
 
 void BuildInterfaceScene(Scene& scene) {
@@ -434,23 +444,10 @@ void BuildInterfaceScene(Scene& scene) {
   MakeButton(AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520}).gameObject(), {760, 170},
              [restartPanel] { restartPanel->RestartGame(); });
   rc.tapToPlayBtn = &tap;
-  GameObject& question = restart.AddChild("ContinueQuestion");
-  auto& qa = question.AddComponent<Animator>();
-  qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
-  qa.AddState("Out", 0.3f, false, "Hidden");
-  question.AddComponent<CanvasGroup>().alpha = 0;
-  question.AddComponent<PanelAnimation>();
-  auto& modal = question.AddComponent<ModalWindow>();
-  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.96f});
-  modal.descriptionLabel = &AddLabel(question, "Description", "", 42, {0, 160});
-  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(),
-             {300, 130}, [restartPanel] { restartPanel->Spend(); });
-  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
-  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(),
-             {300, 130}, [restartPanel] { restartPanel->Cancel(); });
-  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
-  rc.modalContinueAnimator = &qa;
-  rc.modalWindow = &modal;
+  const Question ask = MakeQuestion(restart, "ContinueQuestion", 42, [restartPanel] { restartPanel->Spend(); },
+                                    [restartPanel] { restartPanel->Cancel(); });
+  rc.modalContinueAnimator = ask.animator;
+  rc.modalWindow = ask.window;
 
   GameObject& block = root.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
