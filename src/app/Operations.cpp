@@ -4,6 +4,7 @@
 
 #include "interface/MenuController.h"
 #include "interface/Settings.h"
+#include "progress/GiftController.h"
 #include "progress/StoreController.h"
 #include "platform/Engine.h"
 #include "progress/RestartController.h"
@@ -73,6 +74,9 @@ void RegisterGameOperations() {
   On("StoreController", "BuyYes", &StoreController::BuyYes);
   On("StoreController", "BuyNo", &StoreController::BuyNo);
   On("StoreController", "UseItem", &StoreController::UseItem);
+  On("GiftController", "EnableDailyGifts", &GiftController::EnableDailyGifts);
+  On("GiftController", "DisableDailyGifts", &GiftController::DisableDailyGifts);
+  On("GiftController", "CollectGift", &GiftController::CollectGift);
   Operations::Register("StoreController", "ChangeJewel", [](Component& c, const std::string& arg) {
     static_cast<StoreController&>(c).ChangeJewel(IntArg(arg));
   });

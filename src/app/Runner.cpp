@@ -300,7 +300,11 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   AudioOutput::Use(sound);
   PlatformBackend* backend = window ? static_cast<PlatformBackend*>(window.get()) : &headless;
   Engine engine(backend, dt);
-  if (o.date) LocalClock::Set(*LocalClock::Parse(*o.date));
+  if (o.date) {
+    LocalClock::Set(*LocalClock::Parse(*o.date));
+  } else {
+    LocalClock::UseSystemTime();
+  }
   InstallContent();
   RegisterGameOperations();
   SceneManager::LoadScene(0);

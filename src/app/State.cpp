@@ -14,6 +14,7 @@
 #include "player/PlayerMovement.h"
 #include "progress/GameData.h"
 #include "progress/GemsController.h"
+#include "progress/GiftController.h"
 
 namespace tf::app {
 
@@ -63,6 +64,11 @@ std::string StateJson() {
   s["canContinue"] = StaticGameController::CanContinue();
   const auto music = InGameSoundManager::PlayingMusic();
   s["music"] = music ? nlohmann::ordered_json(*music == Music::Hardcore ? "Hardcore" : "Game") : nlohmann::ordered_json();
+  if (auto* gift = Find<GiftController>("GiftController")) {
+    s["giftDay"] = gift->currentDay();
+    s["giftAvailable"] = gift->HasCollectedToday();
+    s["giftClosed"] = gift->calendarClosed();
+  }
   return s.dump();
 }
 

@@ -44,29 +44,16 @@
 #include "progress/GameData.h"
 #include "progress/RestartController.h"
 #include "progress/StoreController.h"
+#include "content/Panels.h"
 #include "content/StoreItems.h"
+#include "content/Widgets.h"
+#include "progress/GiftController.h"
 
 namespace tf {
 
 namespace {
 
-Animator& AddPanel(GameObject& panel, bool shown);
-
-// A root canvas laid out for a 1080 x 1920 screen, matched on the height.
-GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder, RenderMode mode = RenderMode::ScreenSpaceOverlay) {
-  GameObject& root = scene.CreateObject(name);
-  auto& canvas = root.AddComponent<Canvas>();
-  canvas.renderMode = mode;
-  canvas.sortingOrder = sortingOrder;
-  auto& scaler = root.AddComponent<CanvasScaler>();
-  scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {1080, 1920};
-  scaler.matchWidthOrHeight = 1;
-  return root;
-}
-
-Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
-Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color);
+using namespace content;
 
 // The start-up scene: the loader and its cover, which fades in over the
 // game's own loading panel before the menu shows.
@@ -206,158 +193,6 @@ void BuildGameScene(Scene& scene) {
   gc.cameraParticles = &sparks;
 }
 
-// A panel shown by "WindowIn" and hidden by "WindowOut".
-Animator& AddPanel(GameObject& panel, bool shown) {
-  auto& a = panel.AddComponent<Animator>();
-  a.AddState(shown ? "Shown" : "Hidden", 1, true);
-  a.AddState(shown ? "Hidden" : "Shown", 1, true);
-  a.AddState(MenuController::WINDOW_IN, 0.35f, false, "Shown");
-  a.AddState(MenuController::WINDOW_OUT, 0.35f, false, "Hidden");
-  panel.AddComponent<CanvasGroup>().alpha = shown ? 1 : 0;
-  panel.AddComponent<PanelAnimation>();
-  return a;
-}
-
-// A flat interface shape: a panel's backdrop, a button, a gem icon.
-Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color) {
-  GameObject& g = parent.AddChild(name);
-  g.AddComponent<RectTransform>().anchoredPosition = at;
-  auto& img = g.AddComponent<Image>();
-  img.sprite = std::make_shared<Sprite>(Sprite{sprite, size});
-  img.color = color;
-  return img;
-}
-
-Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
-
-// Gives a label its English and Portuguese texts.
-Text& Translated(Text& label, const char* en, const char* pt) {
-  label.gameObject().AddComponent<TextLanguageController>(std::vector<std::string>{en, pt});
-  return label;
-}
-
-// Makes `g` a control: a click inside `size` (canvas units) runs `onClick`.
-template <class F>
-void MakeButton(GameObject& g, Vector2 size, F onClick) {
-  auto& b = g.AddComponent<Button>();
-  b.size = size;
-  b.onClick = onClick;
-}
-
-Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at) {
-  GameObject& g = parent.AddChild(name);
-  auto& rect = g.AddComponent<RectTransform>();
-  rect.anchoredPosition = at;
-  rect.sizeDelta = {900, size * 1.4f};
-  auto& label = g.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = size;
-  return label;
-}
-
-// A yes-or-no question window: hidden until "In", gone again on "Out".
-struct Question {
-  Animator* animator;
-  ModalWindow* window;
-};
-
-template <class Yes, class No>
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, Yes yes, No no) {
-  GameObject& question = parent.AddChild(name);
-  auto& qa = question.AddComponent<Animator>();
-  qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
-  qa.AddState("Out", 0.3f, false, "Hidden");
-  question.AddComponent<CanvasGroup>().alpha = 0;
-  question.AddComponent<PanelAnimation>();
-  auto& modal = question.AddComponent<ModalWindow>();
-  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.97f});
-  modal.descriptionLabel = &AddLabel(question, "Description", "", textSize, {0, 160});
-  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130}, yes);
-  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
-  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130}, no);
-  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
-  return {&qa, &modal};
-}
-
-// The store screen: the carousel with its arrows and indicators, the buy,
-// put-on and lock buttons, the equipped marker, the life offer, the gem and
-// life counts and the purchase question.
-void BuildShop(GameObject& panel) {
-  Translated(AddLabel(panel, "Title", "", 100, {0, 700}), "STORE", "LOJA");
-  auto& store = panel.AddComponent<StoreController>();
-  auto& counts = panel.AddComponent<StoreAnimationListener>();
-  AddShape(panel, "DiamondIcon", "diamond", {56, 70}, {-330, 560}, {1, 1, 1, 1});
-  counts.itemsText.emplace_back(&AddLabel(panel, "Diamonds", "0", 56, {-240, 560}));
-  AddShape(panel, "RubyIcon", "ruby", {56, 70}, {-30, 560}, {1, 1, 1, 1});
-  counts.itemsText.emplace_back(&AddLabel(panel, "Rubies", "0", 56, {60, 560}));
-  counts.lifeText = &AddLabel(panel, "Lives", "0", 56, {360, 560});
-  Translated(AddLabel(panel, "LivesIcon", "", 40, {240, 560}), "LIVES", "VIDAS");
-
-  GameObject& carousel = panel.AddChild("Carousel");
-  carousel.AddComponent<RectTransform>().anchoredPosition = {0, 200};
-  auto& steps = carousel.AddComponent<Animator>();
-  steps.AddState("Idle", 1, true).AddState("Previous", 0.25f, false, "Idle").AddState("Forward", 0.25f, false, "Idle");
-  auto& selector = carousel.AddComponent<HorizontalSelector>();
-  selector.itemList = content::StoreItems();
-  selector.itemSprite = &AddShape(carousel, "Picture", "item", {360, 360}, {0, 60}, {1, 1, 1, 0.9f});
-  selector.label = &AddLabel(carousel, "Name", "", 72, {0, -200});
-  selector.labelHelper = &AddLabel(carousel, "NameHelper", "", 72, {0, -200});
-  selector.labelHelper->color.a = 0;
-  HorizontalSelector* sel = &selector;
-  MakeButton(AddLabel(carousel, "Previous", "<", 140, {-400, 60}).gameObject(), {200, 260}, [sel] { sel->PreviousClick(); });
-  MakeButton(AddLabel(carousel, "Forward", ">", 140, {400, 60}).gameObject(), {200, 260}, [sel] { sel->ForwardClick(); });
-  GameObject& dots = carousel.AddChild("Indicators");
-  dots.AddComponent<RectTransform>().anchoredPosition = {0, -300};
-  selector.indicatorParent = &dots;
-  selector.indicatorObject = &CreateTemplate("Indicator", [](GameObject& root) {
-    root.AddComponent<RectTransform>();
-    AddShape(root, "On", "dot", {30, 30}, {0, 0}, {1, 0.85f, 0.3f, 1});
-    AddShape(root, "Off", "dot", {22, 22}, {0, 0}, {1, 1, 1, 0.4f});
-  });
-
-  StoreController* st = &store;
-  auto makeButton = [&](const char* name, Vector2 at, Color color, const char* en, const char* pt) -> GameObject& {
-    Image& shape = AddShape(panel, name, "button", {520, 150}, at, color);
-    GameObject& g = shape.gameObject();
-    auto& a = g.AddComponent<Animator>();
-    a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
-    g.AddComponent<PanelAnimation>();
-    Translated(AddLabel(g, "Label", "", 58, {0, 0}), en, pt);
-    return g;
-  };
-  GameObject& buy = makeButton("Buy", {0, -260}, {0.35f, 0.8f, 0.45f, 1}, "BUY", "COMPRAR");
-  auto& price = buy.AddComponent<CaptionedButton>();
-  price.size = {520, 150};
-  price.caption = &AddLabel(buy, "Price", "", 46, {170, 0});
-  price.onClick = [st] {
-    st->ChangeJewel(0);
-    st->BuyItem();
-  };
-  selector.priceButton = &price;
-  GameObject& use = makeButton("Use", {0, -260}, {0.3f, 0.6f, 0.95f, 1}, "PUT ON", "USAR");
-  MakeButton(use, {520, 150}, [st] { st->UseItem(); });
-  GameObject& lock = makeButton("Lock", {0, -260}, {0.5f, 0.5f, 0.55f, 1}, "DAILY GIFT", "PRESENTE DIÁRIO");
-  GameObject& equipped = panel.AddChild("Equipped");
-  equipped.AddComponent<RectTransform>().anchoredPosition = {0, -150};
-  Translated(AddLabel(equipped, "Label", "", 48, {0, 0}), "EQUIPPED", "EQUIPADO").color = {1, 0.85f, 0.3f, 1};
-  store.useButton = use.GetComponent<Animator>();
-  store.buyButton = buy.GetComponent<Animator>();
-  store.lockButton = lock.GetComponent<Animator>();
-  store.currentEquipped = &equipped;
-  store.horizontalSelector = &selector;
-  store.lifeData = content::LifeOffer();
-  GameObject& life = makeButton("BuyLife", {0, -480}, {0.92f, 0.3f, 0.42f, 1}, "ONE LIFE", "UMA VIDA");
-  AddLabel(life, "Price", std::to_string(store.lifeData.price), 46, {190, 0});
-  MakeButton(life, {520, 150}, [st] {
-    st->ChangeJewel(1);
-    st->BuyLife();
-  });
-
-  const Question ask = MakeQuestion(panel, "BuyQuestion", 40, [st] { st->BuyYes(); }, [st] { st->BuyNo(); });
-  store.modalWindow = ask.window;
-  store.modalBuyAnimator = ask.animator;
-}
-
 void BuildInterfaceScene(Scene& scene) {
   // The background: a gradient behind the 3D scene.
   GameObject& background = MakeCanvas(scene, "Background", -1, RenderMode::ScreenSpaceCamera);
@@ -457,66 +292,26 @@ void BuildInterfaceScene(Scene& scene) {
   mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},       {&howToAnim, MenuController::MenuPlace::HowToPlay},
                {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},
                {&blockAnim, MenuController::MenuPlace::Block}};
+  GiftController* gifts = nullptr;
   for (MenuController::MenuPlace side : {MenuController::MenuPlace::Shop, MenuController::MenuPlace::Credits,
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = root.AddChild(MenuController::PlaceName(side));
     mc.panels.push_back({&AddPanel(panel, false), side});
-    if (side == MenuController::MenuPlace::Gift) continue;
     AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
+    if (side == MenuController::MenuPlace::Gift) {
+      BuildGiftPanel(panel, mc);
+      gifts = panel.GetComponent<GiftController>();
+      continue;
+    }
     const std::string place = MenuController::PlaceName(side);
     MakeButton(Translated(AddLabel(panel, "Close", "", 64, {0, -760}), "CLOSE", "FECHAR").gameObject(), {500, 150},
                [menuController, place] { menuController->DisablePanel(place); });
     if (side == MenuController::MenuPlace::Shop) {
       BuildShop(panel);
     } else if (side == MenuController::MenuPlace::Settings) {
-      Translated(AddLabel(panel, "Title", "", 100, {0, 640}), "SETTINGS", "AJUSTES");
-      auto& general = panel.AddComponent<GeneralSettingsPanel>();
-      auto& sound = panel.AddComponent<SoundSettingsPanel>();
-      const char* rows[3][2] = {{"VIBRATION", "VIBRAÇÃO"}, {"EFFECTS", "EFEITOS"}, {"MUSIC", "MÚSICA"}};
-      for (int r = 0; r < 3; ++r) {
-        const float y = 380 - 180.0f * r;
-        Translated(AddLabel(panel, rows[r][0], "", 64, {-180, y}), rows[r][0], rows[r][1]);
-        GameObject& sw = panel.AddChild(std::string(rows[r][0]) + "Switch");
-        sw.AddComponent<RectTransform>().anchoredPosition = {260, y};
-        Switch& toggle = sw.AddComponent<Switch>();
-        if (r == 0) general.vibrationToggle = &toggle;
-        else sound.settings.emplace_back(&toggle);
-      }
-      GeneralSettingsPanel* settingsPanel = &general;
-      const char* flags[2] = {"flag_en", "flag_pt"};
-      const char* names[2] = {"ENGLISH", "PORTUGUÊS"};
-      for (int l = 0; l < 2; ++l) {
-        const float x = l == 0 ? -220.0f : 220.0f;
-        Image& flag = AddShape(panel, names[l], flags[l], {340, 200}, {x, -240}, {1, 1, 1, 1});
-        flag.color = {1, 1, 1, 1};
-        AddLabel(flag.gameObject(), "Name", names[l], 50, {0, 0}).color = {0.12f, 0.1f, 0.26f, 1};
-        Image& check = AddShape(flag.gameObject(), "Check", "unchecked", {60, 60}, {130, 70}, {1, 0.85f, 0.3f, 1});
-        auto& button = flag.gameObject().AddComponent<LanguageButtonController>();
-        button.flagImage = &flag;
-        button.checkImage = &check;
-        button.buttonSprites = {std::make_shared<Sprite>(Sprite{"unchecked", {0, 0}}),
-                                std::make_shared<Sprite>(Sprite{"checked", {60, 60}})};
-        general.languageButtons.emplace_back(&button);
-        MakeButton(flag.gameObject(), {340, 200}, [settingsPanel, l] { settingsPanel->SetLanguageIndex(l); });
-      }
+      BuildSettings(panel);
     } else {
-      Translated(AddLabel(panel, "Title", "", 100, {0, 640}), "CREDITS", "CRÉDITOS");
-      Translated(AddLabel(panel, "Made", "", 56, {0, 380}), "made with care by the Tilefall team",
-                 "feito com carinho pela equipe Tilefall");
-      auto& credits = panel.AddComponent<CreditsController>();
-      credits.instagramMobile = "https://tilefall.example/social/instagram?from=app";
-      credits.instagramDesk = "https://tilefall.example/social/instagram";
-      credits.twitterMobile = "https://tilefall.example/social/twitter?from=app";
-      credits.twitterDesk = "https://tilefall.example/social/twitter";
-      CreditsController* c = &credits;
-      for (int k = 0; k < 2; ++k) {
-        const float y = k == 0 ? 100.0f : -100.0f;
-        Image& b = AddShape(panel, k == 0 ? "Instagram" : "Twitter", "button", {620, 150}, {0, y},
-                            k == 0 ? Color{0.85f, 0.35f, 0.6f, 1} : Color{0.3f, 0.6f, 0.95f, 1});
-        AddLabel(b.gameObject(), "Label", k == 0 ? "INSTAGRAM" : "TWITTER", 60, {0, 0});
-        const SocialMedia media = k == 0 ? SocialMedia::Instagram : SocialMedia::Twitter;
-        MakeButton(b.gameObject(), {620, 150}, [c, media] { c->GoToApp(media); });
-      }
+      BuildCredits(panel);
     }
   }
   // The menu's way to the side panels, above its play area.
@@ -528,6 +323,15 @@ void BuildInterfaceScene(Scene& scene) {
     const std::string name = place;
     MakeButton(label.gameObject(), {400, 130}, [menuController, name] { menuController->EnablePanel(name); });
   }
+  // The daily gift, above the row of side panels.
+  GameObject& giftButton = menu.AddChild("GiftButton");
+  giftButton.AddComponent<RectTransform>().anchoredPosition = {0, -680};
+  AddShape(giftButton, "Box", "gift_skin", {70, 70}, {-250, 0}, {1, 0.55f, 0.08f, 1});
+  Translated(AddLabel(giftButton, "Label", "", 56, {30, 0}), "DAILY GIFT", "PRESENTE DIÁRIO").color = {1, 0.85f, 0.3f, 1};
+  MakeButton(giftButton, {600, 130}, [menuController, gifts] {
+    menuController->EnablePanel(MenuController::PlaceName(MenuController::MenuPlace::Gift));
+    gifts->EnableDailyGifts();
+  });
   root.AddComponent<CanvasHelper>();
 
   GameObject& popupsHost = root.AddChild("PlusScore");

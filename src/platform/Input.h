@@ -25,7 +25,10 @@ class InputState {
   void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
   void InjectMouseDown(int button, Vector2 position);
   void InjectMouseUp(int button);
-  void InjectMousePosition(Vector2 position) { mousePosition_ = position; }
+  // The pointer's place; a press injected this frame keeps its own place.
+  void InjectMousePosition(Vector2 position) {
+    if (!pendingDown_[0] && !pendingDown_[1]) mousePosition_ = position;
+  }
 
   // Step 2: touches not updated this frame become stationary; touches that
   // ended or were cancelled last frame are gone.

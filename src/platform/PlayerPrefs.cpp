@@ -77,6 +77,11 @@ void FilePrefs::Load() {
 
 void FilePrefs::WriteThrough() {
   if (!writable_) return;
+  if (batchDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
   const auto slash = path_.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash);
   const bool ok = files_->MakeDirectories(dir) && WriteFileAtomically(*files_, path_, PrefsToText(values_));
@@ -85,6 +90,10 @@ void FilePrefs::WriteThrough() {
               << "); keeping them in memory and trying again at the next change\n";
   }
   failing_ = !ok;
+}
+
+void FilePrefs::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
 }
 
 void FilePrefs::Set(const std::string& key, PrefValue value) {

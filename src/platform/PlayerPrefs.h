@@ -23,6 +23,9 @@ class PrefsStore {
   virtual void Set(const std::string& key, PrefValue value) = 0;
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
+  // Changes between the two calls reach storage together, in one write.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 class MemoryPrefs : public PrefsStore {
@@ -53,6 +56,8 @@ class FilePrefs : public MemoryPrefs {
   void Set(const std::string& key, PrefValue value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override;
   bool LastWriteFailed() const { return failing_; }
   const std::string& path() const { return path_; }
 
@@ -63,6 +68,8 @@ class FilePrefs : public MemoryPrefs {
   std::shared_ptr<FileLayer> files_;
   bool failing_ = false;
   bool writable_ = true;  // false when an unreadable file could not be set aside
+  int batchDepth_ = 0;
+  bool pending_ = false;  // changed inside a batch, not yet written
 };
 
 // The default file: $XDG_DATA_HOME/tilefall/prefs.json, else
@@ -82,6 +89,16 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static void Save() {}  // every change is written at once
+
+  // While one lives, every change waits and all reach storage in one atomic
+  // write when the outermost ends: a purchase and its debit land together.
+  class Batch {
+   public:
+    Batch() { Store().BeginBatch(); }
+    ~Batch() { Store().EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace tf

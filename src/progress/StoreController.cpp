@@ -1,6 +1,7 @@
 #include "progress/StoreController.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -27,11 +28,16 @@ std::string Fill(std::string text, const std::string& a, const std::string& b = 
   return text;
 }
 
-bool ParseInt(const std::string& s, int& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+// A decimal number written as the game writes one: digits, no sign, no
+// leading zero, within int.
+bool ParseIndex(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return false;
+  long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > INT32_MAX) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -45,23 +51,26 @@ StoreController::StoreController() {
 void StoreController::Start() {
   gameData = &GameData::GetSerializedInstance();
   UpdateItems();
+  const int skins = static_cast<int>(MainAssets::I().skinsData.size());
+  if (gameData->skinIndex < 0 || gameData->skinIndex >= skins) {
+    std::cerr << "tilefall: the saved skin " << gameData->skinIndex << " does not exist; wearing the plain cube\n";
+    gameData->skinIndex = 0;
+  }
   SetPlayerSkin(gameData->skinIndex);
 }
 
 std::vector<std::pair<int, ItemStatus>> StoreController::ParseItems(const std::string& text) {
+  // Only whole entries as the game writes them: "<index>-<0|1>|".
   std::vector<std::pair<int, ItemStatus>> out;
   size_t start = 0;
-  while (start <= text.size()) {
-    const size_t bar = text.find('|', start);
-    const std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+  for (size_t bar = text.find('|'); bar != std::string::npos; start = bar + 1, bar = text.find('|', start)) {
+    const std::string piece = text.substr(start, bar - start);
     const size_t dash = piece.find('-');
-    int index = 0, status = 0;
-    if (!piece.empty() && dash != std::string::npos && ParseInt(piece.substr(0, dash), index) &&
-        ParseInt(piece.substr(dash + 1), status) && (status == 0 || status == 1)) {
-      out.emplace_back(index, static_cast<ItemStatus>(status));
+    int index = 0;
+    if (dash != std::string::npos && ParseIndex(piece.substr(0, dash), index) && piece.size() == dash + 2 &&
+        (piece[dash + 1] == '0' || piece[dash + 1] == '1')) {
+      out.emplace_back(index, piece[dash + 1] == '1' ? ItemStatus::Bought : ItemStatus::ForSale);
     }
-    if (bar == std::string::npos) break;
-    start = bar + 1;
   }
   return out;
 }
@@ -156,6 +165,9 @@ void StoreController::BuyYes() {
 void StoreController::BuyNo() { modalBuyAnimator->Play(Out); }
 
 void StoreController::HandleBuyItem(const StoreItemData& item, bool shouldDebitGems) {
+  // The debit, the new skin and the status reach storage in one write, so a
+  // crash can never leave an item bought without its price paid.
+  PlayerPrefs::Batch together;
   if (shouldDebitGems) {
     InGameSoundManager::PlaySound(Sound::JewelsParticles, Volumes().jewelsParticles);
     InGameSoundManager::PlaySound(Sound::BuyItem, Volumes().buyItem);
@@ -174,12 +186,11 @@ void StoreController::HandleBuyItem(const StoreItemData& item, bool shouldDebitG
   }
   if (!found) items.emplace_back(currentItemIndex, ItemStatus::Bought);
   UpdateItemsData();
-  // The debit and the new skin are saved with the status, so a crash can
-  // never leave an item bought without its price paid.
   GameData::SaveValues();
 }
 
 void StoreController::HandleBuyLife() {
+  PlayerPrefs::Batch together;
   InGameSoundManager::PlaySound(Sound::JewelsParticles, Volumes().jewelsParticles);
   InGameSoundManager::PlaySound(Sound::BuyItem, Volumes().buyItem);
   StoreEvents::LifeItemEvent.Invoke(1);

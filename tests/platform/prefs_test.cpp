@@ -49,6 +49,24 @@ TEST_F(PrefsFile, EveryChangeIsOnDiskAndReadBack) {
   EXPECT_EQ(ParsePrefsText(ReadRaw(path)), again.Values());
 }
 
+TEST_F(PrefsFile, ABatchReachesTheFileInOneWriteWhenTheOutermostEnds) {
+  PlayerPrefs::UseStore(std::make_unique<FilePrefs>(path));
+  PlayerPrefs::SetInt("kept", 1);
+  {
+    PlayerPrefs::Batch outer;
+    PlayerPrefs::SetString("storeItems", "0-1|6-1|");
+    {
+      PlayerPrefs::Batch inner;
+      PlayerPrefs::SetString("GameData", "{}");
+    }
+    PlayerPrefs::DeleteKey("kept");
+    // Nothing of the batch on disk yet: a crash here loses all of it or none.
+    EXPECT_EQ(ParsePrefsText(ReadRaw(path)), (PrefMap{{"kept", 1}}));
+  }
+  EXPECT_EQ(ParsePrefsText(ReadRaw(path)), (PrefMap{{"GameData", std::string("{}")}, {"storeItems", std::string("0-1|6-1|")}}));
+  PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
+}
+
 TEST_F(PrefsFile, MissingDirectoryIsCreated) {
   path = (dir / "deeper" / "tilefall" / "prefs.json").string();
   FilePrefs prefs(path);

@@ -99,8 +99,9 @@ TEST_F(Carousel_, StopsAtItsEndsAndFollowsTheLanguage) {
   EXPECT_EQ(shown.back(), 0);
   InterfaceEvents::LanguageChangeEvent.Invoke(Language::PT);
   EXPECT_EQ(Carousel().label->text, "CUBO");
-  EXPECT_EQ(StoreController::ParseItems("0-1|bad|2-0||3-x|4-1"),
-            (std::vector<std::pair<int, ItemStatus>>{{0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {4, ItemStatus::Bought}}));
+  // Only whole entries as the game writes them are read; the rest is skipped.
+  EXPECT_EQ(StoreController::ParseItems("0-1|bad|2-0||3-x|05-1|+6-1|7-10|8-1|4-1"),
+            (std::vector<std::pair<int, ItemStatus>>{{0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {8, ItemStatus::Bought}}));
 }
 
 }  // namespace

@@ -361,7 +361,9 @@ struct GlRenderer::Impl {
         const Color& tint = img->sprite->tint;
         Color c{img->color.r * tint.r, img->color.g * tint.g, img->color.b * tint.b, img->color.a * tint.a};
         c.a *= item.alpha;
-        const Vector2 size = img->sprite->size * scale;
+        // The element's own size when it is laid out, else the picture's.
+        const auto* rect = g.GetComponent<RectTransform>();
+        const Vector2 size = (rect ? rect->sizeDelta : img->sprite->size) * scale;
         const std::string& n = img->sprite->name;
         if (auto* effect = g.GetComponent<GradientEffect>()) {
           // Horizontal bands, bottom (time 0) to top (time 1).
@@ -377,6 +379,14 @@ struct GlRenderer::Impl {
                                  UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a},
                                  UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a * c.a}});
           }
+        } else if (n == "unchecked") {
+          // An empty box.
+          const float x0 = item.centre.x - size.x / 2, y0 = item.centre.y - size.y / 2;
+          const float x1 = x0 + size.x, y1 = y0 + size.y, t = std::max(2.0f, size.x * 0.1f);
+          Quad(x0, y0, x1, y0 + t, c);
+          Quad(x0, y1 - t, x1, y1, c);
+          Quad(x0, y0, x0 + t, y1, c);
+          Quad(x1 - t, y0, x1, y1, c);
         } else if (n == "diamond" || n == "ruby") {
           Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {

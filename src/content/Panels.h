@@ -1,0 +1,15 @@
+// The menu's side panels, each built into its (already made) panel object.
+#pragma once
+
+#include "interface/MenuController.h"
+#include "platform/GameObject.h"
+
+namespace tf::content {
+
+void BuildShop(GameObject& panel);
+void BuildSettings(GameObject& panel);
+void BuildCredits(GameObject& panel);
+// The gift calendar; its close control also closes the menu's panel.
+void BuildGiftPanel(GameObject& panel, MenuController& menu);
+
+}  // namespace tf::content

@@ -1,0 +1,38 @@
+// The building blocks of the interface scenes: canvases, panels, shapes,
+// labels in one or two languages, buttons and yes-or-no questions. Sizes
+// and places are in units of a 1080 x 1920 canvas, y up from its centre.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ModalWindow.h"
+#include "platform/ui/Text.h"
+
+namespace tf::content {
+
+// A root canvas laid out for a 1080 x 1920 screen, matched on the height.
+GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder, RenderMode mode = RenderMode::ScreenSpaceOverlay);
+// A panel shown by "WindowIn" and hidden by "WindowOut".
+Animator& AddPanel(GameObject& panel, bool shown);
+// A flat interface shape: a panel's backdrop, a button, a gem icon.
+Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color);
+Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
+// Gives a label its English and Portuguese texts.
+Text& Translated(Text& label, const char* en, const char* pt);
+// Makes `g` a control: a click inside `size` runs `onClick`.
+void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick);
+
+// A yes-or-no question window: hidden until "In", gone again on "Out".
+struct Question {
+  Animator* animator;
+  ModalWindow* window;
+};
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no);
+
+}  // namespace tf::content

@@ -1,0 +1,32 @@
+#include "progress/DayMonth.h"
+
+#include <cstdio>
+
+namespace tf {
+
+std::string FormatDayMonth(LocalDay day) {
+  const std::chrono::year_month_day ymd{day};
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()));
+  return text;
+}
+
+std::optional<LocalDay> ParseDayMonth(const std::string& text, LocalDay today) {
+  if (text.size() != 4) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  using namespace std::chrono;
+  const unsigned d = static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
+  const unsigned m = static_cast<unsigned>((text[2] - '0') * 10 + (text[3] - '0'));
+  // 29 February is in one year of every four, eight across a century
+  // that is not a leap year.
+  const year thisYear = year_month_day{today}.year();
+  for (int back = 0; back <= 8; ++back) {
+    const year_month_day candidate{thisYear - years{back}, month{m}, day{d}};
+    if (candidate.ok() && local_days{candidate} <= today) return local_days{candidate};
+  }
+  return std::nullopt;  // not a day of any year: 31 April, 00 May, 32 ...
+}
+
+}  // namespace tf

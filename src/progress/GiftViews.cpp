@@ -1,0 +1,122 @@
+#include "progress/GiftViews.h"
+
+#include <cstdio>
+
+#include "foundation/InterfaceEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/StoreEvents.h"
+#include "platform/PlayerPrefs.h"
+
+namespace tf {
+
+Color ParseHtmlColor(const std::string& hex) {
+  unsigned v[4] = {255, 255, 255, 255};
+  const size_t n = hex.size() == 7 ? 3 : hex.size() == 9 ? 4 : 0;
+  if (n == 0 || hex[0] != '#') return {1, 1, 1, 1};
+  for (size_t k = 0; k < n; ++k) {
+    unsigned byte = 0;
+    for (size_t d = 0; d < 2; ++d) {
+      const char c = hex[1 + 2 * k + d];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return {1, 1, 1, 1};
+      byte = byte * 16 + static_cast<unsigned>(digit);
+    }
+    v[k] = byte;
+  }
+  return {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+}
+
+void JewelGiftDayController::SetupDayData(const GiftDto& dto) {
+  if (prizeImage) prizeImage->sprite = dto.Sprite;
+  if (currencyImage) currencyImage->sprite = MainAssets::I().GetSpriteForImage(dto.Type);
+  if (prizeText) prizeText->text = dto.Amount;
+  if (dayText) dayText->text = dto.Day;
+  if (!dto.IsToday) return;
+  if (selectedImage) selectedImage->SetActive(true);
+  const Color amber = ParseHtmlColor(COLOR_HEX);
+  if (prizeText) prizeText->color = amber;
+  if (dayText) dayText->color = amber;
+}
+
+void SkinGiftDayController::SetupDayData(const GiftDto& dto) {
+  if (dayText) dayText->text = dto.Day;
+}
+
+void TodayGiftController::SetupDayData(const GiftDto& dto) {
+  const MainAssets& assets = MainAssets::I();
+  if (dto.Type == GiftType::Skin) {
+    if (currencyImage) currencyImage->color = {0, 0, 0, 0};
+    if (prizeImage) prizeImage->sprite = assets.GetSpriteForImage(GiftType::Skin);
+  } else {
+    if (prizeImage) prizeImage->sprite = dto.Sprite;
+    if (currencyImage) currencyImage->sprite = assets.GetSpriteForImage(dto.Type);
+  }
+  if (prizeText) prizeText->text = dto.Amount;
+}
+
+void GiftTimer::Start() {
+  InterfaceEvents::GiftPanelOpenEvent.AddListener(*this, [this] { StartTimer(); });
+  InterfaceEvents::GiftPanelCloseEvent.AddListener(*this, [this] { StopTimer(); });
+  InterfaceEvents::GiftCollectedEvent.AddListener(*this, [this] { EnableTomorrowText(); });
+}
+
+LocalTime GiftTimer::GetNextDayDateTime() {
+  using namespace std::chrono;
+  return floor<days>(LocalClock::Now()) + days{1};
+}
+
+std::string GiftTimer::FormatSpan(std::chrono::seconds span) {
+  long long s = span.count();
+  if (s < 0) s = -s;
+  s %= 24 * 3600;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+void GiftTimer::UpdateTimerText() {
+  if (timerText) timerText->text = FormatSpan(targetTime - LocalClock::Now());
+}
+
+void GiftTimer::StartTimer() {
+  if (!giftController || !giftController->HasCollectedToday()) {
+    EnableTomorrowText();
+    return;
+  }
+  if (returnTomorrow) returnTomorrow->SetActive(false);
+  if (timerText) timerText->gameObject().SetActive(true);
+  if (collectButton) collectButton->SetActive(true);
+  if (todayPanel) todayPanel->SetActive(true);
+  targetTime = GetNextDayDateTime();
+  UpdateTimerText();
+  StartRoutine(RunTimerRoutine());
+}
+
+void GiftTimer::StopTimer() { StopAllRoutines(); }
+
+void GiftTimer::EnableTomorrowText() {
+  if (returnTomorrow) returnTomorrow->SetActive(true);
+  if (timerText) timerText->gameObject().SetActive(false);
+  if (collectButton) collectButton->SetActive(false);
+  if (todayPanel) todayPanel->SetActive(false);
+}
+
+Routine GiftTimer::RunTimerRoutine() {
+  while (true) {
+    UpdateTimerText();
+    co_await WaitForSeconds(1);
+  }
+}
+
+void GiftTakenPanelController::Start() {
+  StoreEvents::SkinUnlockEvent.AddListener(*this, [this](int) { HandleShowPanel(); });
+  HandleShowPanel();
+}
+
+void GiftTakenPanelController::HandleShowPanel() {
+  if (!PlayerPrefs::HasKey(HAS_TAKEN_SKIN)) return;
+  if (takenPanel) takenPanel->SetActive(true);
+  if (regularPanel) regularPanel->SetActive(false);
+}
+
+}  // namespace tf
