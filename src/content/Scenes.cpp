@@ -249,10 +249,11 @@ void BuildInterfaceScene(Scene& scene) {
     Translated(AddLabel(v, "Jump", "", 64, {0, 20}), desk ? "RIGHT CLICK" : "SWIPE UP",
                desk ? "CLIQUE DIREITO" : "DESLIZE PARA CIMA");
     Translated(AddLabel(v, "JumpWhat", "", 52, {0, -60}), "jump gaps and spikes", "pula buracos e espinhos").color = {1, 0.9f, 0.6f, 1};
+    Translated(AddLabel(v, "Start", "", 72, {0, -620}), desk ? "CLICK TO START" : "TAP TO START",
+               desk ? "CLIQUE PARA COMEÇAR" : "TOQUE PARA COMEÇAR");
     (desk ? variants.desktopPanel : variants.mobilePanel) = &v;
   }
   Translated(AddLabel(howTo, "Gems", "", 52, {0, -300}), "collect gems for skins and lives", "junte gemas para skins e vidas");
-  Translated(AddLabel(howTo, "Start", "", 72, {0, -620}), "TAP TO START", "TOQUE PARA COMEÇAR");
   MakeButton(howTo.AddChild("StartArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("HowToPlay"); });
 
   GameObject& restart = root.AddChild("Restart");

@@ -5,10 +5,12 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
+
 namespace tf {
 
 std::optional<PrefMap> ParsePrefsText(const std::string& text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = ParseJsonWithoutRepeatedKeys<nlohmann::json>(text);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   PrefMap values;
   for (auto it = doc.begin(); it != doc.end(); ++it) {

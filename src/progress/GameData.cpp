@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/PlayerPrefs.h"
 
 namespace tf {
@@ -28,8 +29,12 @@ GameData GameData::GetInstance() {
   const std::string text = PlayerPrefs::GetString(KEY, "");
   if (PlayerPrefs::HasKey(INITIALIZED_KEY) && !text.empty()) {
     if (auto parsed = FromJson(text)) return *parsed;
-    // Not a record this game wrote: start afresh, but keep the text until
-    // the next save replaces it, and say so.
+    // Not a record this game wrote: keep what is sound of it, and the text
+    // itself until the next save replaces it, and say so.
+    if (auto partly = ReadSoundMembers(text)) {
+      std::cerr << "tilefall: the saved progress is partly unreadable; keeping what could be read\n";
+      return *partly;
+    }
     std::cerr << "tilefall: the saved progress is unreadable; starting with a fresh record\n";
   }
   PlayerPrefs::SetInt(INITIALIZED_KEY, 1);
@@ -45,17 +50,22 @@ std::string GameData::ToJson() const {
   return j.dump();
 }
 
+namespace {
+bool Int32(const nlohmann::ordered_json& v, std::int32_t& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    return false;
+  }
+  const auto n = v.get<std::int64_t>();
+  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
+  out = static_cast<std::int32_t>(n);
+  return true;
+}
+}  // namespace
+
 std::optional<GameData> GameData::FromJson(const std::string& text) {
-  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+  const nlohmann::ordered_json j = ParseJsonWithoutRepeatedKeys<nlohmann::ordered_json>(text);
   if (j.is_discarded() || !j.is_object() || j.size() != 4) return std::nullopt;
-  auto int32 = [](const nlohmann::ordered_json& v, std::int32_t& out) {
-    if (!v.is_number_integer()) return false;
-    const auto n = v.get<std::int64_t>();
-    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) return false;
-    out = static_cast<std::int32_t>(n);
-    return true;
-  };
   GameData d;
   const char* names[] = {"skinIndex", "maxScore", "lifeAmount", "jewelsAmount"};
   size_t k = 0;
@@ -63,9 +73,25 @@ std::optional<GameData> GameData::FromJson(const std::string& text) {
     if (it.key() != names[k]) return std::nullopt;
   }
   const auto& gems = j["jewelsAmount"];
-  if (!int32(j["skinIndex"], d.skinIndex) || !int32(j["maxScore"], d.maxScore) || !int32(j["lifeAmount"], d.lifeAmount) ||
-      !gems.is_array() || gems.size() != 2 || !int32(gems[0], d.jewelsAmount[0]) || !int32(gems[1], d.jewelsAmount[1])) {
+  if (!Int32(j["skinIndex"], d.skinIndex) || !Int32(j["maxScore"], d.maxScore) || !Int32(j["lifeAmount"], d.lifeAmount) ||
+      !gems.is_array() || gems.size() != 2 || !Int32(gems[0], d.jewelsAmount[0]) || !Int32(gems[1], d.jewelsAmount[1])) {
     return std::nullopt;
+  }
+  return d;
+}
+
+std::optional<GameData> GameData::ReadSoundMembers(const std::string& text) {
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  GameData d;
+  auto member = [&j](const char* name, std::int32_t& out) {
+    if (auto it = j.find(name); it != j.end()) Int32(*it, out);
+  };
+  member("skinIndex", d.skinIndex);
+  member("maxScore", d.maxScore);
+  member("lifeAmount", d.lifeAmount);
+  if (auto gems = j.find("jewelsAmount"); gems != j.end() && gems->is_array()) {
+    for (size_t i = 0; i < d.jewelsAmount.size() && i < gems->size(); ++i) Int32((*gems)[i], d.jewelsAmount[i]);
   }
   return d;
 }

@@ -28,6 +28,9 @@ class GameData {
   std::string ToJson() const;
   // A record of exactly that layout, or nothing.
   static std::optional<GameData> FromJson(const std::string& text);
+  // For any other JSON object: each member of the record that is sound,
+  // the rest as in a fresh record. Nothing for text that is no object.
+  static std::optional<GameData> ReadSoundMembers(const std::string& text);
 
   // Forgets the shared record (tests: a new process).
   static void ResetForNewProcess();

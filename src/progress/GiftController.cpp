@@ -22,39 +22,7 @@ std::optional<LocalDay> StoredDay(const char* key) {
   return ParseDayMonth(PlayerPrefs::GetString(key), Today());
 }
 
-// A slot's piece exactly as the game writes it: "<slot>-<0|1>".
-bool ReadPiece(const std::string& piece, size_t slot, GiftStatus& status) {
-  const std::string prefix = std::to_string(slot) + GiftController::SEPARATOR;
-  if (piece.size() != prefix.size() + 1 || piece.compare(0, prefix.size(), prefix) != 0) return false;
-  const char s = piece.back();
-  if (s != '0' && s != '1') return false;
-  status = s == '1' ? GiftStatus::Taken : GiftStatus::Available;
-  return true;
-}
 }  // namespace
-
-std::vector<GiftStatus> GiftController::ParseGiftsMap(const std::string& text) {
-  std::vector<GiftStatus> out;
-  size_t start = 0;
-  while (true) {
-    const size_t bar = text.find(PIPE, start);
-    const std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-    GiftStatus status = GiftStatus::Available;
-    if (!piece.empty() && !ReadPiece(piece, out.size(), status)) status = GiftStatus::Available;
-    out.push_back(status);
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return out;
-}
-
-std::string GiftController::GiftsMapText(const std::vector<GiftStatus>& gifts) {
-  std::string text;
-  for (size_t i = 0; i < gifts.size(); ++i) {
-    text += std::to_string(i) + SEPARATOR + std::to_string(static_cast<int>(gifts[i])) + PIPE;
-  }
-  return text;
-}
 
 void GiftController::Start() {
   if (PlayerPrefs::HasKey(HAS_TAKEN_SKIN)) {

@@ -28,19 +28,6 @@ std::string Fill(std::string text, const std::string& a, const std::string& b = 
   return text;
 }
 
-// A decimal number written as the game writes one: digits, no sign, no
-// leading zero, within int.
-bool ParseIndex(const std::string& s, int& out) {
-  if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return false;
-  long long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v > INT32_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
 }  // namespace
 
 StoreController::StoreController() {
@@ -57,28 +44,6 @@ void StoreController::Start() {
     gameData->skinIndex = 0;
   }
   SetPlayerSkin(gameData->skinIndex);
-}
-
-std::vector<std::pair<int, ItemStatus>> StoreController::ParseItems(const std::string& text) {
-  // Only whole entries as the game writes them: "<index>-<0|1>|".
-  std::vector<std::pair<int, ItemStatus>> out;
-  size_t start = 0;
-  for (size_t bar = text.find('|'); bar != std::string::npos; start = bar + 1, bar = text.find('|', start)) {
-    const std::string piece = text.substr(start, bar - start);
-    const size_t dash = piece.find('-');
-    int index = 0;
-    if (dash != std::string::npos && ParseIndex(piece.substr(0, dash), index) && piece.size() == dash + 2 &&
-        (piece[dash + 1] == '0' || piece[dash + 1] == '1')) {
-      out.emplace_back(index, piece[dash + 1] == '1' ? ItemStatus::Bought : ItemStatus::ForSale);
-    }
-  }
-  return out;
-}
-
-std::string StoreController::ItemsText(const std::vector<std::pair<int, ItemStatus>>& entries) {
-  std::string text;
-  for (const auto& e : entries) text += std::to_string(e.first) + "-" + std::to_string(static_cast<int>(e.second)) + "|";
-  return text;
 }
 
 void StoreController::UpdateItems() {

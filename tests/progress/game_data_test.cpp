@@ -33,7 +33,7 @@ struct StoredCase {
 
 class Stored : public Progress, public ::testing::WithParamInterface<StoredCase> {};
 
-TEST_P(Stored, IsReadOnlyWhenBothKeysSayItIsOurs) {
+TEST_P(Stored, IsReadWhenBothKeysSayItIsOursAsFarAsItIsSound) {
   const StoredCase& c = GetParam();
   if (c.initialized) PlayerPrefs::SetInt("GameDataInitialized", 1);
   PlayerPrefs::SetString("GameData", c.text);
@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"NoFlag", false, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]})", Record(0, 0, 0, 0, 0)},
         StoredCase{"Empty", true, "", Record(0, 0, 0, 0, 0)},
         StoredCase{"NotJson", true, "{skinIndex:2", Record(0, 0, 0, 0, 0)},
-        StoredCase{"ShortGems", true, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12]})", Record(0, 0, 0, 0, 0)}),
+        // Not exactly our record: what is sound of it is kept.
+        StoredCase{"ShortGems", true, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12]})", Record(2, 57, 1, 12, 0)},
+        StoredCase{"BadMembers", true, R"({"maxScore":57,"skinIndex":"two","lifeAmount":1.5,"jewelsAmount":[12,3],"extra":1})",
+                   Record(0, 57, 0, 12, 3)},
+        StoredCase{"RepeatedKey", true, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3],"maxScore":9})",
+                   Record(2, 9, 1, 12, 3)},
+        StoredCase{"NotAnObject", true, "[1,2]", Record(0, 0, 0, 0, 0)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Progress, TheWalletAppliesChangesAndAnnouncesTheCounts) {

@@ -111,6 +111,51 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
       << "the continue button";
 }
 
+TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
+  // Every panel is opened and closed by clicks on its own controls.
+  const std::string script = "wait 1\nscreenshot " + Path("loading.png") +
+                             "\nwait 2.6\nclick 270 78\nwait 0.7\nscreenshot " + Path("store.png") +
+                             "\nclick 270 100\nwait 0.7\nclick 270 140\nwait 0.7\nscreenshot " + Path("gift.png") +
+                             "\nclick 270 100\nwait 0.7\nclick 110 78\nwait 0.7\nscreenshot " + Path("settings.png") +
+                             "\nclick 270 100\nwait 0.7\nclick 430 78\nwait 0.7\nscreenshot " + Path("credits.png") +
+                             "\nclick 270 100\nwait 0.7\nclick 270 480\nwait 0.7\nscreenshot " + Path("howto.png") + "\nquit\n";
+  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << std::ifstream(Path("log.txt")).rdbuf();
+  auto colour = [](int r, int g, int b) {  // each channel: > v when v > 0, < -v when v < 0
+    return [r, g, b](const std::uint8_t* p) {
+      auto ok = [](int v, int c) { return v > 0 ? c > v : c < -v; };
+      return ok(r, p[0]) && ok(g, p[1]) && ok(b, p[2]);
+    };
+  };
+
+  const Picture loading(Path("loading.png"));
+  EXPECT_LT(loading.Brightness(), 60) << "the cover hides the game while it loads";
+  EXPECT_GT(loading.Count(190, 460, 350, 505, White), 300) << "LOADING";
+
+  const Picture store(Path("store.png"));
+  EXPECT_GT(store.Count(200, 110, 340, 155, White), 300) << "the store's title";
+  EXPECT_GT(store.Count(190, 260, 350, 440, colour(140, 140, 140)), 8000) << "the plain cube's picture";
+  EXPECT_GT(store.Count(150, 580, 390, 640, colour(-120, 120, 200)), 5000) << "the put-on button of an owned skin";
+  EXPECT_GT(store.Count(150, 690, 390, 750, colour(200, -120, 1)), 5000) << "the life offer";
+
+  const Picture gift(Path("gift.png"));
+  EXPECT_GT(gift.Count(10, 220, 86, 340, colour(200, 150, -80)), 300) << "today's highlight on the first day";
+  EXPECT_GT(gift.Count(140, 615, 400, 685, colour(-120, 180, -150)), 5000) << "the collect button";
+  EXPECT_GT(gift.Count(200, 735, 340, 775, White), 200) << "the countdown";
+
+  const Picture settings(Path("settings.png"));
+  for (int y : {290, 380, 470}) {
+    EXPECT_GT(settings.Count(355, y - 20, 445, y + 20, colour(-120, 180, -150)), 1500) << "a switch that is on, row " << y;
+  }
+  EXPECT_GT(settings.Count(80, 555, 240, 645, White), 5000) << "the chosen language's flag";
+
+  const Picture credits(Path("credits.png"));
+  EXPECT_GT(credits.Count(120, 400, 420, 460, colour(190, -120, 120)), 5000) << "the first link";
+  EXPECT_GT(credits.Count(120, 500, 420, 560, colour(-120, 120, 200)), 5000) << "the second link";
+
+  const Picture howTo(Path("howto.png"));
+  EXPECT_GT(howTo.Count(190, 315, 350, 350, White), 300) << "the desktop variant: LEFT CLICK";
+}
+
 // Reads a mono mix of a .wav file written by OpenAL Soft (16-bit or float).
 std::vector<float> ReadWav(const std::string& path, int& rate) {
   std::ifstream in(path, std::ios::binary);

@@ -327,6 +327,18 @@ struct GlRenderer::Impl {
                           std::min(1.0f, c.b + 0.3f), c.a};
     ui.insert(ui.end(), {top, left, centre, top, centre, right, left, bottom, centre, centre, bottom, right});
   }
+  // A cube seen from above at an angle, filling a w x h box: its lit top
+  // and two shaded sides, in the colour c.
+  void Cube(float cx, float cy, float w, float h, const Color& c) {
+    const float u = kWhite, r = w / 2, q = h / 4;
+    auto v = [&](float x, float y, float k) { return UiVertex{x, y, u, u, c.r * k, c.g * k, c.b * k, c.a}; };
+    auto face = [&](float k, float ax, float ay, float bx, float by, float dx, float dy, float ex, float ey) {
+      ui.insert(ui.end(), {v(ax, ay, k), v(bx, by, k), v(dx, dy, k), v(ax, ay, k), v(dx, dy, k), v(ex, ey, k)});
+    };
+    face(1.0f, cx, cy + 2 * q, cx + r, cy + q, cx, cy, cx - r, cy + q);        // top
+    face(0.78f, cx - r, cy + q, cx, cy, cx, cy - 2 * q, cx - r, cy - q);       // left
+    face(0.6f, cx, cy, cx + r, cy + q, cx + r, cy - q, cx, cy - 2 * q);        // right
+  }
   float TextWidth(const std::string& s, float px) {
     float w = 0;
     ForEachCodePoint(s, [&](unsigned cp) {
@@ -387,6 +399,8 @@ struct GlRenderer::Impl {
           Quad(x0, y1 - t, x1, y1, c);
           Quad(x0, y0, x0 + t, y1, c);
           Quad(x1 - t, y0, x1, y1, c);
+        } else if (n.rfind("item_", 0) == 0 || n == "gift_skin") {
+          Cube(item.centre.x, item.centre.y, size.x * 0.86f, size.y, c);
         } else if (n == "diamond" || n == "ruby") {
           Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {

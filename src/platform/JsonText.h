@@ -1,0 +1,40 @@
+// Parsing stored JSON texts strictly: a text that names a key twice in one
+// object would not be written back the same way, so it is no such text.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+// The parsed document, or a discarded value for text that is not JSON or
+// repeats a key within an object.
+template <class Json>
+Json ParseJsonWithoutRepeatedKeys(const std::string& text) {
+  std::vector<std::set<std::string>> open;  // the keys of each object being read
+  bool repeated = false;
+  Json doc = Json::parse(
+      text,
+      [&](int, typename Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+          case Json::parse_event_t::object_start:
+            open.emplace_back();
+            break;
+          case Json::parse_event_t::key:
+            if (!open.empty() && !open.back().insert(parsed.template get<std::string>()).second) repeated = true;
+            break;
+          case Json::parse_event_t::object_end:
+            if (!open.empty()) open.pop_back();
+            break;
+          default:
+            break;
+        }
+        return true;
+      },
+      false);
+  if (repeated) return Json(Json::value_t::discarded);
+  return doc;
+}
+
+}  // namespace tf
