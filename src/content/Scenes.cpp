@@ -206,9 +206,16 @@ void BuildInterfaceScene(Scene& scene) {
 
   GameObject& root = MakeCanvas(scene, "Canvas", 1);
   root.AddComponent<GraphicRaycaster>();
+  // Every panel sits in the content panel, which the canvas helper fits
+  // into the device's safe area on phones.
+  GameObject& ui = root.AddChild(CanvasHelper::PANEL_DATA);
+  auto& fitted = ui.AddComponent<RectTransform>();
+  fitted.anchorMin = {0, 0};
+  fitted.anchorMax = {1, 1};
+  fitted.sizeDelta = {0, 0};
 
   // The HUD first: its death listener must run before the restart panel's.
-  GameObject& inGame = root.AddChild("InGame");
+  GameObject& inGame = ui.AddChild("InGame");
   Animator& inGameAnim = AddPanel(inGame, false);
   auto& hud = inGame.AddComponent<FrontUIController>();
   hud.scoreText = &AddLabel(inGame, "Score", "0", 150, {0, 700});
@@ -223,7 +230,7 @@ void BuildInterfaceScene(Scene& scene) {
     hud.gemsTextAnimator.emplace_back(&a);
   }
 
-  GameObject& menu = root.AddChild("Menu");
+  GameObject& menu = ui.AddChild("Menu");
   Animator& menuAnim = AddPanel(menu, false);
   auto& mc = menu.AddComponent<MenuController>();
   GameObject& logo = menu.AddChild("Logo");
@@ -237,7 +244,7 @@ void BuildInterfaceScene(Scene& scene) {
   MenuController* menuController = &mc;
   MakeButton(menu.AddChild("PlayArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("Menu"); });
 
-  GameObject& howTo = root.AddChild("HowToPlay");
+  GameObject& howTo = ui.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
   AddShape(howTo, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.78f});
   Translated(AddLabel(howTo, "Title", "", 100, {0, 640}), "HOW TO PLAY", "COMO JOGAR");
@@ -256,7 +263,7 @@ void BuildInterfaceScene(Scene& scene) {
   Translated(AddLabel(howTo, "Gems", "", 52, {0, -300}), "collect gems for skins and lives", "junte gemas para skins e vidas");
   MakeButton(howTo.AddChild("StartArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("HowToPlay"); });
 
-  GameObject& restart = root.AddChild("Restart");
+  GameObject& restart = ui.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
   auto& rc = restart.AddComponent<RestartController>();
   AddShape(restart, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.06f, 0.16f, 0.62f});
@@ -285,7 +292,7 @@ void BuildInterfaceScene(Scene& scene) {
   rc.modalContinueAnimator = ask.animator;
   rc.modalWindow = ask.window;
 
-  GameObject& block = root.AddChild("Block");
+  GameObject& block = ui.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
   AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
   AddLabel(block, "Loading", "LOADING", 80, {0, 0});
@@ -296,7 +303,7 @@ void BuildInterfaceScene(Scene& scene) {
   GiftController* gifts = nullptr;
   for (MenuController::MenuPlace side : {MenuController::MenuPlace::Shop, MenuController::MenuPlace::Credits,
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
-    GameObject& panel = root.AddChild(MenuController::PlaceName(side));
+    GameObject& panel = ui.AddChild(MenuController::PlaceName(side));
     mc.panels.push_back({&AddPanel(panel, false), side});
     AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
     if (side == MenuController::MenuPlace::Gift) {

@@ -7,6 +7,9 @@
 #include "device/InGameSoundManager.h"
 #include "interface/Settings.h"
 #include "interface/SoundSettingsPanel.h"
+#include "platform/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -93,9 +96,33 @@ TEST_F(PortugueseDevice, StartsInPortugueseWithTheTouchVariant) {
   EXPECT_EQ(MainAssets::I().gameSettings->language, Language::PT);
   EXPECT_EQ(Label(*GameObject::Find("HowToPlay"), "Title").text, "COMO JOGAR");
   EXPECT_TRUE(GameObject::Find("HowToPlay")->FindChild("Mobile")->activeSelf());
-  // A canvas without a "PanelData" child is left as it is, its helper kept.
-  ASSERT_EQ(CanvasHelper::Helpers().size(), 1u);
-  EXPECT_FALSE(CanvasHelper::Helpers()[0]->retired());
+}
+
+class PhoneWithANotch : public Settings {
+ protected:
+  PhoneWithANotch() : Settings({}, RuntimePlatform::Android) {}
+  ~PhoneWithANotch() override { Screen::SetSafeArea({0, 0, 540, 960}); }
+  float TitleHeight() {
+    GameObject& canvas = *GameObject::Find("Canvas");
+    std::vector<UiElement> laidOut;
+    LayoutCanvas(canvas, false, GameViewport(540, 960), laidOut);
+    const GameObject* title = GameObject::Find("Menu")->FindChild("Logo")->FindChild("Title");
+    for (const UiElement& e : laidOut) {
+      if (e.object == title) return e.centre.y;
+    }
+    return -1;
+  }
+};
+
+TEST_F(PhoneWithANotch, TheContentIsFittedIntoTheSafeAreaOnce) {
+  Screen::SetSafeArea({0, 0, 540, 900});  // 60 pixels at the top are the notch's
+  Seconds(3.5);
+  const auto* panel = GameObject::Find("Canvas")->FindChild("PanelData")->GetComponent<RectTransform>();
+  EXPECT_EQ(panel->anchorMin, (Vector2{0, 0}));
+  EXPECT_EQ(panel->anchorMax, (Vector2{1, 900.0f / 960}));
+  // The whole menu moves down by half the notch, out from under it.
+  EXPECT_FLOAT_EQ(TitleHeight(), 480 + 290 - 30);
+  EXPECT_TRUE(CanvasHelper::Helpers().empty());  // its work done
 }
 
 }  // namespace

@@ -30,13 +30,14 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
   // Depth first, parents before children, children in order.
   struct Step {
     GameObject* object;
-    Vector2 at;
+    Vector2 at;    // centre, in pixels
+    Vector2 size;  // in pixels: what the children's anchors divide
     float alpha;
     bool interactive;
   };
   thread_local std::vector<Step> stack;
   stack.clear();
-  stack.push_back({&root, pool ? Vector2{vp.x, vp.y} : centre, 1, true});
+  stack.push_back({&root, pool ? Vector2{vp.x, vp.y} : centre, Vector2{vp.width, vp.height}, 1, true});
   while (!stack.empty()) {
     Step s = stack.back();
     stack.pop_back();
@@ -51,15 +52,22 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
     for (size_t i = g.children().size(); i-- > 0;) {
       GameObject& child = *g.children()[i];
       Vector2 offset;
+      Vector2 size = s.size;
       if (auto* rect = child.GetComponent<RectTransform>()) {
-        // A tween's offset rides on the element's anchored place.
-        offset = (rect->anchoredPosition + Vector2(child.transform().localPosition())) * scale;
+        // The anchors pick a part of the parent (a point when they meet);
+        // the anchored place, and a tween's offset riding on it, move from
+        // the middle of that part.
+        const Vector2 mid = (rect->anchorMin + rect->anchorMax) * 0.5f - Vector2{0.5f, 0.5f};
+        offset = Vector2{mid.x * s.size.x, mid.y * s.size.y} +
+                 (rect->anchoredPosition + Vector2(child.transform().localPosition())) * scale;
+        const Vector2 span = rect->anchorMax - rect->anchorMin;
+        size = Vector2{span.x * s.size.x, span.y * s.size.y} + rect->sizeDelta * scale;
       } else if (pool && &g == &root) {
         offset = Vector2(child.transform().localPosition()) * (vp.height / 960.0f);  // placed in screen pixels
       } else {
         offset = Vector2(child.transform().localPosition()) * scale;
       }
-      stack.push_back({&child, s.at + offset, s.alpha, s.interactive});
+      stack.push_back({&child, s.at + offset, size, s.alpha, s.interactive});
     }
   }
 }
