@@ -220,13 +220,13 @@ AsyncOperation& Engine::RequestLoad(int buildIndex, LoadSceneMode mode) {
     throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " is not in the build list");
   }
   AsyncOperation& op = operations_.emplace_back();
-  pendingSceneOps_.push_back({true, buildIndex, mode, time_.frameCount, &op});
+  pendingSceneOps_.push_back({true, buildIndex, mode, time_.frameCount, time_.time + buildList_[static_cast<size_t>(buildIndex)].loadSeconds, &op});
   return op;
 }
 
 AsyncOperation& Engine::RequestUnload(int buildIndex) {
   AsyncOperation& op = operations_.emplace_back();
-  pendingSceneOps_.push_back({false, buildIndex, LoadSceneMode::Additive, time_.frameCount, &op});
+  pendingSceneOps_.push_back({false, buildIndex, LoadSceneMode::Additive, time_.frameCount, 0, &op});
   return op;
 }
 
@@ -244,7 +244,9 @@ void Engine::CompleteSceneOps() {
   if (pendingSceneOps_.empty()) return;
   std::vector<PendingSceneOp> due;
   std::vector<PendingSceneOp> later;
-  for (const PendingSceneOp& p : pendingSceneOps_) (p.requestedFrame < time_.frameCount ? due : later).push_back(p);
+  for (const PendingSceneOp& p : pendingSceneOps_) {
+    (p.requestedFrame < time_.frameCount && p.readyAt <= time_.time ? due : later).push_back(p);
+  }
   pendingSceneOps_ = std::move(later);
   for (const PendingSceneOp& p : due) {
     if (p.load) {

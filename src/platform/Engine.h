@@ -108,6 +108,7 @@ class Engine {
     int buildIndex;
     LoadSceneMode mode;
     long requestedFrame;
+    double readyAt;  // game time
     AsyncOperation* op;
   };
   void CompleteSceneOps();

@@ -38,6 +38,9 @@ class Scene {
 struct SceneDef {
   std::string name;
   std::function<void(Scene&)> build;
+  // An asynchronous load takes at least this long (game seconds); a slow
+  // device's loads, for tests of what waits for them.
+  double loadSeconds = 0;
 };
 
 struct AsyncOperation {

@@ -246,25 +246,59 @@ TEST_F(Run, TheEndOfARunIsSavedWithoutWaitingForAPause) {
 namespace tf::test {
 namespace {
 
-class StartUpLoader : public GameTest {};
-
-TEST_F(StartUpLoader, MusicFirstThenTheCoverAndTheEndOfLoadingAtThreeSeconds) {
+class StartUpLoader : public GameTest {
+ protected:
   int ended = 0;
   bool startUpUnloading = false;
-  GameEvents::LoadingEndEvent.AddListener([&] {
-    ++ended;
-    startUpUnloading = SceneManager::GetSceneByBuildIndex(0) != nullptr;  // unload started, not finished
-  });
+  StartUpLoader() {
+    GameEvents::LoadingEndEvent.AddListener([this] {
+      ++ended;
+      startUpUnloading = SceneManager::GetSceneByBuildIndex(0) != nullptr;  // unload started, not finished
+    });
+  }
+  bool Heard(const std::string& clip) const {
+    for (const auto& p : audio_->played) {
+      if (p.clip == clip) return true;
+    }
+    return false;
+  }
+  // The menu is up, the loading panel gone and its closing sound heard.
+  void ExpectTheMenu() {
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(startUpUnloading);
+    EXPECT_EQ(Panels(), std::vector<std::string>{"Menu"});
+    EXPECT_TRUE(Heard("sound" + std::to_string(static_cast<int>(Sound::ButtonPushOut))));
+  }
+};
+
+TEST_F(StartUpLoader, MusicFirstThenTheCoverAndTheEndOfLoadingAtThreeSeconds) {
   Frames(1);
   EXPECT_EQ(InGameSoundManager::PlayingMusic(), Music::Game);  // at the end of the first frame
   Seconds(2.95);
   EXPECT_EQ(ended, 0);
+  EXPECT_EQ(SceneManager::sceneCount(), 4);  // everything loaded already
   Seconds(0.1);
-  EXPECT_EQ(ended, 1);
-  EXPECT_TRUE(startUpUnloading);
+  ExpectTheMenu();
   Frames(2);
   EXPECT_EQ(SceneManager::GetSceneByBuildIndex(0), nullptr);
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+}
+
+class SlowStartUp : public StartUpLoader {
+ protected:
+  SlowStartUp() {
+    std::vector<SceneDef> scenes = BuildList();
+    scenes[2].loadSeconds = 4;  // the interface takes four seconds to load
+    SceneManager::SetBuildList(scenes);
+  }
+};
+
+TEST_F(SlowStartUp, WaitsForTheLastSceneAtTheNextCheck) {
+  // Checks at 2 s and then every 3 s: the one at 5 s finds all loaded.
+  Seconds(5.95);
+  EXPECT_EQ(ended, 0);
+  Seconds(0.1);
+  ExpectTheMenu();
 }
 
 }  // namespace
