@@ -22,6 +22,7 @@ void Screen::SetSafeArea(const Rect& area) {
   safe = area;
   safeAreaSet = true;
 }
+void Screen::UseWholeScreenAsSafeArea() { safeAreaSet = false; }
 void Screen::SetDpi(float d) { screenDpi = d; }
 
 }  // namespace tf

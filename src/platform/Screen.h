@@ -14,6 +14,7 @@ class Screen {
   static float dpi();
   static void SetSize(int width, int height);  // the safe area follows unless set
   static void SetSafeArea(const Rect& area);
+  static void UseWholeScreenAsSafeArea();  // follows the size again
   static void SetDpi(float dpi);
 };
 

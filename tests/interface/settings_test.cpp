@@ -101,7 +101,7 @@ TEST_F(PortugueseDevice, StartsInPortugueseWithTheTouchVariant) {
 class PhoneWithANotch : public Settings {
  protected:
   PhoneWithANotch() : Settings({}, RuntimePlatform::Android) {}
-  ~PhoneWithANotch() override { Screen::SetSafeArea({0, 0, 540, 960}); }
+  ~PhoneWithANotch() override { Screen::UseWholeScreenAsSafeArea(); }
   float TitleHeight() {
     GameObject& canvas = *GameObject::Find("Canvas");
     std::vector<UiElement> laidOut;
