@@ -220,7 +220,8 @@ AsyncOperation& Engine::RequestLoad(int buildIndex, LoadSceneMode mode) {
     throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " is not in the build list");
   }
   AsyncOperation& op = operations_.emplace_back();
-  pendingSceneOps_.push_back({true, buildIndex, mode, time_.frameCount, time_.time + buildList_[static_cast<size_t>(buildIndex)].loadSeconds, &op});
+  const double readyAt = time_.time + buildList_[static_cast<size_t>(buildIndex)].loadSeconds;
+  pendingSceneOps_.push_back({true, buildIndex, mode, time_.frameCount, readyAt, &op});
   return op;
 }
 

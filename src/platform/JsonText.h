@@ -1,7 +1,10 @@
-// Parsing stored JSON texts strictly: a text that names a key twice in one
-// object would not be written back the same way, so it is no such text.
+// Reading stored JSON texts strictly: a text that names a key twice in one
+// object would not be written back the same way, so it is no such text; an
+// integer must fit the value it is read into.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +38,19 @@ Json ParseJsonWithoutRepeatedKeys(const std::string& text) {
       false);
   if (repeated) return Json(Json::value_t::discarded);
   return doc;
+}
+
+// A JSON integer that fits in 32 bits, as `out`.
+template <class Json>
+bool JsonInt32(const Json& v, std::int32_t& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() && v.template get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    return false;
+  }
+  const auto n = v.template get<std::int64_t>();
+  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
+  out = static_cast<std::int32_t>(n);
+  return true;
 }
 
 }  // namespace tf

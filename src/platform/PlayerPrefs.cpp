@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonText.h"
@@ -17,13 +16,8 @@ std::optional<PrefMap> ParsePrefsText(const std::string& text) {
     const nlohmann::json& v = it.value();
     if (v.is_string()) {
       values[it.key()] = v.get<std::string>();
-    } else if (v.is_number_integer()) {
-      const auto n = v.get<std::int64_t>();
-      if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-        return std::nullopt;
-      }
-      if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
-      values[it.key()] = static_cast<int>(n);
+    } else if (std::int32_t n = 0; JsonInt32(v, n)) {
+      values[it.key()] = n;
     } else {
       return std::nullopt;
     }

@@ -1,7 +1,6 @@
 #include "progress/GameData.h"
 
 #include <iostream>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonText.h"
@@ -50,19 +49,6 @@ std::string GameData::ToJson() const {
   return j.dump();
 }
 
-namespace {
-bool Int32(const nlohmann::ordered_json& v, std::int32_t& out) {
-  if (!v.is_number_integer()) return false;
-  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-    return false;
-  }
-  const auto n = v.get<std::int64_t>();
-  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
-  out = static_cast<std::int32_t>(n);
-  return true;
-}
-}  // namespace
-
 std::optional<GameData> GameData::FromJson(const std::string& text) {
   const nlohmann::ordered_json j = ParseJsonWithoutRepeatedKeys<nlohmann::ordered_json>(text);
   if (j.is_discarded() || !j.is_object() || j.size() != 4) return std::nullopt;
@@ -73,8 +59,8 @@ std::optional<GameData> GameData::FromJson(const std::string& text) {
     if (it.key() != names[k]) return std::nullopt;
   }
   const auto& gems = j["jewelsAmount"];
-  if (!Int32(j["skinIndex"], d.skinIndex) || !Int32(j["maxScore"], d.maxScore) || !Int32(j["lifeAmount"], d.lifeAmount) ||
-      !gems.is_array() || gems.size() != 2 || !Int32(gems[0], d.jewelsAmount[0]) || !Int32(gems[1], d.jewelsAmount[1])) {
+  if (!JsonInt32(j["skinIndex"], d.skinIndex) || !JsonInt32(j["maxScore"], d.maxScore) || !JsonInt32(j["lifeAmount"], d.lifeAmount) ||
+      !gems.is_array() || gems.size() != 2 || !JsonInt32(gems[0], d.jewelsAmount[0]) || !JsonInt32(gems[1], d.jewelsAmount[1])) {
     return std::nullopt;
   }
   return d;
@@ -85,13 +71,13 @@ std::optional<GameData> GameData::ReadSoundMembers(const std::string& text) {
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   GameData d;
   auto member = [&j](const char* name, std::int32_t& out) {
-    if (auto it = j.find(name); it != j.end()) Int32(*it, out);
+    if (auto it = j.find(name); it != j.end()) JsonInt32(*it, out);
   };
   member("skinIndex", d.skinIndex);
   member("maxScore", d.maxScore);
   member("lifeAmount", d.lifeAmount);
   if (auto gems = j.find("jewelsAmount"); gems != j.end() && gems->is_array()) {
-    for (size_t i = 0; i < d.jewelsAmount.size() && i < gems->size(); ++i) Int32((*gems)[i], d.jewelsAmount[i]);
+    for (size_t i = 0; i < d.jewelsAmount.size() && i < gems->size(); ++i) JsonInt32((*gems)[i], d.jewelsAmount[i]);
   }
   return d;
 }

@@ -126,9 +126,10 @@ Routine GiftController::LoadDailyGifts() {
   for (size_t i = 0; i < daysControllers.size(); ++i) {
     if (i > 0) co_await WaitForEndOfFrame();
     const int k = static_cast<int>(i);
+    const bool today = IsTodayNode(k);
     const GiftData& data = giftsData.at(i);
-    const GiftDto dto(IsTodayNode(k), GetDayString(k, IsTodayNode(k)), GetAmountString(k), data.type, data.sprite);
-    if (IsTodayNode(k) && todayGiftController) todayGiftController->SetupDayData(dto);
+    const GiftDto dto(today, GetDayString(k, today), GetAmountString(k), data.type, data.sprite);
+    if (today && todayGiftController) todayGiftController->SetupDayData(dto);
     daysControllers[i]->SetupDayData(dto);
   }
 }

@@ -83,10 +83,7 @@ void GiftTimer::StartTimer() {
     EnableTomorrowText();
     return;
   }
-  if (returnTomorrow) returnTomorrow->SetActive(false);
-  if (timerText) timerText->gameObject().SetActive(true);
-  if (collectButton) collectButton->SetActive(true);
-  if (todayPanel) todayPanel->SetActive(true);
+  ShowTodaysGift(true);
   targetTime = GetNextDayDateTime();
   UpdateTimerText();
   StartRoutine(RunTimerRoutine());
@@ -94,11 +91,13 @@ void GiftTimer::StartTimer() {
 
 void GiftTimer::StopTimer() { StopAllRoutines(); }
 
-void GiftTimer::EnableTomorrowText() {
-  if (returnTomorrow) returnTomorrow->SetActive(true);
-  if (timerText) timerText->gameObject().SetActive(false);
-  if (collectButton) collectButton->SetActive(false);
-  if (todayPanel) todayPanel->SetActive(false);
+void GiftTimer::EnableTomorrowText() { ShowTodaysGift(false); }
+
+void GiftTimer::ShowTodaysGift(bool show) {
+  if (returnTomorrow) returnTomorrow->SetActive(!show);
+  if (timerText) timerText->gameObject().SetActive(show);
+  if (collectButton) collectButton->SetActive(show);
+  if (todayPanel) todayPanel->SetActive(show);
 }
 
 Routine GiftTimer::RunTimerRoutine() {

@@ -74,6 +74,8 @@ class GiftTimer : public Behaviour {
   void StartTimer();
   void StopTimer();
   void EnableTomorrowText();
+  // Today's gift with its collect button and countdown, or the note.
+  void ShowTodaysGift(bool show);
   Routine RunTimerRoutine();
 };
 
