@@ -1,6 +1,11 @@
-// The hooks a backend (headless, desktop window, browser) gives the engine.
-// Engine::RunFrame calls them at their step of the frame.
+// The hooks a host (headless, desktop window, browser page) gives the
+// engine and the session that runs it. Engine::RunFrame calls the first
+// three at their step of the frame; the session calls the window's hooks
+// after each frame.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 namespace tf {
 
@@ -15,6 +20,17 @@ class PlatformBackend {
   virtual void PollInput(InputState& /*input*/) {}
   // Step 6: draws the scene, then the canvases by sorting order.
   virtual void Render() {}
+
+  // A host with a window (or a page's canvas) shows frames and has a focus.
+  virtual bool HasWindow() const { return false; }
+  // Shows the frame just drawn (after any screenshot of it).
+  virtual void Present() {}
+  // Pause notifications the host produced since the last call: +1 pause, -1 resume, 0 none.
+  virtual int TakePauseChange() { return 0; }
+  // True once the player has closed the window.
+  virtual bool ShouldClose() const { return false; }
+  // The frame just drawn (top row first, RGBA), before it is shown; false when it cannot be read.
+  virtual bool ReadFrame(std::vector<std::uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) { return false; }
 };
 
 }  // namespace tf

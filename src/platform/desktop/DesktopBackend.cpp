@@ -12,9 +12,6 @@
 #include "platform/Input.h"
 #include "platform/Screen.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 namespace tf {
 
 namespace {
@@ -126,7 +123,7 @@ void DesktopBackend::Present() { glfwSwapBuffers(window_); }
 
 bool DesktopBackend::ShouldClose() const { return glfwWindowShouldClose(window_); }
 
-void DesktopBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+bool DesktopBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   glfwGetFramebufferSize(window_, &width, &height);
   std::vector<std::uint8_t> bottomUp;
   renderer_.ReadPixels(width, height, bottomUp);
@@ -136,10 +133,7 @@ void DesktopBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int&
     std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row), row,
                 rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
   }
-}
-
-bool DesktopBackend::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  return true;
 }
 
 }  // namespace tf

@@ -28,16 +28,11 @@ class DesktopBackend : public PlatformBackend {
   double NextDeltaTime() override;
   void PollInput(InputState& input) override;
   void Render() override;
-  // Shows the frame just drawn (after any screenshot of it).
-  void Present();
-
-  bool ShouldClose() const;
-  // Pause notifications that the window produced since the last call:
-  // +1 pause, -1 resume, 0 none.
-  int TakePauseChange();
-  // The frame just drawn (top row first, RGBA), before it is shown.
-  void ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
-  static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+  bool HasWindow() const override { return true; }
+  void Present() override;
+  bool ShouldClose() const override;
+  int TakePauseChange() override;
+  bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   const RenderStats& stats() const { return renderer_.stats(); }
 
  private:

@@ -1,0 +1,11 @@
+// The window host of a build without one: a window run says so.
+#include "app/WindowHost.h"
+
+namespace tf::app {
+
+bool OpenWindowHost(const Options&, std::unique_ptr<PlatformBackend>&, HostServices&, std::string& error) {
+  error = "this build has no window; run with --headless";
+  return false;
+}
+
+}  // namespace tf::app

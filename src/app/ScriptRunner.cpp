@@ -1,0 +1,158 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/Operations.h"
+#include "app/State.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/LocalClock.h"
+
+namespace tf::app {
+
+namespace {
+std::string SecondsText(double s) {
+  std::ostringstream o;
+  o << s;
+  return o.str();
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out, bool autoplay, bool window)
+    : commands_(std::move(commands)), dt_(dt), out_(out), autoplay_(autoplay), window_(window) {}
+
+void ScriptRunner::Append(std::vector<Command> more) {
+  for (Command& c : more) commands_.push_back(std::move(c));
+}
+
+std::string ScriptRunner::TakeScreenshotRequest() {
+  std::string path;
+  path.swap(screenshot_);
+  return path;
+}
+
+void ScriptRunner::RunDueCommands() {
+  while (pc_ < commands_.size() && !quit_) {
+    const Command& c = commands_[pc_];
+    if (c.kind == CommandKind::Wait || c.kind == CommandKind::WaitUntil) return;
+    Execute(c);
+    ++pc_;
+  }
+}
+
+// Runs the commands due before this frame (until a wait that is not over).
+void ScriptRunner::BeforeFrame() {
+  RunCommands();
+  if (autoplay_) bot_.BeforeFrame();
+}
+
+void ScriptRunner::RunCommands() {
+  if (!followUps_.empty()) {
+    followUps_.front()();
+    followUps_.pop_front();
+  }
+  while (pc_ < commands_.size() && !quit_) {
+    const Command& c = commands_[pc_];
+    if (c.kind == CommandKind::Wait || c.kind == CommandKind::WaitUntil) {
+      if (!Waiting(c)) return;
+      ++pc_;
+      continue;
+    }
+    Execute(c);
+    ++pc_;
+  }
+}
+
+long ScriptRunner::Frames(double seconds) const { return std::lround(seconds / dt_); }
+
+// True once the wait is over.
+bool ScriptRunner::Waiting(const Command& c) {
+  if (!waitStarted_) {
+    waitStarted_ = true;
+    waitFrames_ = 0;
+  }
+  if (c.kind == CommandKind::Wait) {
+    if (waitFrames_ < Frames(c.seconds)) {
+      ++waitFrames_;
+      return false;
+    }
+  } else {
+    const std::string state = PlayerStateName();
+    if (state != c.text) {
+      if (waitFrames_ >= Frames(c.seconds)) {
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": wait-until " + c.text + " timed out after " +
+                         SecondsText(c.seconds) + " s (the player is " + (state.empty() ? "not in the game" : state) + ")"};
+      }
+      ++waitFrames_;
+      return false;
+    }
+  }
+  waitStarted_ = false;
+  return true;
+}
+
+void ScriptRunner::Execute(const Command& c) {
+  InputState& input = Engine::Current().Input();
+  switch (c.kind) {
+    case CommandKind::Tap:
+      InjectTap(followUps_);
+      break;
+    case CommandKind::Jump:
+      InjectSwipeUp(followUps_);
+      break;
+    case CommandKind::Touch:
+      input.InjectTouch(0, c.phase, {c.x, c.y});
+      break;
+    case CommandKind::Mouse:
+      input.InjectMouseDown(c.button, input.mousePosition());
+      break;
+    case CommandKind::Click:
+      // Delivered through the interface's ray-caster at the frame's input step.
+      input.InjectMouseDown(0, {c.x, c.y});
+      break;
+    case CommandKind::Call: {
+      const Operation* op = Operations::Find(c.text);
+      if (!op) throw ScriptStop{"script:" + std::to_string(c.line) + ": no operation " + c.text};
+      Component* target = Operations::FirstActive(op->className);
+      if (!target) throw ScriptStop{"script:" + std::to_string(c.line) + ": no active " + op->className + " for " + c.text};
+      try {
+        op->run(*target, c.argument);
+      } catch (const std::invalid_argument& e) {
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": call " + c.text + ": " + e.what()};
+      }
+      break;
+    }
+    case CommandKind::Pause:
+      Application::NotifyPause(true);
+      break;
+    case CommandKind::Resume:
+      Application::NotifyPause(false);
+      break;
+    case CommandKind::Quit:
+      quit_ = true;
+      break;
+    case CommandKind::Date:
+      LocalClock::Set(*LocalClock::Parse(c.text));
+      break;
+    case CommandKind::Platform:
+      break;  // applied before the game starts
+    case CommandKind::Autoplay:
+      autoplay_ = c.on;
+      break;
+    case CommandKind::State:
+      out_ << StateJson() << std::endl;
+      break;
+    case CommandKind::Screenshot:
+      if (!window_) throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
+      screenshot_ = c.text;
+      break;
+    case CommandKind::Wait:
+    case CommandKind::WaitUntil:
+      break;
+  }
+}
+
+}  // namespace tf::app

@@ -1,0 +1,155 @@
+#include "app/Session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include "app/Operations.h"
+#include "app/State.h"
+#include "content/Content.h"
+#include "device/VibrationUtils.h"
+#include "foundation/StaticGameController.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/LocalClock.h"
+#include "platform/PlatformBackend.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/audio/Audio.h"
+#include "progress/GameData.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace tf::app {
+
+namespace {
+
+bool WriteReport(const std::string& path, std::ostream& out, std::ostream& err) {
+  const std::string json = StateJson();
+  if (path == "-") {
+    out << json << std::endl;
+    return true;
+  }
+  std::ofstream f(path);
+  f << json << "\n";
+  f.close();
+  if (!f) {
+    err << "tilefall: cannot write the report to " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool WriteScreenshot(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, std::ostream& err) {
+  if (!WritePng(path, w, h, rgba)) {
+    err << "tilefall: cannot write the screenshot " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+Session::Session(const Options& options, std::vector<Command> commands, HostServices host, std::ostream& out,
+                 std::ostream& err)
+    : options_(options),
+      host_(std::move(host)),
+      out_(out),
+      err_(err),
+      dt_(options.dt.value_or(1.0 / 60.0)),
+      script_({}, dt_, out, options.autoplay, host_.backend->HasWindow()) {
+  if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
+    Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
+                                                                : RuntimePlatform::WebGLPlayer);
+  }
+  script_.Append(std::move(commands));
+  // A run starts as a fresh process does (this also lets tests run several
+  // games in one process).
+  StaticGameController::ResetForNewProcess();
+  GameData::ResetForNewProcess();
+  VibrationUtils::ResetForNewProcess();
+  Random::InitState(options.seed.value_or(
+      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+  PlayerPrefs::UseStore(std::move(host_.prefs));
+  if (!host_.backend->HasWindow()) Screen::SetSize(options.width, options.height);
+  Application::UseUrlOpener(host_.urlOpener);
+  AudioOutput::Use(host_.sound ? host_.sound : std::make_shared<NullAudioOutput>());
+  engine_ = std::make_unique<Engine>(host_.backend, dt_);
+  if (options.date) {
+    LocalClock::Set(*LocalClock::Parse(*options.date));
+  } else {
+    LocalClock::UseSystemTime();
+  }
+  InstallContent();
+  RegisterGameOperations();
+  SceneManager::LoadScene(0);
+  if (options.frames) limit_ = *options.frames;
+  if (options.seconds) limit_ = std::max(1L, std::lround(*options.seconds / dt_));
+}
+
+Session::~Session() = default;
+
+bool Session::End() {
+  over_ = true;
+  return false;
+}
+
+bool Session::Step() {
+  if (over_) return false;
+  PlatformBackend& host = *host_.backend;
+  try {
+    if (limit_ >= 0 && frame_ >= limit_) return End();
+    script_.BeforeFrame();
+    // A screenshot asked for just before "quit" is still taken.
+    const bool quitting = script_.QuitRequested();
+    if (quitting && !script_.HasScreenshotRequest()) return End();
+    // A headless run ends with its script; a window stays until closed.
+    if (!host.HasWindow() && limit_ < 0 && script_.Finished() && !script_.Autoplaying()) return End();
+    engine_->RunFrame();
+    ++frame_;
+    if (host.HasWindow()) {
+      TakeScreenshots();  // frames are read back before they are shown
+      host.Present();
+      if (const int change = host.TakePauseChange()) Application::NotifyPause(change > 0);
+      if (host.ShouldClose()) return End();
+    }
+    if (quitting || Application::quitRequested()) return End();
+  } catch (const ScriptStop& stop) {
+    err_ << stop.message << "\n";
+    status_ = 3;
+    return End();
+  }
+  return true;
+}
+
+void Session::TakeScreenshots() {
+  const std::string shot = script_.TakeScreenshotRequest();
+  if (shot.empty() && !options_.screenshotPath) return;
+  std::vector<std::uint8_t> rgba;
+  if (!host_.backend->ReadFrame(rgba, shotWidth_, shotHeight_)) return;
+  if (!shot.empty() && !WriteScreenshot(shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
+  if (options_.screenshotPath) lastFrame_.swap(rgba);
+}
+
+int Session::Finish() {
+  if (finished_) return status_;
+  finished_ = true;
+  over_ = true;
+  Application::NotifyQuit();
+  if (options_.screenshotPath && !lastFrame_.empty() &&
+      !WriteScreenshot(*options_.screenshotPath, shotWidth_, shotHeight_, lastFrame_, err_)) {
+    status_ = 1;
+  }
+  if (options_.reportPath && !WriteReport(*options_.reportPath, out_, err_)) status_ = 1;
+  return status_;
+}
+
+}  // namespace tf::app

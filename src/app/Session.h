@@ -1,0 +1,77 @@
+// One game from its set-up to its end, run a frame at a time by its host:
+// the headless loop, the desktop window's loop and the browser's animation
+// frame all repeat Step() and end with Finish(), so a frame means the same
+// thing everywhere (the script's commands, the engine's frame, screenshots,
+// presenting, pause changes, quitting).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+
+namespace tf {
+class AudioOutput;
+class Engine;
+class PlatformBackend;
+class PrefsStore;
+class UrlOpener;
+}  // namespace tf
+
+namespace tf::app {
+
+// The stand-ins of one kind of host, chosen together: the headless host has
+// a fixed step, no sound and a recording URL opener; a window host has real ones.
+struct HostServices {
+  PlatformBackend* backend = nullptr;  // outlives the session
+  std::shared_ptr<AudioOutput> sound;
+  std::shared_ptr<UrlOpener> urlOpener;
+  std::unique_ptr<PrefsStore> prefs;
+};
+
+class Session {
+ public:
+  Session(const Options& options, std::vector<Command> commands, HostServices host, std::ostream& out,
+          std::ostream& err);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs one frame; false once the run is over (its frame limit, a quit, the
+  // end of a headless script, a closed window, a script that cannot go on).
+  bool Step();
+  // The quit notification, the last screenshot and the report; returns the exit status.
+  int Finish();
+
+  ScriptRunner& Script() { return script_; }
+  double DeltaTime() const { return dt_; }
+
+ private:
+  bool End();
+  void TakeScreenshots();
+
+  Options options_;
+  HostServices host_;
+  std::ostream& out_;
+  std::ostream& err_;
+  double dt_;
+  std::unique_ptr<Engine> engine_;
+  ScriptRunner script_;
+  long limit_ = -1;
+  long frame_ = 0;
+  bool over_ = false;
+  bool finished_ = false;
+  int status_ = 0;
+  std::vector<std::uint8_t> lastFrame_;
+  int shotWidth_ = 0, shotHeight_ = 0;
+};
+
+// Writes RGBA pixels (top row first) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace tf::app

@@ -1,0 +1,34 @@
+#include "app/WindowHost.h"
+
+#include <cstdlib>
+
+#include "platform/Application.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/OpenAlOutput.h"
+
+namespace tf::app {
+
+namespace {
+std::string AssetsDir() {
+  if (const char* dir = std::getenv("TILEFALL_ASSETS"); dir && *dir) return dir;
+#ifdef TILEFALL_ASSETS_DIR
+  return TILEFALL_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+}  // namespace
+
+bool OpenWindowHost(const Options& o, std::unique_ptr<PlatformBackend>& window, HostServices& host,
+                    std::string& error) {
+  std::unique_ptr<DesktopBackend> desktop =
+      DesktopBackend::Open(o.width, o.height, o.dt, AssetsDir() + "/fonts/Roboto-Bold.ttf", error);
+  if (!desktop) return false;
+  host.backend = desktop.get();
+  host.sound = OpenAlOutput::Open();
+  host.urlOpener = std::make_shared<SpawnUrlOpener>();
+  window = std::move(desktop);
+  return true;
+}
+
+}  // namespace tf::app
