@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/OpenAlOutput.h"
+#include "platform/desktop/SpawnUrlOpener.h"
 
 namespace tf::app {
 

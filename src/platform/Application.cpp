@@ -1,14 +1,9 @@
 #include "platform/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <iostream>
 
 #include "platform/Engine.h"
-
-extern char** environ;
 
 namespace tf {
 
@@ -20,21 +15,11 @@ RuntimePlatform currentPlatform = RuntimePlatform::WebGLPlayer;
 #else
 RuntimePlatform currentPlatform = RuntimePlatform::LinuxPlayer;
 #endif
-std::shared_ptr<UrlOpener> opener = std::make_shared<SpawnUrlOpener>();
+// Until a host gives its own, addresses are only recorded.
+std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+std::string deviceLocale;
 bool quitAsked = false;
 }  // namespace
-
-void SpawnUrlOpener::Open(const std::string& url) {
-  std::string program = "xdg-open";
-  std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    std::cerr << "tilefall: cannot open " << url << ": xdg-open is not available\n";
-    return;
-  }
-  // Reap it later: the opener returns at once and the game goes on.
-  waitpid(pid, nullptr, WNOHANG);
-}
 
 RuntimePlatform Application::platform() { return currentPlatform; }
 void Application::SetPlatform(RuntimePlatform p) { currentPlatform = p; }
@@ -47,7 +32,10 @@ SystemLanguage Application::LanguageFromLocale(const std::string& locale) {
   return SystemLanguage::Unknown;
 }
 
+void Application::SetDeviceLocale(const std::string& locale) { deviceLocale = locale; }
+
 SystemLanguage Application::systemLanguage() {
+  if (!deviceLocale.empty()) return LanguageFromLocale(deviceLocale);
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(name);
     if (v && *v) return LanguageFromLocale(v);

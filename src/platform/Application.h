@@ -1,5 +1,5 @@
-// The running application: platform, device language, opening a URL (never
-// through a shell), and the pause and quit notifications that reach every
+// The running application: platform, device language, opening a URL
+// through the host's opener, and the pause and quit notifications that reach every
 // active behaviour.
 #pragma once
 
@@ -18,13 +18,6 @@ class UrlOpener {
   virtual void Open(const std::string& url) = 0;
 };
 
-// Starts the desktop's URL handler (xdg-open) with the address as its one
-// argument: no shell sees it.
-class SpawnUrlOpener : public UrlOpener {
- public:
-  void Open(const std::string& url) override;
-};
-
 // Keeps the addresses instead of opening them (headless runs, tests).
 class RecordingUrlOpener : public UrlOpener {
  public:
@@ -41,6 +34,9 @@ class Application {
   // any "pt" locale, English for "en", C and POSIX.
   static SystemLanguage systemLanguage();
   static SystemLanguage LanguageFromLocale(const std::string& locale);
+  // A host that knows the device's languages otherwise (the browser's
+  // navigator.languages) gives the first here; systemLanguage() then reports it.
+  static void SetDeviceLocale(const std::string& locale);
 
   static void OpenURL(const std::string& url);
   static void UseUrlOpener(std::shared_ptr<UrlOpener> opener);

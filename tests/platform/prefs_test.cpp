@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/PlayerPrefs.h"
+#include "support/CerrCapture.h"
 
 namespace tf::test {
 namespace {
@@ -79,9 +80,9 @@ class Unreadable : public PrefsFile, public ::testing::WithParamInterface<const 
 TEST_P(Unreadable, IsSetAsideUnchangedAndTheStoreStartsEmpty) {
   const std::string text = GetParam();
   WriteRaw(text);
-  ::testing::internal::CaptureStderr();
+  CerrCapture capture;
   FilePrefs prefs(path);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = capture.Text();
   EXPECT_TRUE(prefs.Values().empty());
   EXPECT_FALSE(fs::exists(path));
   EXPECT_EQ(ReadRaw(path + ".unreadable"), text);
@@ -96,11 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, Unreadable,
 
 TEST_F(PrefsFile, ASecondUnreadableFileDoesNotOverwriteTheFirst) {
   WriteRaw("first");
-  ::testing::internal::CaptureStderr();
+  CerrCapture capture;
   { FilePrefs prefs(path); }
   WriteRaw("second");
   { FilePrefs prefs(path); }
-  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadRaw(path + ".unreadable"), "first");
   EXPECT_EQ(ReadRaw(path + ".2.unreadable"), "second");
 }
@@ -140,10 +140,13 @@ TEST_P(FailedWrite, LeavesTheOldFileAndRetriesAtTheNextChange) {
   const std::string before = ReadRaw(path);
 
   files->failAt = GetParam();
-  ::testing::internal::CaptureStderr();
-  prefs.Set("lives", 4);
-  prefs.Set("lives", 5);  // a second failure in a row says nothing more
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::string err;
+  {
+    CerrCapture capture;
+    prefs.Set("lives", 4);
+    prefs.Set("lives", 5);  // a second failure in a row says nothing more
+    err = capture.Text();
+  }
   EXPECT_EQ(ReadRaw(path), before);
   EXPECT_FALSE(fs::exists(path + ".tmp"));
   EXPECT_TRUE(prefs.LastWriteFailed());

@@ -6,6 +6,7 @@
 #include "platform/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GemsController.h"
+#include "support/CerrCapture.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {
@@ -37,9 +38,8 @@ TEST_P(Stored, IsReadWhenBothKeysSayItIsOursAsFarAsItIsSound) {
   const StoredCase& c = GetParam();
   if (c.initialized) PlayerPrefs::SetInt("GameDataInitialized", 1);
   PlayerPrefs::SetString("GameData", c.text);
-  ::testing::internal::CaptureStderr();
+  const CerrCapture quiet;
   const GameData& d = GameData::GetSerializedInstance();
-  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(d.ToJson(), c.expected.ToJson());
 }
 

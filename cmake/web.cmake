@@ -1,0 +1,62 @@
+# The browser build (Debian's Emscripten 3.1.6): its own copies of the
+# header-only libraries (the toolchain searches only its sysroot, and the
+# host's /usr/include would bring the host's C headers), exceptions on at
+# compile and link time (a throw would otherwise abort the page), and the
+# browser's ports of WebGL 2 and OpenAL instead of the desktop's libraries.
+
+set(TF_SYSINC ${PROJECT_BINARY_DIR}/sysinc)
+file(MAKE_DIRECTORY ${TF_SYSINC}/stb)
+file(COPY /usr/include/nlohmann /usr/include/glm DESTINATION ${TF_SYSINC})
+file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_image.h
+     DESTINATION ${TF_SYSINC}/stb)
+set(TF_STB_DIR ${TF_SYSINC}/stb)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TF_SYSINC})
+include_directories(SYSTEM ${TF_SYSINC})
+
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Its libc++ has only <experimental/coroutine>; platform/Coroutine.h picks it.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+
+# The page: the game's wasm and its loader, the project's own index.html and
+# script, and the font cut down to the glyphs the game shows.
+function(tf_web_page)
+  file(GLOB web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/web/*.cpp)
+  list(FILTER web_srcs EXCLUDE REGEX "/WebMain\\.cpp$")
+  add_library(tf_web STATIC ${web_srcs} ${PROJECT_SOURCE_DIR}/src/platform/render/GlRenderer.cpp
+                            ${PROJECT_SOURCE_DIR}/src/platform/desktop/OpenAlOutput.cpp)
+  target_link_libraries(tf_web PUBLIC tf_platform PRIVATE tf_warnings)
+  # EM_ASM's JavaScript names its arguments $0, $1, ... (after the warnings that -Wpedantic turns on).
+  set_source_files_properties(${web_srcs} ${PROJECT_SOURCE_DIR}/src/backends/web/WebMain.cpp
+                              PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
+
+  set(site ${PROJECT_BINARY_DIR}/site)
+  add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/backends/web/WebMain.cpp)
+  target_link_libraries(tilefall PRIVATE tf_app tf_web tf_warnings)
+  set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  target_link_options(tilefall PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
+    -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432)
+
+  find_program(PYFTSUBSET pyftsubset REQUIRED)
+  set(font ${PROJECT_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf)
+  add_custom_command(OUTPUT ${site}/font.ttf
+    COMMAND ${PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF --layout-features= --no-hinting
+            --desubroutinize --output-file=${site}/font.ttf
+    DEPENDS ${font} VERBATIM)
+  set(page_files)
+  foreach(f index.html page.js)
+    add_custom_command(OUTPUT ${site}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${site}/${f}
+      DEPENDS ${PROJECT_SOURCE_DIR}/web/${f} VERBATIM)
+    list(APPEND page_files ${site}/${f})
+  endforeach()
+  file(GLOB licences ${PROJECT_SOURCE_DIR}/assets/fonts/*LICENSE* ${PROJECT_SOURCE_DIR}/assets/fonts/*COPYRIGHT*)
+  add_custom_target(site ALL DEPENDS ${site}/font.ttf ${page_files})
+  foreach(l ${licences})
+    get_filename_component(n ${l} NAME)
+    add_custom_command(TARGET site POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy ${l} ${site}/${n})
+  endforeach()
+endfunction()

@@ -1,0 +1,66 @@
+// The browser page's host: a WebGL 2 context on the page's canvas drawn by
+// the same renderer as the desktop, the canvas kept at its CSS size times
+// the device pixel ratio, mouse and touch through the page's events (left
+// button or a short touch taps, right button or an upward swipe jumps; the
+// context menu, scrolling and zooming never happen on the canvas), audio
+// resumed at the first gesture, the page's visibility as the application's
+// pause, and a lost WebGL context as a pause until it is restored.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/PlatformBackend.h"
+
+namespace tf {
+
+class GlRenderer;
+
+class WebBackend : public PlatformBackend {
+ public:
+  // Makes the context on the canvas "#canvas"; empty (with the reason in
+  // `error`) when WebGL 2 is missing. `swipeDistance` is the upward distance
+  // in CSS pixels that makes a touch a jump.
+  static std::unique_ptr<WebBackend> Open(std::optional<double> fixedDeltaTime, std::string fontPath,
+                                          float swipeDistance, std::string& error);
+  ~WebBackend() override;
+
+  double NextDeltaTime() override;
+  void PollInput(InputState& input) override;
+  void Render() override;
+  bool HasWindow() const override { return true; }
+  int TakePauseChange() override;
+
+  // Event handlers of the page (called from the html5 callbacks).
+  void OnButtonDown(int button, float cssX, float cssY);
+  void OnTouchStart(float cssX, float cssY);
+  void OnTouchEnd(float cssX, float cssY);  // a tap where it began, or a jump if it went up far enough
+  void OnVisibility(bool hidden);
+  void OnContextLost();
+  void OnContextRestored();
+
+ private:
+  WebBackend() = default;
+  void SetPaused(bool paused);
+  bool MakeRenderer();
+  void FitCanvas();
+
+  int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  std::unique_ptr<GlRenderer> renderer_;
+  std::string fontPath_;
+  std::optional<double> fixedDeltaTime_;
+  float swipeDistance_ = 60;
+  double lastTime_ = 0;  // ms
+  bool hidden_ = false;
+  bool contextLost_ = false;
+  bool paused_ = false;
+  int pauseChange_ = 0;
+  bool pendingDown_[2] = {};
+  float downX_ = 0, downY_ = 0;      // CSS pixels, y down
+  float touchX_ = 0, touchY_ = 0;    // where the touch began
+  int cssWidth_ = 0, cssHeight_ = 0;
+  int fbWidth_ = 0, fbHeight_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,104 @@
+#include "backends/web/WebPrefs.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace tf {
+
+namespace {
+
+// Each returns a malloc'd text, or null when the call threw (or the key is absent, for a read).
+EM_JS(char*, StorageGet, (const char* key, int* threw), {
+  try {
+    var v = window.localStorage.getItem(UTF8ToString(key));
+    if (v === null) return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+  } catch (e) {
+    HEAP32[threw >> 2] = 1;
+    return 0;
+  }
+});
+
+EM_JS(int, StorageSet, (const char* key, const char* value), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(void, PageNotice, (const char* text), {
+  if (window.tilefallNotice) window.tilefallNotice(UTF8ToString(text));
+});
+
+}  // namespace
+
+WebPrefs::WebPrefs(std::string key) : key_(std::move(key)) {
+  int threw = 0;
+  char* text = StorageGet(key_.c_str(), &threw);
+  if (threw) {
+    Failed();
+    return;
+  }
+  if (!text) return;
+  const std::string stored(text);
+  std::free(text);
+  if (std::optional<PrefMap> values = ParsePrefsText(stored)) {
+    values_ = std::move(*values);
+    return;
+  }
+  const std::string aside = key_ + ".unreadable";
+  if (StorageSet(aside.c_str(), stored.c_str())) {
+    std::cerr << "tilefall: the stored preferences are unreadable; kept aside under " << aside << "\n";
+  } else {
+    std::cerr << "tilefall: the stored preferences are unreadable and could not be kept aside\n";
+  }
+}
+
+void WebPrefs::Failed() {
+  failing_ = true;
+  if (told_) return;
+  told_ = true;
+  std::cerr << "tilefall: this browser does not let the game store its progress\n";
+  PageNotice("This browser does not let the game store its progress: it will be lost when the page closes.");
+}
+
+void WebPrefs::WriteThrough() {
+  if (batchDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
+  if (StorageSet(key_.c_str(), PrefsToText(values_).c_str())) {
+    failing_ = false;
+  } else {
+    Failed();
+  }
+}
+
+void WebPrefs::Set(const std::string& key, PrefValue value) {
+  MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void WebPrefs::Delete(const std::string& key) {
+  MemoryPrefs::Delete(key);
+  WriteThrough();
+}
+
+void WebPrefs::DeleteAll() {
+  MemoryPrefs::DeleteAll();
+  WriteThrough();
+}
+
+void WebPrefs::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
+}
+
+}  // namespace tf

@@ -1,0 +1,36 @@
+// The preference store of the browser: the same JSON object as the desktop's
+// file, under one localStorage key, written through at every change. Every
+// access may throw (storage disabled, full, or refused): the game then goes
+// on with the values in memory, the page says once that progress cannot be
+// kept, and the write is tried again at the next change. A stored text that
+// is not a preference object is kept aside under a second key and the
+// store starts empty.
+#pragma once
+
+#include <string>
+
+#include "platform/PlayerPrefs.h"
+
+namespace tf {
+
+class WebPrefs : public MemoryPrefs {
+ public:
+  explicit WebPrefs(std::string key = "tilefall");
+  void Set(const std::string& key, PrefValue value) override;
+  void Delete(const std::string& key) override;
+  void DeleteAll() override;
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override;
+  bool LastWriteFailed() const { return failing_; }
+
+ private:
+  void WriteThrough();
+  void Failed();
+  std::string key_;
+  bool failing_ = false;
+  bool told_ = false;  // the page has said that progress cannot be kept
+  int batchDepth_ = 0;
+  bool pending_ = false;
+};
+
+}  // namespace tf

@@ -1,0 +1,227 @@
+// The game's page in Debian's Chromium, as a player meets it: boot, real
+// mouse and touch input, progress across reloads and browser restarts,
+// storage that refuses, sound after the first gesture, a hidden page, the
+// same runs as the native build, and what the canvas shows.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  serveSite, launch, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState,
+  clickGame, decodePng, count, white, projectDir,
+} from './lib.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function openPage(query = '', contextOptions = {}) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(server.url + query);
+  await waitForGame(page);
+  return { context, page, errors };
+}
+
+const atMenu = (s) => s.panels.includes('Menu');
+
+test('boots to the menu by 3 s of game time with no page or console error', async () => {
+  const { context, page, errors } = await openPage();
+  const s = await waitForState(page, (x) => x.time >= 3.2, 30000, 'game time 3.2 s');
+  assert.ok(atMenu(s), `menu shown at ${s.time} s: ${JSON.stringify(s.panels)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the mouse plays: a left click starts and turns, a right click jumps, the restart panel restarts', async () => {
+  const { context, page, errors } = await openPage();
+  await waitForState(page, atMenu, 30000, 'the menu');
+  await clickGame(page, 270, 480);  // the menu: how to play shows on the first start
+  await page.waitForTimeout(600);
+  await clickGame(page, 270, 480);  // how to play: the run starts
+  const alive = await waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+  const facing = alive.direction;
+  await clickGame(page, 270, 480);  // a tap turns
+  await waitForState(page, (s) => s.direction !== facing, 2000, 'a turn');
+  await clickGame(page, 270, 480, 'right');  // a right click jumps
+  await waitForState(page, (s) => s.playerState === 'Jumping' || s.playerState === 'Dead', 2000, 'a jump');
+  // Left alone the cube soon falls; the restart panel's controls take it back to the start.
+  const dead = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+  assert.ok(dead.deaths >= 1);
+  await page.waitForTimeout(1500);
+  await clickGame(page, 270, 960 - 300);  // the restart panel: anywhere but the continue button restarts
+  await waitForState(page, (s) => s.playerState === 'Waiting', 5000, 'waiting after the restart');
+  await clickGame(page, 270, 480);
+  await waitForState(page, (s) => s.playerState === 'Alive' && s.runs === dead.runs + 1, 5000, 'a second run');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('touch: a tap turns and an upward swipe jumps', async () => {
+  const { context, page } = await openPage('', { hasTouch: true, isMobile: false });
+  await waitForState(page, atMenu, 30000, 'the menu');
+  const tap = async () => page.touchscreen.tap(270, 480);
+  await tap();
+  await page.waitForTimeout(600);
+  await tap();
+  const alive = await waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+  await tap();
+  await waitForState(page, (s) => s.direction !== alive.direction, 2000, 'a turn');
+  const cdp = await context.newCDPSession(page);
+  const point = (y) => [{ x: 270, y }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(600) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(450) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitForState(page, (s) => s.playerState === 'Jumping' || s.playerState === 'Dead', 2000, 'a jump');
+  await context.close();
+});
+
+test('sound starts suspended and runs after the first real click', async () => {
+  const { context, page } = await openPage();
+  const audio = () => page.evaluate(() => window.tilefall.audioState());
+  assert.equal(await audio(), 'suspended');
+  await waitForState(page, atMenu, 30000, 'the menu');
+  await clickGame(page, 270, 480);
+  await page.waitForFunction(() => window.tilefall.audioState() === 'running', null, { timeout: 5000 });
+  await context.close();
+});
+
+test('a hidden page is paused and its time does not jump when shown again', async () => {
+  const { context, page } = await openPage();
+  await waitForState(page, atMenu, 30000, 'the menu');
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const t0 = (await state(page)).time;
+  await page.waitForTimeout(1500);
+  const t1 = (await state(page)).time;
+  assert.ok(t1 - t0 < 0.05, `game time ran ${t1 - t0} s while hidden`);
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  const t2 = (await state(page)).time;
+  assert.ok(t2 > t1, 'time runs again once shown');
+  assert.ok(t2 - t1 < 1.0, `no catch-up burst after being shown (${t2 - t1} s in 0.3 s)`);
+  await context.close();
+});
+
+test('progress survives a reload and a browser restart on the same profile', async () => {
+  const dir = profileDir();
+  try {
+    let context = await launchPersistent(dir);
+    let page = context.pages()[0] || await context.newPage();
+    await page.goto(server.url + '?date=2026-12-23T10:00:00');
+    await waitForGame(page);
+    await waitForState(page, atMenu, 30000, 'the menu');
+    // The daily gift (through its screen's controls), then a purchase in the store.
+    await clickGame(page, 270, 960 - 140);
+    await page.waitForTimeout(800);
+    await page.evaluate(() => window.tilefall.command('call GiftController.CollectGift'));
+    const gifted = await waitForState(page, (s) => !s.giftAvailable, 3000, 'the gift collected');
+    const gems = gifted.gems;
+    assert.ok(gems[0] + gems[1] > 0, 'the gift paid gems');
+    await page.reload();
+    await waitForGame(page);
+    let s = await state(page);
+    assert.deepEqual(s.gems, gems, 'the gems after a reload');
+    assert.equal(s.giftAvailable, false);
+    await context.close();
+    context = await launchPersistent(dir);
+    page = context.pages()[0] || await context.newPage();
+    await page.goto(server.url + '?date=2026-12-23T10:05:00');
+    await waitForGame(page);
+    s = await state(page);
+    assert.deepEqual(s.gems, gems, 'the gems after a browser restart');
+    assert.equal(s.giftAvailable, false);
+    await context.close();
+  } finally {
+    removeDir(dir);
+  }
+});
+
+test('storage that throws on every call: the game boots, plays and says once that progress cannot be kept', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await context.addInitScript(() => {
+    const refuse = () => { throw new DOMException('refused', 'SecurityError'); };
+    Object.defineProperty(window, 'localStorage', { configurable: true, get: refuse });
+  });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  const notices = [];
+  await page.exposeFunction('recordNotice', (t) => notices.push(t));
+  await page.addInitScript(() => {
+    const show = () => window.recordNotice(document.getElementById('notice').textContent);
+    new MutationObserver(show).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+  await page.goto(server.url);
+  await waitForGame(page);
+  await waitForState(page, atMenu, 30000, 'the menu');
+  await clickGame(page, 270, 480);
+  await page.waitForTimeout(600);
+  await clickGame(page, 270, 480);
+  await waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+  const text = await page.evaluate(() => document.getElementById('notice').textContent);
+  assert.match(text, /progress/);
+  assert.equal(new Set(notices.filter((n) => /progress/.test(n))).size, 1, 'said once');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the same seed and script give the native build\'s state, byte for byte', async () => {
+  const native = process.env.TILEFALL_NATIVE || join(projectDir, 'build/release/tilefall');
+  const dir = mkdtempSync(join(tmpdir(), 'tilefall-det-'));
+  try {
+    for (const seed of [1, 2, 3, 4, 5]) {
+      const dt = '0.016666666666666666';
+      const date = '2026-12-23T10:00:00';
+      const expected = execFileSync(native, ['--headless', '--seed', String(seed), '--dt', dt, '--date', date,
+                                             '--autoplay', '--frames', '3600', '--prefs', join(dir, `p${seed}.json`),
+                                             '--script', '/dev/null', '--report', '-'], { encoding: 'utf8' }).trim();
+      const { context, page } = await openPage(`?seed=${seed}&dt=${dt}&date=${date}&autoplay=1&hold=1`);
+      await page.evaluate(() => localStorage.clear());
+      const ran = await page.evaluate(() => window.tilefall.advance(3600));
+      assert.equal(ran, 3600);
+      const got = await page.evaluate(() => window.tilefall.stateText());
+      assert.equal(got, expected, `seed ${seed}`);
+      await context.close();
+    }
+  } finally {
+    removeDir(dir);
+  }
+});
+
+test('the canvas shows the menu and a run', async () => {
+  const { context, page } = await openPage('?seed=3');
+  const shots = process.env.TILEFALL_SHOTS || tmpdir();
+  const shot = async (name) => decodePng(await page.screenshot({ path: join(shots, name) }));
+  await waitForState(page, (s) => atMenu(s) && s.time > 3.4, 30000, 'the menu');
+  const menu = await shot('web-menu.png');
+  assert.equal(menu.w, 540);
+  assert.ok(count(menu, [80, 150, 460, 240], white) > 2000, 'the title');
+  assert.ok(count(menu, [150, 715, 390, 770], white) > 300, 'TAP TO PLAY');
+  const top = menu.at(270, 5), bottom = menu.at(270, 954);
+  assert.ok(top[2] > top[0] + 40 && bottom[0] > bottom[2], 'the background gradient, sky to warm');
+  await page.evaluate(() => window.tilefall.command('autoplay on'));
+  await waitForState(page, (s) => s.playerState === 'Alive' && s.score > 10, 30000, 'a run under way');
+  const run = await shot('web-run.png');
+  assert.ok(count(run, [120, 80, 420, 190], white) > 300, 'the score');
+  const tiles = count(run, [0, 0, 540, 960], (p) => {
+    const hi = Math.max(p[0], p[1], p[2]), lo = Math.min(p[0], p[1], p[2]);
+    return hi - lo > 60 && hi > 150 && !(p[2] > p[0] && p[2] > p[1] && p[1] < 170);
+  });
+  assert.ok(tiles > 40000, `the path in its palette colours (${tiles})`);
+  await context.close();
+});

@@ -1,0 +1,78 @@
+// The page around the game: the download's progress, one line of notice,
+// the URL's parameters as the game's command line, the font handed to the
+// game's file system, and the automation (window.tilefall).
+(function () {
+  'use strict';
+  var notice = document.getElementById('notice');
+  var bar = document.querySelector('#bar > div');
+  var loading = document.getElementById('loading');
+  var canvas = document.getElementById('canvas');
+
+  window.tilefallNotice = function (text) {
+    notice.textContent = text;
+    notice.style.display = text ? 'block' : 'none';
+  };
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    loading.style.display = 'none';
+    window.tilefallNotice('Tilefall needs WebGL 2, which this browser does not offer.');
+    return;
+  }
+
+  // ?seed=N&dt=S&date=YYYY-MM-DDTHH:MM:SS (the fixed-step mode), plus
+  // autoplay=1 (the bot plays) and hold=1 (frames run only through tilefall.advance).
+  var params = new URLSearchParams(window.location.search);
+  var args = [];
+  [['seed', '--seed'], ['dt', '--dt'], ['date', '--date']].forEach(function (p) {
+    if (params.has(p[0])) args.push(p[1], params.get(p[0]));
+  });
+  if (params.get('autoplay') === '1') args.push('--autoplay');
+  if (params.get('hold') === '1') args.push('--hold');
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      var m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) bar.style.width = (100 * parseFloat(m[1]) / parseFloat(m[3])) + '%';
+    },
+    preRun: [function () {
+      Module.addRunDependency('font');
+      fetch('font.ttf').then(function (r) {
+        if (!r.ok) throw new Error('font.ttf: ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (buf) {
+        Module.FS.mkdir('/assets');
+        Module.FS.writeFile('/assets/font.ttf', new Uint8Array(buf));
+        Module.removeRunDependency('font');
+      }).catch(function (e) {
+        window.tilefallNotice('The game could not load its font (' + e.message + '); reload the page.');
+      });
+    }],
+    onRuntimeInitialized: function () {
+      loading.style.display = 'none';
+      canvas.focus();
+    }
+  };
+
+  window.tilefall = {
+    // One command of the automation language; returns what it printed.
+    command: function (line) { return Module.ccall('tilefall_command', 'string', ['string'], [line]); },
+    // The game's state as an object.
+    state: function () {
+      var text = Module.ccall('tilefall_state', 'string', [], []);
+      return text ? JSON.parse(text) : null;
+    },
+    // The state as the game prints it (one line of JSON).
+    stateText: function () { return Module.ccall('tilefall_state', 'string', [], []); },
+    // Runs n frames at once; returns how many ran.
+    advance: function (n) { return Module.ccall('tilefall_advance', 'number', ['number'], [n]); },
+    ready: function () { return !!(Module.calledRun); },
+    // The audio context's state: "suspended" until the first gesture, then "running".
+    audioState: function () {
+      return (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none';
+    }
+  };
+})();
