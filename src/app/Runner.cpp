@@ -300,10 +300,15 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   AudioOutput::Use(sound);
   PlatformBackend* backend = window ? static_cast<PlatformBackend*>(window.get()) : &headless;
   Engine engine(backend, dt);
+  // A window's calendar is the device's, read afresh every time: it stays
+  // right while game time stands still in the background. A headless run is
+  // a device of its own whose time is game time, from now on.
   if (o.date) {
     LocalClock::Set(*LocalClock::Parse(*o.date));
-  } else {
+  } else if (window) {
     LocalClock::UseSystemTime();
+  } else {
+    LocalClock::Set(LocalClock::DeviceNow());
   }
   InstallContent();
   RegisterGameOperations();
