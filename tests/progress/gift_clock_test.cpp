@@ -4,6 +4,7 @@
 // screens.
 #include <gmock/gmock.h>
 
+#include "content/StoreItems.h"
 #include "platform/LocalClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -121,6 +122,19 @@ class SkinDayMissed : public OpenOverNight {
     device = *LocalClock::Parse("2026-06-16T20:00:00");
   }
 };
+
+TEST_F(SkinDayMissed, TheSeventhDayShowsThePumpkinItGives) {
+  Seconds(3.5);
+  OpenGifts();
+  ASSERT_EQ(TextOf("Regular/Day7/Day"), "TODAY");
+  // The picture as the store shows the skin: its name and its colour.
+  const Image& prize = *View("Regular/Today/Prize").GetComponent<Image>();
+  const Sprite pumpkin = *content::StoreItems().at(GiftController::PUMPKIN_INDEX).sprite;
+  EXPECT_EQ(prize.sprite->name, pumpkin.name);
+  EXPECT_EQ((Color{prize.color.r * prize.sprite->tint.r, prize.color.g * prize.sprite->tint.g,
+                   prize.color.b * prize.sprite->tint.b, 1}),
+            (Color{pumpkin.tint.r, pumpkin.tint.g, pumpkin.tint.b, 1}));
+}
 
 TEST_F(SkinDayMissed, TheNextDayBeginsAStreakWithItsFirstGiftInThePlainLook) {
   Seconds(3.5);
