@@ -283,7 +283,12 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
       std::chrono::high_resolution_clock::now().time_since_epoch().count())));
   PlayerPrefs::UseStore(std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath));
   Screen::SetSize(o.width, o.height);
-  Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
+  // A window opens links in the system's browser; a headless run keeps them.
+  if (o.headless) {
+    Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
+  } else {
+    Application::UseUrlOpener(std::make_shared<SpawnUrlOpener>());
+  }
 
   HeadlessBackend headless(dt);
   std::unique_ptr<DesktopBackend> window;

@@ -82,7 +82,7 @@ TEST_F(Settings, TheDesktopGetsTheDesktopLinksAndHowToPlay) {
   EXPECT_FALSE(GameObject::Find("HowToPlay")->FindChild("Mobile")->activeSelf());
   EXPECT_TRUE(GameObject::Find("HowToPlay")->FindChild("Desktop")->activeSelf());
   EXPECT_TRUE(CanvasHelper::Helpers().empty());  // nothing to fit in a browser or desktop window
-  Application::UseUrlOpener(std::make_shared<SpawnUrlOpener>());
+  Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
 }
 
 class PortugueseDevice : public Settings {
