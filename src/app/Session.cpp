@@ -83,10 +83,15 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
   Application::UseUrlOpener(host_.urlOpener);
   AudioOutput::Use(host_.sound ? host_.sound : std::make_shared<NullAudioOutput>());
   engine_ = std::make_unique<Engine>(host_.backend, dt_);
+  // A window's calendar is the device's, read afresh every time: it stays
+  // right while game time stands still in the background. A headless run is
+  // a device of its own whose time is game time, from now on.
   if (options.date) {
     LocalClock::Set(*LocalClock::Parse(*options.date));
-  } else {
+  } else if (host_.backend->HasWindow()) {
     LocalClock::UseSystemTime();
+  } else {
+    LocalClock::Set(LocalClock::DeviceNow());
   }
   InstallContent();
   RegisterGameOperations();

@@ -3,6 +3,7 @@
 
 #include "content/Content.h"
 #include "content/Skins.h"
+#include "content/StoreItems.h"
 #include "content/Synth.h"
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/MainAssets.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/GiftController.h"
 
 namespace tf {
 
@@ -25,9 +27,11 @@ std::shared_ptr<Sprite> MakeSprite(const char* name, float w = 96, float h = 96)
 void BuildMainAssets(GameObject& root) {
   auto diamond = MakeSprite("diamond");
   auto ruby = MakeSprite("ruby");
+  // The skin gift's picture is the skin it gives, as the store shows it.
+  auto giftSkin = content::StoreItems().at(GiftController::PUMPKIN_INDEX).sprite;
   auto& assets = root.AddComponent<MainAssets>(
       std::vector<ImageData>{{diamond, JewelType::Diamond}, {ruby, JewelType::Ruby}},
-      std::vector<PrizeData>{{diamond, GiftType::Diamond}, {ruby, GiftType::Ruby}, {MakeSprite("gift_skin", 256, 256), GiftType::Skin}});
+      std::vector<PrizeData>{{diamond, GiftType::Diamond}, {ruby, GiftType::Ruby}, {giftSkin, GiftType::Skin}});
   assets.skinsData = content::MakeSkins();
   assets.itemsData = content::DefaultItemsData(static_cast<int>(assets.skinsData.size()));
   assets.gameSettings = std::make_shared<GameSettings>();

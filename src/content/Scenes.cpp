@@ -229,7 +229,8 @@ void BuildInterfaceScene(Scene& scene) {
   logo.AddComponent<RectTransform>().anchoredPosition = {0, 560};
   AddShape(logo, "Band", "band", {1080, 300}, {0, 0}, {0.1f, 0.08f, 0.22f, 0.35f});
   AddLabel(logo, "Title", "TILEFALL", 190, {0, 20});
-  Text& tagline = AddLabel(logo, "Tagline", "turn  -  jump  -  don't fall", 52, {0, -110});
+  Text& tagline = Translated(AddLabel(logo, "Tagline", "", 52, {0, -110}), "turn  -  jump  -  don't fall",
+                             "vire  -  pule  -  não caia");
   tagline.color = {1, 0.92f, 0.7f, 1};
   mc.gameLogo = &logo;
   mc.tapToPlayText = &AddLabel(menu, "TapToPlay", MenuController::TAP_TO_PLAY, 72, {0, -520});
@@ -260,19 +261,19 @@ void BuildInterfaceScene(Scene& scene) {
   auto& rc = restart.AddComponent<RestartController>();
   AddShape(restart, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.06f, 0.16f, 0.62f});
   AddShape(restart, "Card", "card", {860, 760}, {0, 330}, {1, 1, 1, 0.14f});
-  AddLabel(restart, "ScoreTitle", "SCORE", 60, {0, 620}).color = {1, 0.9f, 0.6f, 1};
+  Translated(AddLabel(restart, "ScoreTitle", "", 60, {0, 620}), "SCORE", "PONTOS").color = {1, 0.9f, 0.6f, 1};
   rc.currentScore = &AddLabel(restart, "CurrentScore", "0", 170, {0, 470});
-  AddLabel(restart, "BestTitle", "BEST", 56, {0, 300}).color = {1, 0.9f, 0.6f, 1};
+  Translated(AddLabel(restart, "BestTitle", "", 56, {0, 300}), "BEST", "RECORDE").color = {1, 0.9f, 0.6f, 1};
   rc.maxScore = &AddLabel(restart, "MaxScore", "0", 90, {0, 200});
   GameObject& newBest = restart.AddChild("NewMaxScore");
   newBest.SetActive(false);
-  AddLabel(newBest, "Label", "NEW BEST!", 76, {0, 790}).color = {1, 0.85f, 0.3f, 1};
+  Translated(AddLabel(newBest, "Label", "", 76, {0, 790}), "NEW BEST!", "NOVO RECORDE!").color = {1, 0.85f, 0.3f, 1};
   rc.newMaxScoreText = &newBest;
   GameObject& cont = restart.AddChild("ContinuePanel");
   RestartController* restartPanel = &rc;
   MakeButton(AddShape(cont, "Button", "button", {620, 170}, {0, -150}, {0.98f, 0.45f, 0.4f, 0.95f}).gameObject(),
              {620, 170}, [restartPanel] { restartPanel->ContinueQuestion(); });
-  AddLabel(cont, "Continue", "CONTINUE", 70, {-70, -150});
+  Translated(AddLabel(cont, "Continue", "", 70, {-70, -150}), "CONTINUE", "CONTINUAR");
   rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {200, -150});
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
@@ -287,7 +288,7 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& block = ui.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
   AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
-  AddLabel(block, "Loading", "LOADING", 80, {0, 0});
+  Translated(AddLabel(block, "Loading", "", 80, {0, 0}), "LOADING", "CARREGANDO");
 
   mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},       {&howToAnim, MenuController::MenuPlace::HowToPlay},
                {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},

@@ -81,10 +81,10 @@ Question MakeQuestion(GameObject& parent, const char* name, float textSize, std:
   modal.descriptionLabel = &AddLabel(question, "Description", "", textSize, {0, 160});
   MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130},
              std::move(yes));
-  AddLabel(question, "YesLabel", "YES", 60, {-180, -60});
+  Translated(AddLabel(question, "YesLabel", "", 60, {-180, -60}), "YES", "SIM");
   MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130},
              std::move(no));
-  AddLabel(question, "NoLabel", "NO", 60, {180, -60});
+  Translated(AddLabel(question, "NoLabel", "", 60, {180, -60}), "NO", "NÃO");
   return {&qa, &modal};
 }
 

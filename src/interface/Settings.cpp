@@ -29,7 +29,16 @@ void GeneralSettingsPanel::Start() {
   const bool v = StoredSwitch("shouldVibrate");
   vibrationToggle->isOn = v;
   SetShouldVibrate(v, false);
-  SetLanguage(Application::systemLanguage() == SystemLanguage::Portuguese ? 1 : 0, false);
+  // The player's own choice from an earlier start; the device's language
+  // until there is one (or when the stored one is not a language).
+  const int chosen = PlayerPrefs::GetInt(LANGUAGE, -1);
+  const bool known = PlayerPrefs::HasKey(LANGUAGE) && chosen >= 0 && chosen < static_cast<int>(languageButtons.size());
+  SetLanguage(known ? chosen : Application::systemLanguage() == SystemLanguage::Portuguese ? 1 : 0, false);
+}
+
+void GeneralSettingsPanel::SetLanguageIndex(int index) {
+  SetLanguage(index, true);
+  PlayerPrefs::SetInt(LANGUAGE, index);
 }
 
 void GeneralSettingsPanel::SetShouldVibrate(bool value, bool shouldPlay) {

@@ -32,11 +32,13 @@ class LanguageButtonController : public Behaviour {
 class GeneralSettingsPanel : public Behaviour {
  public:
   const char* ClassName() const override { return "GeneralSettingsPanel"; }
+  // The language the player chose, kept for the next starts.
+  static constexpr const char* LANGUAGE = "language";
   Handle<Switch> vibrationToggle;
   std::vector<Handle<LanguageButtonController>> languageButtons;  // by Language
 
   void Start() override;
-  void SetLanguageIndex(int index) { SetLanguage(index, true); }
+  void SetLanguageIndex(int index);
   void HandleShouldVibrate(bool value) { SetShouldVibrate(value, true); }
 
  private:

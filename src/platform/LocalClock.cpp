@@ -11,6 +11,7 @@ namespace {
 bool clockSet = false;
 LocalTime base{};
 double gameTimeAtSet = 0;
+LocalClock::DeviceClock deviceClock;
 
 double GameTime() { return Engine::HasCurrent() ? Engine::Current().Time().time : 0.0; }
 
@@ -26,7 +27,7 @@ LocalTime SystemLocalNow() {
 }  // namespace
 
 LocalTime LocalClock::Now() {
-  if (!clockSet) Set(SystemLocalNow());
+  if (!clockSet) return DeviceNow();
   return base + std::chrono::seconds(static_cast<long long>(GameTime() - gameTimeAtSet));
 }
 
@@ -37,6 +38,10 @@ void LocalClock::Set(LocalTime t) {
 }
 
 void LocalClock::UseSystemTime() { clockSet = false; }
+
+void LocalClock::UseDeviceClock(DeviceClock clock) { deviceClock = std::move(clock); }
+
+LocalTime LocalClock::DeviceNow() { return deviceClock ? deviceClock() : SystemLocalNow(); }
 
 std::optional<LocalTime> LocalClock::Parse(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;

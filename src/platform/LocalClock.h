@@ -1,9 +1,12 @@
-// The game's local clock: the local date and time, running on with game
-// time from the moment it was set (or from the system's local time at
-// start-up). Tests and the automation interface set it.
+// The game's local clock. It follows the device's clock, read afresh at
+// every read, so the calendar is right after the game has waited in the
+// background, its game time stopped. Once set (tests, the command line's
+// --date, the script's date) it is the time it was set to, running on with
+// game time. Where the device's clock is read can be replaced (tests).
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,9 +16,17 @@ using LocalTime = std::chrono::local_seconds;
 
 class LocalClock {
  public:
+  using DeviceClock = std::function<LocalTime()>;
+
   static LocalTime Now();
+  // From now on `t` running on with game time.
   static void Set(LocalTime t);
+  // From now on the device's clock at every read.
   static void UseSystemTime();
+  // The device's clock: the system's local time, or `clock` (empty: the
+  // system's again).
+  static void UseDeviceClock(DeviceClock clock);
+  static LocalTime DeviceNow();
   // "YYYY-MM-DDTHH:MM:SS" with a real calendar date and time of day.
   static std::optional<LocalTime> Parse(const std::string& text);
   static std::string Format(LocalTime t);

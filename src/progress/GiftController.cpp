@@ -17,9 +17,9 @@ namespace tf {
 namespace {
 LocalDay Today() { return std::chrono::floor<std::chrono::days>(LocalClock::Now()); }
 
-std::optional<LocalDay> StoredDay(const char* key) {
+std::optional<LocalDay> StoredDay(const char* key, LocalDay today) {
   if (!PlayerPrefs::HasKey(key)) return std::nullopt;
-  return ParseDayMonth(PlayerPrefs::GetString(key), Today());
+  return ParseDayMonth(PlayerPrefs::GetString(key), today);
 }
 
 }  // namespace
@@ -29,33 +29,38 @@ void GiftController::Start() {
     closed_ = true;
     return;
   }
+  LoadCalendar();
+}
+
+void GiftController::LoadCalendar() {
+  calendarDay_ = Today();
   CheckDates();
   PopulateGiftsArray(PlayerPrefs::HasKey(GIFTS_MAP) ? PlayerPrefs::GetString(GIFTS_MAP) : giftStringMap);
 }
 
 void GiftController::CheckDates() {
-  const std::optional<LocalDay> start = StoredDay(START_STREAK_DATE);
+  const std::optional<LocalDay> start = StoredDay(START_STREAK_DATE, calendarDay_);
   if (!start || ShouldResetStreakDay()) {
     ResetGiftTimes();
     return;
   }
   // Whole days from the start's midnight to now: the calendar days between.
-  currentDay_ = DaysBetween(*start, Today());
+  currentDay_ = DaysBetween(*start, calendarDay_);
   // A start older than the calendar (only a date read in an earlier year
   // gets here) cannot be a running streak.
   if (currentDay_ >= static_cast<int>(giftsData.size())) ResetGiftTimes();
 }
 
 bool GiftController::ShouldResetStreakDay() const {
-  const std::optional<LocalDay> last = StoredDay(LAST_COLLECT_DATE);
+  const std::optional<LocalDay> last = StoredDay(LAST_COLLECT_DATE, calendarDay_);
   // More than 24 hours between the two midnights: two calendar days or more.
-  return !last || DaysBetween(*last, Today()) > 1;
+  return !last || DaysBetween(*last, calendarDay_) > 1;
 }
 
 void GiftController::ResetGiftTimes() {
   currentDay_ = 0;
   PlayerPrefs::Batch together;
-  PlayerPrefs::SetString(START_STREAK_DATE, FormatDayMonth(Today()));
+  PlayerPrefs::SetString(START_STREAK_DATE, FormatDayMonth(calendarDay_));
   PlayerPrefs::DeleteKey(LAST_COLLECT_DATE);
   PlayerPrefs::DeleteKey(GIFTS_MAP);
 }
@@ -67,6 +72,9 @@ void GiftController::PopulateGiftsArray(const std::string& map) {
 }
 
 void GiftController::EnableDailyGifts() {
+  // A game left open past midnight offers the new day's gift, as a new
+  // start of the game would.
+  if (!closed_ && Today() != calendarDay_) LoadCalendar();
   language_ = MainAssets::I().gameSettings->language;
   StartRoutine(LoadDailyGifts());
   InterfaceEvents::GiftPanelOpenEvent.Invoke();
@@ -107,7 +115,9 @@ void GiftController::TakeGift(const GiftData& data) {
 
 void GiftController::UpdateItemsData() {
   PlayerPrefs::SetString(GIFTS_MAP, GiftsMapText(gifts_));
-  PlayerPrefs::SetString(LAST_COLLECT_DATE, FormatDayMonth(Today()));
+  // The day whose gift this is: today, or yesterday for a panel still open
+  // from before midnight (today's gift comes with the next opening).
+  PlayerPrefs::SetString(LAST_COLLECT_DATE, FormatDayMonth(calendarDay_));
   GameData::SaveValues();
 }
 

@@ -1,9 +1,11 @@
 // The daily gift calendar: one gift per calendar day of a streak, the last
-// a skin. Works out today's streak day at start-up, keeps one status per
-// slot and stores it with the streak's dates under four keys at every
-// collection. The views it fills are in GiftViews.h.
+// a skin. Works out today's streak day at start-up, and again when the panel
+// opens on a later day than that (a game left open past midnight), keeps one
+// status per slot and stores it with the streak's dates under four keys at
+// every collection. The views it fills are in GiftViews.h.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +70,8 @@ class GiftController : public Behaviour {
   static std::string GiftsMapText(const std::vector<GiftStatus>& gifts);
 
  private:
+  // The streak day and the statuses as a start of the game works them out.
+  void LoadCalendar();
   void CheckDates();
   bool ShouldResetStreakDay() const;
   void ResetGiftTimes();
@@ -80,6 +84,9 @@ class GiftController : public Behaviour {
   Routine LoadDailyGifts();
 
   int currentDay_ = 0;
+  // The local day the calendar was worked out for: today's gift is that
+  // day's, and a collection is stored under it.
+  std::chrono::local_days calendarDay_{};
   Language language_ = Language::EN;
   std::vector<GiftStatus> gifts_;
   bool closed_ = false;

@@ -31,11 +31,14 @@ void JewelGiftDayController::SetupDayData(const GiftDto& dto) {
   if (currencyImage) currencyImage->sprite = MainAssets::I().GetSpriteForImage(dto.Type);
   if (prizeText) prizeText->text = dto.Amount;
   if (dayText) dayText->text = dto.Day;
-  if (!dto.IsToday) return;
-  if (selectedImage) selectedImage->SetActive(true);
+  if (prizeText && !prizeColor_) prizeColor_ = prizeText->color;
+  if (dayText && !dayColor_) dayColor_ = dayText->color;
+  // Today moves on while the game stays open: yesterday's view goes back
+  // to its authored look.
   const Color amber = ParseHtmlColor(COLOR_HEX);
-  if (prizeText) prizeText->color = amber;
-  if (dayText) dayText->color = amber;
+  if (selectedImage) selectedImage->SetActive(dto.IsToday);
+  if (prizeText) prizeText->color = dto.IsToday ? amber : *prizeColor_;
+  if (dayText) dayText->color = dto.IsToday ? amber : *dayColor_;
 }
 
 void SkinGiftDayController::SetupDayData(const GiftDto& dto) {
@@ -44,12 +47,16 @@ void SkinGiftDayController::SetupDayData(const GiftDto& dto) {
 
 void TodayGiftController::SetupDayData(const GiftDto& dto) {
   const MainAssets& assets = MainAssets::I();
+  if (currencyImage && !currencyColor_) currencyColor_ = currencyImage->color;
   if (dto.Type == GiftType::Skin) {
     if (currencyImage) currencyImage->color = {0, 0, 0, 0};
     if (prizeImage) prizeImage->sprite = assets.GetSpriteForImage(GiftType::Skin);
   } else {
     if (prizeImage) prizeImage->sprite = dto.Sprite;
-    if (currencyImage) currencyImage->sprite = assets.GetSpriteForImage(dto.Type);
+    if (currencyImage) {
+      currencyImage->sprite = assets.GetSpriteForImage(dto.Type);
+      currencyImage->color = *currencyColor_;
+    }
   }
   if (prizeText) prizeText->text = dto.Amount;
 }

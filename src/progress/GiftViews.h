@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -36,6 +37,10 @@ class JewelGiftDayController : public AbstractGiftDayController {
   Handle<GameObject> selectedImage;
   Handle<Text> prizeText;
   void SetupDayData(const GiftDto& dto) override;
+
+ private:
+  // The texts' colours as authored, for a day that is no longer today.
+  std::optional<Color> prizeColor_, dayColor_;
 };
 
 class SkinGiftDayController : public AbstractGiftDayController {
@@ -50,6 +55,11 @@ class TodayGiftController : public AbstractGiftDayController {
   Handle<Image> prizeImage;
   Handle<Text> prizeText;
   void SetupDayData(const GiftDto& dto) override;
+
+ private:
+  // The currency picture's colour as authored, for a gem gift after the
+  // skin's (a streak begun again while the game stays open).
+  std::optional<Color> currencyColor_;
 };
 
 class GiftTimer : public Behaviour {

@@ -142,3 +142,21 @@ export function count(picture, [x0, y0, x1, y1], test) {
   for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) if (test(picture.at(x, y))) ++n;
   return n;
 }
+
+// Waits until `seconds` of game time have passed (the page may run slowly).
+export async function gameWait(page, seconds) {
+  const t0 = (await state(page)).time;
+  await waitForState(page, (s) => s.time >= t0 + seconds, 30000 + seconds * 10000, `${seconds} s of game time`);
+}
+
+// From the menu to a run, as a first-time player does it: a tap on the menu
+// shows how to play, a tap there starts the run.
+export async function startRun(page, tap) {
+  await waitForState(page, (s) => s.panels.includes('Menu'), 30000, 'the menu');
+  await gameWait(page, 0.5);  // the menu fades in
+  await tap();
+  await waitForState(page, (s) => s.panels.includes('HowToPlay'), 5000, 'how to play');
+  await gameWait(page, 0.8);
+  await tap();
+  return waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+}

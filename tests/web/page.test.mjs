@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   serveSite, launch, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState,
-  clickGame, decodePng, count, white, projectDir,
+  clickGame, decodePng, count, white, projectDir, gameWait, startRun,
 } from './lib.mjs';
 
 let server;
@@ -45,11 +45,7 @@ test('boots to the menu by 3 s of game time with no page or console error', asyn
 
 test('the mouse plays: a left click starts and turns, a right click jumps, the restart panel restarts', async () => {
   const { context, page, errors } = await openPage();
-  await waitForState(page, atMenu, 30000, 'the menu');
-  await clickGame(page, 270, 480);  // the menu: how to play shows on the first start
-  await page.waitForTimeout(600);
-  await clickGame(page, 270, 480);  // how to play: the run starts
-  const alive = await waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+  const alive = await startRun(page, () => clickGame(page, 270, 480));
   const facing = alive.direction;
   await clickGame(page, 270, 480);  // a tap turns
   await waitForState(page, (s) => s.direction !== facing, 2000, 'a turn');
@@ -58,7 +54,7 @@ test('the mouse plays: a left click starts and turns, a right click jumps, the r
   // Left alone the cube soon falls; the restart panel's controls take it back to the start.
   const dead = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
   assert.ok(dead.deaths >= 1);
-  await page.waitForTimeout(1500);
+  await gameWait(page, 1.5);
   await clickGame(page, 270, 960 - 300);  // the restart panel: anywhere but the continue button restarts
   await waitForState(page, (s) => s.playerState === 'Waiting', 5000, 'waiting after the restart');
   await clickGame(page, 270, 480);
@@ -69,12 +65,8 @@ test('the mouse plays: a left click starts and turns, a right click jumps, the r
 
 test('touch: a tap turns and an upward swipe jumps', async () => {
   const { context, page } = await openPage('', { hasTouch: true, isMobile: false });
-  await waitForState(page, atMenu, 30000, 'the menu');
   const tap = async () => page.touchscreen.tap(270, 480);
-  await tap();
-  await page.waitForTimeout(600);
-  await tap();
-  const alive = await waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+  const alive = await startRun(page, tap);
   await tap();
   await waitForState(page, (s) => s.direction !== alive.direction, 2000, 'a turn');
   const cdp = await context.newCDPSession(page);
@@ -105,7 +97,7 @@ test('a hidden page is paused and its time does not jump when shown again', asyn
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   await setHidden(true);
-  await page.waitForTimeout(200);
+  await page.waitForTimeout(300);
   const t0 = (await state(page)).time;
   await page.waitForTimeout(1500);
   const t1 = (await state(page)).time;
@@ -168,11 +160,7 @@ test('storage that throws on every call: the game boots, plays and says once tha
   });
   await page.goto(server.url);
   await waitForGame(page);
-  await waitForState(page, atMenu, 30000, 'the menu');
-  await clickGame(page, 270, 480);
-  await page.waitForTimeout(600);
-  await clickGame(page, 270, 480);
-  await waitForState(page, (s) => s.playerState === 'Alive', 5000, 'a run');
+  await startRun(page, () => clickGame(page, 270, 480));
   const text = await page.evaluate(() => document.getElementById('notice').textContent);
   assert.match(text, /progress/);
   assert.equal(new Set(notices.filter((n) => /progress/.test(n))).size, 1, 'said once');

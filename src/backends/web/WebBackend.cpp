@@ -175,7 +175,7 @@ void WebBackend::PollInput(InputState& input) {
 }
 
 void WebBackend::Render() {
-  if (contextLost_ || !renderer_) return;
+  if (contextLost_ || !renderer_ || !drawing_) return;
   renderer_->Render(Engine::Current(), fbWidth_, fbHeight_);
 }
 

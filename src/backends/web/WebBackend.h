@@ -32,6 +32,9 @@ class WebBackend : public PlatformBackend {
   bool HasWindow() const override { return true; }
   int TakePauseChange() override;
 
+  // Frames run while drawing is off are not drawn (the automation's runs of many frames at once).
+  void SetDrawing(bool on) { drawing_ = on; }
+
   // Event handlers of the page (called from the html5 callbacks).
   void OnButtonDown(int button, float cssX, float cssY);
   void OnTouchStart(float cssX, float cssY);
@@ -54,6 +57,7 @@ class WebBackend : public PlatformBackend {
   double lastTime_ = 0;  // ms
   bool hidden_ = false;
   bool contextLost_ = false;
+  bool drawing_ = true;
   bool paused_ = false;
   int pauseChange_ = 0;
   bool pendingDown_[2] = {};

@@ -118,7 +118,10 @@ EMSCRIPTEN_KEEPALIVE const char* tilefall_state() {
 // Runs n frames at once (the page's automation, with ?hold=1); returns how many ran.
 EMSCRIPTEN_KEEPALIVE int tilefall_advance(int frames) {
   int ran = 0;
-  while (ran < frames && StepOnce()) ++ran;
+  page->SetDrawing(false);  // only the last frame is drawn
+  while (ran < frames - 1 && StepOnce()) ++ran;
+  page->SetDrawing(true);
+  if (ran < frames && StepOnce()) ++ran;
   return ran;
 }
 
