@@ -37,6 +37,7 @@
 #include "player/SkinControllers.h"
 #include "progress/GameData.h"
 #include "progress/RestartController.h"
+#include "progress/StoreController.h"
 #include "content/Panels.h"
 #include "content/Widgets.h"
 #include "progress/GiftController.h"
@@ -294,6 +295,7 @@ void BuildInterfaceScene(Scene& scene) {
                {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},
                {&blockAnim, MenuController::MenuPlace::Block}};
   GiftController* gifts = nullptr;
+  GameObject* shop = nullptr;
   for (MenuController::MenuPlace side : {MenuController::MenuPlace::Shop, MenuController::MenuPlace::Credits,
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = ui.AddChild(MenuController::PlaceName(side));
@@ -305,9 +307,14 @@ void BuildInterfaceScene(Scene& scene) {
       continue;
     }
     const std::string place = MenuController::PlaceName(side);
+    GameObject* panelObject = &panel;
     MakeButton(Translated(AddLabel(panel, "Close", "", 64, {0, -760}), "CLOSE", "FECHAR").gameObject(), {500, 150},
-               [menuController, place] { menuController->DisablePanel(place); });
+               [menuController, place, panelObject] {
+                 menuController->DisablePanel(place);
+                 if (auto* counts = panelObject->GetComponent<StoreAnimationListener>()) counts->PlayAnimation(1);
+               });
     if (side == MenuController::MenuPlace::Shop) {
+      shop = &panel;
       BuildShop(panel);
     } else if (side == MenuController::MenuPlace::Settings) {
       BuildSettings(panel);
@@ -322,7 +329,11 @@ void BuildInterfaceScene(Scene& scene) {
     Text& label = Translated(AddLabel(menu, place, "", 52, {x, -800}), k == 0 ? "SETTINGS" : k == 1 ? "CREDITS" : "STORE",
                              k == 0 ? "AJUSTES" : k == 1 ? "CRÉDITOS" : "LOJA");
     const std::string name = place;
-    MakeButton(label.gameObject(), {400, 130}, [menuController, name] { menuController->EnablePanel(name); });
+    GameObject* panelObject = k == 2 ? shop : nullptr;
+    MakeButton(label.gameObject(), {400, 130}, [menuController, name, panelObject] {
+      menuController->EnablePanel(name);
+      if (auto* counts = panelObject ? panelObject->GetComponent<StoreAnimationListener>() : nullptr) counts->PlayAnimation(0);
+    });
   }
   // The daily gift, above the row of side panels.
   GameObject& giftButton = menu.AddChild("GiftButton");

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/ModalWindow.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Switch.h"
 
@@ -72,9 +73,42 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
   }
 }
 
+namespace {
+bool Inside(const GameObject* g, const GameObject& ancestor) {
+  for (; g; g = g->parent()) {
+    if (g == &ancestor) return true;
+  }
+  return false;
+}
+
+// A question window holds the screen only where it can be answered: on a
+// panel that takes clicks (not one hidden or on its way out).
+bool Holds(const ModalWindow& m) {
+  if (!m.IsOpen()) return false;
+  for (const GameObject* g = m.gameObject().parent(); g; g = g->parent()) {
+    if (const auto* group = g->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   const Rect vp = GameViewport(width, height);
   const float scale = CanvasScale(vp);
+  // An open question window takes every click: its own controls get theirs,
+  // and nothing behind or beside it gets any, also while it fades in.
+  thread_local std::vector<const GameObject*> modals;
+  modals.clear();
+  engine.ForEachActiveBehaviour([](Behaviour& b) {
+    if (auto* m = dynamic_cast<ModalWindow*>(&b); m && Holds(*m)) modals.push_back(&m->gameObject());
+  });
+  auto reachable = [](const GameObject* g) {
+    if (modals.empty()) return true;
+    for (const GameObject* m : modals) {
+      if (Inside(g, *m)) return true;
+    }
+    return false;
+  };
   // The canvases that take pointer input, topmost first.
   thread_local std::vector<GameObject*> canvases;
   canvases.clear();
@@ -96,6 +130,7 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
     LayoutCanvas(*c, false, vp, elements);
     for (size_t i = elements.size(); i-- > 0;) {
       const UiElement& e = elements[i];
+      if (!reachable(e.object)) continue;
       if (auto* sw = e.object->GetComponent<Switch>()) {
         if (!sw->interactable || !sw->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f) continue;
         const Vector2 half = sw->size * scale * 0.5f;
@@ -115,7 +150,7 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
       }
     }
   }
-  return false;
+  return !modals.empty();
 }
 
 }  // namespace tf

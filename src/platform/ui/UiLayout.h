@@ -27,7 +27,8 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector
 inline float CanvasScale(const Rect& viewport) { return viewport.height / 1920.0f; }
 
 // Delivers a click or tap at `screen` (pixels, y up, in a screen of
-// `width` x `height`) to the topmost visible button there. True when one took it.
+// `width` x `height`) to the topmost visible button there. True when one took
+// it, or when an open question window swallowed it.
 bool DeliverClick(Engine& engine, Vector2 screen, int width, int height);
 
 }  // namespace tf
