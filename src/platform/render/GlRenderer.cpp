@@ -273,20 +273,11 @@ struct GlRenderer::Impl {
   }
 
   void AddParticles(const ParticleSystem& p) {
-    const Vector3 origin = p.transform().position();
     for (int i = 0; i < p.burstCount; ++i) {
-      // A fixed spread per particle; loops run each particle on its own phase.
-      const float a = static_cast<float>(i) * 2.3999632f;
-      const float up = 0.35f + 0.5f * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
-      Vector3 dir{std::cos(a) * (1 - up), up, std::sin(a) * (1 - up)};
-      float t = p.elapsed();
-      if (p.loop) t = std::fmod(t + static_cast<float>(i) * p.duration / static_cast<float>(p.burstCount), p.duration);
-      const float life = std::clamp(t / p.duration, 0.0f, 1.0f);
-      const Vector3 pos = origin + dir * (p.startSpeed * t) + Vector3{0, -4.0f * t * t, 0};
-      const float size = p.startSize * (1 - 0.7f * life);
+      const ParticleSystem::Particle particle = p.ParticleAt(i);
       Color c = p.startColor;
-      c.a *= 1 - life;
-      glm::mat4 m = glm::translate(glm::mat4(1), pos) * glm::scale(glm::mat4(1), Vector3{size});
+      c.a *= particle.alpha;
+      glm::mat4 m = glm::translate(glm::mat4(1), particle.position) * glm::scale(glm::mat4(1), Vector3{particle.size});
       Add("particle", c, true, m);
     }
   }
