@@ -318,6 +318,17 @@ struct GlRenderer::Impl {
                           std::min(1.0f, c.b + 0.3f), c.a};
     ui.insert(ui.end(), {top, left, centre, top, centre, right, left, bottom, centre, centre, bottom, right});
   }
+  // A five-pointed star filling a box of width w, point up, lighter at its heart.
+  void Star(float cx, float cy, float w, const Color& c) {
+    const float u = kWhite, outer = w / 2, inner = outer * 0.45f;
+    const UiVertex heart{cx, cy, u, u, std::min(1.0f, c.r + 0.25f), std::min(1.0f, c.g + 0.25f), std::min(1.0f, c.b + 0.25f), c.a};
+    auto rim = [&](int k) {
+      const float r = k % 2 == 0 ? outer : inner;
+      const float a = 1.5707963f + static_cast<float>(k) * 0.62831853f;
+      return UiVertex{cx + r * std::cos(a), cy + r * std::sin(a), u, u, c.r, c.g, c.b, c.a};
+    };
+    for (int k = 0; k < 10; ++k) ui.insert(ui.end(), {heart, rim(k), rim(k + 1)});
+  }
   // A cube seen from above at an angle, filling a w x h box: its lit top
   // and two shaded sides, in the colour c.
   void Cube(float cx, float cy, float w, float h, const Color& c) {
@@ -392,6 +403,8 @@ struct GlRenderer::Impl {
           Quad(x1 - t, y0, x1, y1, c);
         } else if (n.rfind("item_", 0) == 0 || n == "gift_skin") {
           Cube(item.centre.x, item.centre.y, size.x * 0.86f, size.y, c);
+        } else if (n == "star") {
+          Star(item.centre.x, item.centre.y, size.x, c);
         } else if (n == "diamond" || n == "ruby") {
           Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {
