@@ -176,12 +176,21 @@ void BuildGameScene(Scene& scene) {
   gc.timerToScore = tuning::TIMER_TO_SCORE;
   gc.timerToChangeBg = tuning::TIMER_TO_CHANGE_BG;
   gc.speedToAdd = tuning::SPEED_TO_ADD;
+  // Hardcore mode's embers spring up along the bottom of the view, below
+  // the cube: the path ahead always runs up the screen from it, so they
+  // never hide the cube or the tiles it is about to reach.
   GameObject& sparks = camera.AddChild("HardcoreParticles");
-  sparks.transform().localPosition({0, 0, 8});
-  auto& sparkle = sparks.AddComponent<ParticleSystem>();
-  sparkle.loop = true;
-  sparkle.burstCount = 40;
-  sparkle.startColor = {1, 0.35f, 0.2f, 1};
+  for (const Vector3 at : {Vector3{-1.7f, -2.7f, 8}, Vector3{-0.6f, -3.1f, 8}, Vector3{0.6f, -3.1f, 8}, Vector3{1.7f, -2.7f, 8}}) {
+    GameObject& emitter = sparks.AddChild("Embers");
+    emitter.transform().localPosition(at);
+    auto& embers = emitter.AddComponent<ParticleSystem>();
+    embers.loop = true;
+    embers.burstCount = 12;
+    embers.duration = 0.9f;
+    embers.startSpeed = 3;
+    embers.startSize = 0.28f;
+    embers.startColor = {1, 0.35f, 0.2f, 0.85f};
+  }
   sparks.SetActive(false);
   gc.cameraParticles = &sparks;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -36,9 +37,13 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
     float alpha;
     bool interactive;
   };
+  // A pool's copies stand at screen pixels (Screen's, from its lower left
+  // corner): this many drawn pixels per screen pixel.
+  const Rect screen = GameViewport(Screen::width(), Screen::height());
+  const float pixel = screen.height > 0 ? vp.height / screen.height : 1;
   thread_local std::vector<Step> stack;
   stack.clear();
-  stack.push_back({&root, pool ? Vector2{vp.x, vp.y} : centre, Vector2{vp.width, vp.height}, 1, true});
+  stack.push_back({&root, centre, Vector2{vp.width, vp.height}, 1, true});
   while (!stack.empty()) {
     Step s = stack.back();
     stack.pop_back();
@@ -64,7 +69,7 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
         const Vector2 span = rect->anchorMax - rect->anchorMin;
         size = Vector2{span.x * s.size.x, span.y * s.size.y} + rect->sizeDelta * scale;
       } else if (pool && &g == &root) {
-        offset = Vector2(child.transform().localPosition()) * (vp.height / 960.0f);  // placed in screen pixels
+        offset = Vector2(child.transform().localPosition()) * pixel - centre;
       } else {
         offset = Vector2(child.transform().localPosition()) * scale;
       }
