@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/State.h"
+#include "app/host/WindowHost.h"
 #include "content/Content.h"
 #include "device/VibrationUtils.h"
 #include "foundation/StaticGameController.h"
@@ -27,8 +28,6 @@
 #include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/audio/Audio.h"
-#include "platform/desktop/DesktopBackend.h"
-#include "platform/desktop/OpenAlOutput.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace tf::app {
@@ -223,7 +222,7 @@ bool WriteReport(const std::string& path, std::ostream& out, std::ostream& err) 
 }
 
 bool WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, std::ostream& err) {
-  if (!DesktopBackend::WritePng(path, w, h, rgba)) {
+  if (!WriteWindowPng(path, w, h, rgba)) {
     err << "tilefall: cannot write the screenshot " << path << "\n";
     return false;
   }
@@ -291,19 +290,19 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   HeadlessBackend headless(dt);
-  std::unique_ptr<DesktopBackend> window;
+  std::unique_ptr<WindowHost> window;
   std::shared_ptr<AudioOutput> sound = std::make_shared<NullAudioOutput>();
   if (!o.headless) {
     std::string error;
-    window = DesktopBackend::Open(o.width, o.height, o.dt, AssetsDir() + "/fonts/Roboto-Bold.ttf", error);
+    window = OpenWindowHost(o.width, o.height, o.dt, AssetsDir() + "/fonts/Roboto-Bold.ttf", error);
     if (!window) {
       err << "tilefall: " << error << "\n";
       return 1;
     }
-    if (auto al = OpenAlOutput::Open()) sound = al;
+    if (auto device = window->Sound()) sound = device;
   }
   AudioOutput::Use(sound);
-  PlatformBackend* backend = window ? static_cast<PlatformBackend*>(window.get()) : &headless;
+  PlatformBackend* backend = window ? &window->Backend() : &headless;
   Engine engine(backend, dt);
   // A window's calendar is the device's, read afresh every time: it stays
   // right while game time stands still in the background. A headless run is
