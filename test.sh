@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the asan preset (clang 14, libc++,
-# AddressSanitizer and UBSan), the release preset and the fuzzers, and runs
-# every test; each fuzzer replays its corpus and tries a few more inputs.
+# AddressSanitizer and UBSan), the release preset, the fuzzers, the ARM64
+# build and the browser build, and runs every test: the unit and scene tests
+# (asan, and under node on the browser's toolchain), the release build's
+# long runs, the ARM64 build under qemu against the release build, the page
+# in Chromium, and each fuzzer over its corpus with a few more inputs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in asan release fuzz; do
+for preset in asan release fuzz aarch64 web; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 ctest --preset asan -j "$jobs"
 ctest --preset release -j "$jobs" -L "smoke|long"
+ctest --preset aarch64
+ctest --preset web -j "$jobs"
+scripts/web-tests
+# New inputs a fuzzer finds go to a scratch folder, not into the kept corpus.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 for target in game_data store_items gifts_map day_month prefs_file; do
+  mkdir -p "$scratch/$target"
   out=$(build/fuzz/fuzz/fuzz_"$target" -runs=20000 -max_len=1024 -timeout=5 \
-        -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "tests/fuzz/corpus/$target" 2>&1) ||
+        -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "$scratch/$target" "tests/fuzz/corpus/$target" 2>&1) ||
     { echo "$out"; echo "fuzz_$target failed"; exit 1; }
   echo "fuzz_$target: $(echo "$out" | tail -1)"
 done

@@ -1,18 +1,8 @@
-# The browser build (Debian's Emscripten 3.1.6): its own copies of the
-# header-only libraries (the toolchain searches only its sysroot, and the
-# host's /usr/include would bring the host's C headers), exceptions on at
-# compile and link time (a throw would otherwise abort the page), and the
-# browser's ports of WebGL 2 and OpenAL instead of the desktop's libraries.
-
-set(TF_SYSINC ${PROJECT_BINARY_DIR}/sysinc)
-file(MAKE_DIRECTORY ${TF_SYSINC}/stb)
-file(COPY /usr/include/nlohmann /usr/include/glm DESTINATION ${TF_SYSINC})
-file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_image.h
-     DESTINATION ${TF_SYSINC}/stb)
-set(TF_STB_DIR ${TF_SYSINC}/stb)
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TF_SYSINC})
-include_directories(SYSTEM ${TF_SYSINC})
+# The browser build (Debian's Emscripten 3.1.6). As a cross build it takes
+# the header-only libraries from a folder of its own (CMakeLists.txt); here:
+# exceptions on at compile and link time (a throw would otherwise abort the
+# page), and the browser's ports of WebGL 2 and OpenAL instead of the
+# desktop's libraries.
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)

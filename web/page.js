@@ -54,7 +54,8 @@
     onRuntimeInitialized: function () {
       loading.style.display = 'none';
       canvas.focus();
-    }
+    },
+    postRun: [function () { console.log('tilefall: running'); }]
   };
 
   window.tilefall = {

@@ -4,7 +4,7 @@
 namespace tf::app {
 
 bool OpenWindowHost(const Options&, std::unique_ptr<PlatformBackend>&, HostServices&, std::string& error) {
-  error = "this build has no window; run with --headless";
+  error = "this build has no window (it was built without the window host); run it with --headless";
   return false;
 }
 

@@ -69,8 +69,12 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   host.urlOpener = std::make_shared<RecordingUrlOpener>();
   host.prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
   if (!o.headless) {
+    // A scripted window run keeps the fixed step too (unless --dt says
+    // otherwise), so that its waits mean game time whatever the machine's load.
+    Options windowed = o;
+    if (o.scriptPath && !o.dt) windowed.dt = 1.0 / 60.0;
     std::string error;
-    if (!OpenWindowHost(o, window, host, error)) {
+    if (!OpenWindowHost(windowed, window, host, error)) {
       err << "tilefall: " << error << "\n";
       return 1;
     }

@@ -23,21 +23,46 @@
 
 namespace tf::content {
 
-// The store screen: the carousel with its arrows and indicators, the buy,
-// put-on and lock buttons, the equipped marker, the life offer, the gem and
-// life counts and the purchase question.
+// The store screen: the gem and life counts, and two offers with a switch
+// between them: the skins (the carousel with its arrows and indicators, the
+// buy, put-on and lock buttons, the equipped marker) and the life. One
+// purchase question serves both.
 void BuildShop(GameObject& panel) {
   Translated(AddLabel(panel, "Title", "", 100, {0, 700}), "STORE", "LOJA");
   auto& store = panel.AddComponent<StoreController>();
   auto& counts = panel.AddComponent<StoreAnimationListener>();
-  AddShape(panel, "DiamondIcon", "diamond", {56, 70}, {-330, 560}, {1, 1, 1, 1});
-  counts.itemsText.emplace_back(&AddLabel(panel, "Diamonds", "0", 56, {-240, 560}));
-  AddShape(panel, "RubyIcon", "ruby", {56, 70}, {-30, 560}, {1, 1, 1, 1});
-  counts.itemsText.emplace_back(&AddLabel(panel, "Rubies", "0", 56, {60, 560}));
-  counts.lifeText = &AddLabel(panel, "Lives", "0", 56, {360, 560});
-  Translated(AddLabel(panel, "LivesIcon", "", 40, {240, 560}), "LIVES", "VIDAS");
+  // The counts come in and go out with the store: its open and close
+  // controls play them.
+  GameObject& gems = panel.AddChild("Gems");
+  gems.AddComponent<RectTransform>();
+  counts.gemAnimator = &AddPanel(gems, false);
+  AddShape(gems, "DiamondIcon", "diamond", {56, 70}, {-330, 560}, {1, 1, 1, 1});
+  counts.itemsText.emplace_back(&AddLabel(gems, "Diamonds", "0", 56, {-240, 560}));
+  AddShape(gems, "RubyIcon", "ruby", {56, 70}, {-30, 560}, {1, 1, 1, 1});
+  counts.itemsText.emplace_back(&AddLabel(gems, "Rubies", "0", 56, {60, 560}));
+  counts.lifeText = &AddLabel(gems, "Lives", "0", 56, {360, 560});
+  Translated(AddLabel(gems, "LivesIcon", "", 40, {240, 560}), "LIVES", "VIDAS");
 
-  GameObject& carousel = panel.AddChild("Carousel");
+  // The offer switch: two tabs below the offers; each offer lights its own.
+  const Vector2 skinsTab{-200, -480}, livesTab{200, -480}, tabSize{380, 120};
+  AddShape(panel, "SkinsTabBack", "button", tabSize, skinsTab, {1, 1, 1, 0.12f});
+  AddShape(panel, "LivesTabBack", "button", tabSize, livesTab, {1, 1, 1, 0.12f});
+
+  StoreController* st = &store;
+  auto makeButton = [](GameObject& parent, const char* name, Vector2 at, Color color, const char* en, const char* pt) -> GameObject& {
+    Image& shape = AddShape(parent, name, "button", {520, 150}, at, color);
+    GameObject& g = shape.gameObject();
+    auto& a = g.AddComponent<Animator>();
+    a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
+    g.AddComponent<PanelAnimation>();
+    Translated(AddLabel(g, "Label", "", 58, {0, 0}), en, pt);
+    return g;
+  };
+
+  GameObject& skins = panel.AddChild("SkinOffer");
+  skins.AddComponent<RectTransform>();
+  AddShape(skins, "Tab", "button", tabSize, skinsTab, {0.35f, 0.8f, 0.45f, 1});
+  GameObject& carousel = skins.AddChild("Carousel");
   carousel.AddComponent<RectTransform>().anchoredPosition = {0, 200};
   auto& steps = carousel.AddComponent<Animator>();
   steps.AddState("Idle", 1, true).AddState("Previous", 0.25f, false, "Idle").AddState("Forward", 0.25f, false, "Idle");
@@ -58,30 +83,16 @@ void BuildShop(GameObject& panel) {
     AddShape(root, "On", "dot", {30, 30}, {0, 0}, {1, 0.85f, 0.3f, 1});
     AddShape(root, "Off", "dot", {22, 22}, {0, 0}, {1, 1, 1, 0.4f});
   });
-
-  StoreController* st = &store;
-  auto makeButton = [&](const char* name, Vector2 at, Color color, const char* en, const char* pt) -> GameObject& {
-    Image& shape = AddShape(panel, name, "button", {520, 150}, at, color);
-    GameObject& g = shape.gameObject();
-    auto& a = g.AddComponent<Animator>();
-    a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
-    g.AddComponent<PanelAnimation>();
-    Translated(AddLabel(g, "Label", "", 58, {0, 0}), en, pt);
-    return g;
-  };
-  GameObject& buy = makeButton("Buy", {0, -260}, {0.35f, 0.8f, 0.45f, 1}, "BUY", "COMPRAR");
+  GameObject& buy = makeButton(skins, "Buy", {0, -260}, {0.35f, 0.8f, 0.45f, 1}, "BUY", "COMPRAR");
   auto& price = buy.AddComponent<CaptionedButton>();
   price.size = {520, 150};
   price.caption = &AddLabel(buy, "Price", "", 46, {170, 0});
-  price.onClick = [st] {
-    st->ChangeJewel(0);
-    st->BuyItem();
-  };
+  price.onClick = [st] { st->BuyItem(); };
   selector.priceButton = &price;
-  GameObject& use = makeButton("Use", {0, -260}, {0.3f, 0.6f, 0.95f, 1}, "PUT ON", "USAR");
+  GameObject& use = makeButton(skins, "Use", {0, -260}, {0.3f, 0.6f, 0.95f, 1}, "PUT ON", "USAR");
   MakeButton(use, {520, 150}, [st] { st->UseItem(); });
-  GameObject& lock = makeButton("Lock", {0, -260}, {0.5f, 0.5f, 0.55f, 1}, "DAILY GIFT", "PRESENTE DIÁRIO");
-  GameObject& equipped = panel.AddChild("Equipped");
+  GameObject& lock = makeButton(skins, "Lock", {0, -260}, {0.5f, 0.5f, 0.55f, 1}, "DAILY GIFT", "PRESENTE DIÁRIO");
+  GameObject& equipped = skins.AddChild("Equipped");
   equipped.AddComponent<RectTransform>().anchoredPosition = {0, -150};
   Translated(AddLabel(equipped, "Label", "", 48, {0, 0}), "EQUIPPED", "EQUIPADO").color = {1, 0.85f, 0.3f, 1};
   store.useButton = use.GetComponent<Animator>();
@@ -89,13 +100,25 @@ void BuildShop(GameObject& panel) {
   store.lockButton = lock.GetComponent<Animator>();
   store.currentEquipped = &equipped;
   store.horizontalSelector = &selector;
+
   store.lifeData = LifeOffer();
-  GameObject& life = makeButton("BuyLife", {0, -480}, {0.92f, 0.3f, 0.42f, 1}, "ONE LIFE", "UMA VIDA");
-  AddLabel(life, "Price", std::to_string(store.lifeData.price), 46, {190, 0});
-  MakeButton(life, {520, 150}, [st] {
-    st->ChangeJewel(1);
-    st->BuyLife();
-  });
+  GameObject& lives = panel.AddChild("LifeOffer");
+  lives.AddComponent<RectTransform>();
+  AddShape(lives, "Tab", "button", tabSize, livesTab, {0.92f, 0.3f, 0.42f, 1});
+  AddShape(lives, "Picture", "item_life", {300, 300}, {0, 260}, {0.92f, 0.3f, 0.42f, 1});
+  Translated(AddLabel(lives, "Name", "", 72, {0, 0}), "ONE LIFE", "UMA VIDA");
+  Translated(AddLabel(lives, "Note", "", 44, {0, -100}), "spend it to go on after a fall", "use para continuar depois de uma queda")
+      .color = {1, 0.9f, 0.6f, 1};
+  GameObject& life = makeButton(lives, "BuyLife", {0, -260}, {0.92f, 0.3f, 0.42f, 1}, "BUY", "COMPRAR");
+  AddLabel(life, "Price", std::to_string(store.lifeData.price), 46, {170, 0});
+  MakeButton(life, {520, 150}, [st] { st->BuyLife(); });
+  store.skinOffer = &skins;
+  store.lifeOffer = &lives;
+
+  MakeButton(Translated(AddLabel(panel, "SkinsTab", "", 52, skinsTab), "SKINS", "SKINS").gameObject(), tabSize,
+             [st] { st->ChangeJewel(static_cast<int>(JewelType::Diamond)); });
+  MakeButton(Translated(AddLabel(panel, "LivesTab", "", 52, livesTab), "LIVES", "VIDAS").gameObject(), tabSize,
+             [st] { st->ChangeJewel(static_cast<int>(JewelType::Ruby)); });
 
   const Question ask = MakeQuestion(panel, "BuyQuestion", 40, [st] { st->BuyYes(); }, [st] { st->BuyNo(); });
   store.modalWindow = ask.window;

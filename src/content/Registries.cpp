@@ -13,7 +13,9 @@
 #include "platform/Resources.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticleBurst.h"
 #include "progress/GiftController.h"
 
 namespace tf {
@@ -65,20 +67,56 @@ void BuildMainAssets(GameObject& root) {
   }
 }
 
-CanvasPooledObject* MakeBurstTemplate(const char* name) {
-  GameObject& t = CreateTemplate(name, [](GameObject& root) {
-    root.AddComponent<Text>();
-    root.AddComponent<CanvasPooledObject>();
-    root.AddChild("Picture").AddComponent<Image>();
+// An interface burst: `count` pictures of `sprite` flying out of `at`
+// (canvas units from the middle of the screen); the copy goes back to its
+// pool once they have faded.
+struct BurstLook {
+  const char* sprite;
+  Vector2 pieceSize;
+  Color color;
+  int count;
+  Vector2 at;
+  float spread;  // degrees of the fan, centred upwards
+  float speed;
+  float gravity;
+};
+
+CanvasPooledObject* MakeBurstTemplate(const char* name, const BurstLook& look) {
+  auto sprite = MakeSprite(look.sprite, look.pieceSize.x, look.pieceSize.y);
+  GameObject& t = CreateTemplate(name, [look, sprite](GameObject& root) {
+    root.AddComponent<RectTransform>().anchoredPosition = look.at;
+    auto& pooled = root.AddComponent<CanvasPooledObject>();
+    for (int i = 0; i < look.count; ++i) {
+      GameObject& piece = root.AddChild("Piece");
+      piece.AddComponent<RectTransform>().sizeDelta = look.pieceSize;
+      auto& image = piece.AddComponent<Image>();
+      image.sprite = sprite;
+      image.color = look.color;
+      image.raycastTarget = false;
+    }
+    auto& burst = root.AddComponent<UiParticleBurst>();
+    burst.spread = look.spread;
+    burst.speed = look.speed;
+    burst.gravity = look.gravity;
+    CanvasPooledObject* self = &pooled;
+    burst.onFinished = [self] { self->ReturnToPool(); };
   });
   return t.GetComponent<CanvasPooledObject>();
 }
 
 void BuildParticlesAssets(GameObject& root) {
+  // The stars ring the score of a new best; the jewels of a gift or a
+  // purchase spring up over the prize and the store's item.
+  const BurstLook stars{"star", {74, 74}, {1, 0.86f, 0.25f, 1}, 16, {0, 470}, 360, 820, 500};
+  const BurstLook diamonds{"diamond", {58, 72}, {1, 1, 1, 1}, 12, {0, 200}, 150, 1250, 1900};
+  BurstLook rubies = diamonds;
+  rubies.sprite = "ruby";
+  rubies.count = 9;
+  rubies.speed = 1100;
   root.AddComponent<ParticlesAssets>(std::vector<InterfaceParticle>{
-      {InterfaceParticleType::Diamonds, MakeBurstTemplate("DiamondsBurst")},
-      {InterfaceParticleType::Stars, MakeBurstTemplate("StarsBurst")},
-      {InterfaceParticleType::Ruby, MakeBurstTemplate("RubyBurst")},
+      {InterfaceParticleType::Diamonds, MakeBurstTemplate("DiamondsBurst", diamonds)},
+      {InterfaceParticleType::Stars, MakeBurstTemplate("StarsBurst", stars)},
+      {InterfaceParticleType::Ruby, MakeBurstTemplate("RubyBurst", rubies)},
   });
 }
 

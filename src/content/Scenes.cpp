@@ -37,6 +37,7 @@
 #include "player/SkinControllers.h"
 #include "progress/GameData.h"
 #include "progress/RestartController.h"
+#include "progress/StoreController.h"
 #include "content/Panels.h"
 #include "content/Widgets.h"
 #include "progress/GiftController.h"
@@ -175,12 +176,21 @@ void BuildGameScene(Scene& scene) {
   gc.timerToScore = tuning::TIMER_TO_SCORE;
   gc.timerToChangeBg = tuning::TIMER_TO_CHANGE_BG;
   gc.speedToAdd = tuning::SPEED_TO_ADD;
+  // Hardcore mode's embers spring up along the bottom of the view, below
+  // the cube: the path ahead always runs up the screen from it, so they
+  // never hide the cube or the tiles it is about to reach.
   GameObject& sparks = camera.AddChild("HardcoreParticles");
-  sparks.transform().localPosition({0, 0, 8});
-  auto& sparkle = sparks.AddComponent<ParticleSystem>();
-  sparkle.loop = true;
-  sparkle.burstCount = 40;
-  sparkle.startColor = {1, 0.35f, 0.2f, 1};
+  for (const Vector3 at : {Vector3{-1.7f, -2.7f, 8}, Vector3{-0.6f, -3.1f, 8}, Vector3{0.6f, -3.1f, 8}, Vector3{1.7f, -2.7f, 8}}) {
+    GameObject& emitter = sparks.AddChild("Embers");
+    emitter.transform().localPosition(at);
+    auto& embers = emitter.AddComponent<ParticleSystem>();
+    embers.loop = true;
+    embers.burstCount = 12;
+    embers.duration = 0.9f;
+    embers.startSpeed = 3;
+    embers.startSize = 0.28f;
+    embers.startColor = {1, 0.35f, 0.2f, 0.85f};
+  }
   sparks.SetActive(false);
   gc.cameraParticles = &sparks;
 }
@@ -294,6 +304,7 @@ void BuildInterfaceScene(Scene& scene) {
                {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},
                {&blockAnim, MenuController::MenuPlace::Block}};
   GiftController* gifts = nullptr;
+  GameObject* shop = nullptr;
   for (MenuController::MenuPlace side : {MenuController::MenuPlace::Shop, MenuController::MenuPlace::Credits,
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = ui.AddChild(MenuController::PlaceName(side));
@@ -305,9 +316,14 @@ void BuildInterfaceScene(Scene& scene) {
       continue;
     }
     const std::string place = MenuController::PlaceName(side);
+    GameObject* panelObject = &panel;
     MakeButton(Translated(AddLabel(panel, "Close", "", 64, {0, -760}), "CLOSE", "FECHAR").gameObject(), {500, 150},
-               [menuController, place] { menuController->DisablePanel(place); });
+               [menuController, place, panelObject] {
+                 menuController->DisablePanel(place);
+                 if (auto* counts = panelObject->GetComponent<StoreAnimationListener>()) counts->PlayAnimation(1);
+               });
     if (side == MenuController::MenuPlace::Shop) {
+      shop = &panel;
       BuildShop(panel);
     } else if (side == MenuController::MenuPlace::Settings) {
       BuildSettings(panel);
@@ -322,7 +338,11 @@ void BuildInterfaceScene(Scene& scene) {
     Text& label = Translated(AddLabel(menu, place, "", 52, {x, -800}), k == 0 ? "SETTINGS" : k == 1 ? "CREDITS" : "STORE",
                              k == 0 ? "AJUSTES" : k == 1 ? "CRÉDITOS" : "LOJA");
     const std::string name = place;
-    MakeButton(label.gameObject(), {400, 130}, [menuController, name] { menuController->EnablePanel(name); });
+    GameObject* panelObject = k == 2 ? shop : nullptr;
+    MakeButton(label.gameObject(), {400, 130}, [menuController, name, panelObject] {
+      menuController->EnablePanel(name);
+      if (auto* counts = panelObject ? panelObject->GetComponent<StoreAnimationListener>() : nullptr) counts->PlayAnimation(0);
+    });
   }
   // The daily gift, above the row of side panels.
   GameObject& giftButton = menu.AddChild("GiftButton");

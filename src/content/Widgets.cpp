@@ -77,6 +77,8 @@ Question MakeQuestion(GameObject& parent, const char* name, float textSize, std:
   question.AddComponent<CanvasGroup>().alpha = 0;
   question.AddComponent<PanelAnimation>();
   auto& modal = question.AddComponent<ModalWindow>();
+  // It holds the whole screen while open: what is behind is shaded.
+  AddShape(question, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0, 0, 0, 0.45f});
   AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.97f});
   modal.descriptionLabel = &AddLabel(question, "Description", "", textSize, {0, 160});
   MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130},

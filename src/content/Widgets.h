@@ -28,7 +28,8 @@ Text& Translated(Text& label, const char* en, const char* pt);
 // Makes `g` a control: a click inside `size` runs `onClick`.
 void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick);
 
-// A yes-or-no question window: hidden until "In", gone again on "Out".
+// A yes-or-no question window: hidden until "In", gone again on "Out"; while
+// open it shades the screen and is the only thing that takes clicks.
 struct Question {
   Animator* animator;
   ModalWindow* window;

@@ -5,6 +5,7 @@
 
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/MainAssets.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/SoundsAssets.h"
 #include "interface/SoundSettingsPanel.h"
 #include "platform/GameObject.h"
@@ -22,10 +23,23 @@ std::shared_ptr<AudioMixerGroup> Master(const std::shared_ptr<AudioMixer>& mixer
   return group;
 }
 
+// The sound objects play where their pool keeps them; the pool keeps them
+// at the listener, so an effect sounds the same wherever the cube has slid
+// to (their positional half would otherwise fade out with the distance
+// from where the run began).
+void KeepPoolAtListener(SoundPooledObject& obj) {
+  ObjectPool* pool = obj.Pool();
+  if (!pool) return;
+  auto* follower = pool->GetComponent<AudioListenerFollower>();
+  if (!follower) follower = &pool->gameObject().AddComponent<AudioListenerFollower>();
+  follower->Follow();
+}
+
 SoundPooledObject& TakeSoundObject(AudioSource*& source) {
   SoundPooledObject& obj = SoundsAssets::I().soundObject->GetPooledInstance<SoundPooledObject>();
   source = obj.GetComponent<AudioSource>();
   if (!source) throw std::logic_error("the sound object has no audio source");
+  KeepPoolAtListener(obj);
   return obj;
 }
 }  // namespace
@@ -56,6 +70,8 @@ void InGameSoundManager::PlaySound(Sound sound, float volume) {
   source->volume = volume;
   source->rolloffMode = AudioRolloffMode::Linear;
   source->dopplerLevel = 0;
+  // An object that once carried music still loops: an effect plays once.
+  source->loop = false;
   // Until the settings panel publishes its mixer, effects go to the
   // registry's own effects mixer.
   auto sfx = SoundSettingsPanel::GetSfxAudioMixer();

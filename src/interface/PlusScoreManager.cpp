@@ -11,8 +11,11 @@
 
 namespace tf {
 
-PlusScoreManager::PlusScoreManager()
-    : screenMiddle(static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)) {}
+namespace {
+Vector2 ScreenMiddle() { return {static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)}; }
+}  // namespace
+
+PlusScoreManager::PlusScoreManager() : screenMiddle(ScreenMiddle()) {}
 
 void PlusScoreManager::Awake() {
   GameEvents::AddScoreEvent.AddListener(*this, [this](AddScoreData d) { StartScorePlusEffect(d); });
@@ -22,6 +25,8 @@ void PlusScoreManager::StartScorePlusEffect(const AddScoreData& data) {
   CanvasPooledObject& popup = scoreTemplate->GetPooledInstance<CanvasPooledObject>();
   const auto& sprite = MainAssets::I().GetSpriteForImage(data.Type);
   popup.UpdateLooking(sprite, "+" + std::to_string(data.GemAmount));
+  // The window can be resized during play: the middle is the screen's now.
+  screenMiddle = ScreenMiddle();
   const float x = Random::Range(screenMiddle.x - xRandomFactor, screenMiddle.x + xRandomFactor);
   const float y = Random::Range(screenMiddle.y + 0.5f * yRandomFactor, screenMiddle.y + yRandomFactor);
   popup.transform().position({x, y, 0});

@@ -25,7 +25,7 @@ class PlusScoreManager : public Behaviour {
   Routine FadeAway(float fadeTime, CanvasPooledObject* plusScoreObject);
 
   const Vector3 upPos{0, 0.5f, 0};
-  const Vector2 screenMiddle;
+  Vector2 screenMiddle;  // screen pixels, taken again at every pick-up
 };
 
 }  // namespace tf

@@ -38,6 +38,10 @@ void GemsController::UpdateGems(const UpdateGemsData& data) {
   Announce();
 }
 
-void GemsController::LifeItemChange(int delta) { gameData.lifeAmount += delta; }
+void GemsController::LifeItemChange(int delta) {
+  gameData.lifeAmount += delta;
+  // A life spent on a continue shows at once wherever lives are counted.
+  InterfaceEvents::ItemsTextUpdate.Invoke(gameData.lifeAmount);
+}
 
 }  // namespace tf

@@ -44,6 +44,7 @@ void StoreController::Start() {
     gameData->skinIndex = 0;
   }
   SetPlayerSkin(gameData->skinIndex);
+  ShowOffer();
 }
 
 void StoreController::UpdateItems() {
@@ -96,6 +97,8 @@ void StoreController::Vibrate() { VibrationUtils::Vibrate(phoneVibrationTime, -1
 
 void StoreController::BuyItem() {
   const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex));
+  // Only a skin for sale has a buy button; an owned or gift-only one is never sold.
+  if (item.type != JewelType::Diamond || StatusOf(currentItemIndex) == ItemStatus::Bought) return;
   if (!CanBeBought(item)) {
     if (buyButton) buyButton->SetTrigger("Shake");
     Vibrate();
@@ -104,6 +107,8 @@ void StoreController::BuyItem() {
   const Language l = MainAssets::I().gameSettings->language;
   modalWindow->descriptionText = Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} NOTAS?" : "YOU'RE BUYING {0} FOR {1} BILLS?",
                                       item.GetName(l), std::to_string(item.price));
+  askedJewel = JewelType::Diamond;
+  askedItemIndex = currentItemIndex;
   modalWindow->UpdateUI();
   modalBuyAnimator->Play(In);
 }
@@ -113,23 +118,33 @@ void StoreController::BuyLife() {
   const Language l = MainAssets::I().gameSettings->language;
   modalWindow->descriptionText = Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x MOEDAS?" : "YOU'RE BUYING ONE LIFE FOR {0} COINS?",
                                       std::to_string(lifeData.price));
+  askedJewel = JewelType::Ruby;
   modalWindow->UpdateUI();
   modalBuyAnimator->Play(In);
 }
 
 void StoreController::BuyYes() {
-  if (currentJewel == JewelType::Ruby) {
-    HandleBuyLife();
-  } else if (currentJewel == JewelType::Diamond) {
-    HandleBuyItem(horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex)), true);
+  // Buys what the question named, and only if it can still be paid now; a
+  // second confirmation of the same question buys nothing.
+  const std::optional<JewelType> asked = askedJewel;
+  askedJewel.reset();
+  if (asked == JewelType::Ruby) {
+    if (CanBeBought(lifeData)) HandleBuyLife();
+  } else if (asked == JewelType::Diamond) {
+    const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex));
+    if (StatusOf(askedItemIndex) == ItemStatus::ForSale && CanBeBought(item)) HandleBuyItem(askedItemIndex, true);
   }
   Vibrate();
   modalBuyAnimator->Play(Out);
 }
 
-void StoreController::BuyNo() { modalBuyAnimator->Play(Out); }
+void StoreController::BuyNo() {
+  askedJewel.reset();
+  modalBuyAnimator->Play(Out);
+}
 
-void StoreController::HandleBuyItem(const StoreItemData& item, bool shouldDebitGems) {
+void StoreController::HandleBuyItem(int itemIndex, bool shouldDebitGems) {
+  const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(itemIndex));
   // The debit, the new skin and the status reach storage in one write, so a
   // crash can never leave an item bought without its price paid.
   PlayerPrefs::Batch together;
@@ -139,17 +154,17 @@ void StoreController::HandleBuyItem(const StoreItemData& item, bool shouldDebitG
     StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(-item.price, static_cast<int>(item.type)));
   }
   HandleParticles();
-  if (currentEquipped) currentEquipped->SetActive(true);
-  ShowButtons(true, false, false);
-  SetPlayerSkin(currentItemIndex);
+  SetPlayerSkin(itemIndex);
   bool found = false;
   for (auto& e : items) {
-    if (e.first == currentItemIndex) {
+    if (e.first == itemIndex) {
       e.second = ItemStatus::Bought;
       found = true;
     }
   }
-  if (!found) items.emplace_back(currentItemIndex, ItemStatus::Bought);
+  if (!found) items.emplace_back(itemIndex, ItemStatus::Bought);
+  // The buttons and the equipped marker follow the item in view.
+  ChangeCurrentItem(currentItemIndex);
   UpdateItemsData();
   GameData::SaveValues();
 }
@@ -170,7 +185,9 @@ void StoreController::HandleParticles() {
 }
 
 void StoreController::UseItem() {
+  // Worn from now on, also after a crash: the choice is saved with it.
   SetPlayerSkin(currentItemIndex);
+  GameData::SaveValues();
   if (currentEquipped) currentEquipped->SetActive(true);
   const Sound sound = horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex)).sound;
   if (sound != Sound::Empty) {
@@ -181,13 +198,24 @@ void StoreController::UseItem() {
 }
 
 void StoreController::ChangeJewel(int index) {
-  currentJewel = static_cast<JewelType>(index);
+  if (index != static_cast<int>(JewelType::Diamond) && index != static_cast<int>(JewelType::Ruby)) {
+    throw std::invalid_argument("the store's offers are 0 (skins) and 1 (a life), not " + std::to_string(index));
+  }
+  const auto jewel = static_cast<JewelType>(index);
+  if (jewel == currentJewel) return;
+  currentJewel = jewel;
+  ShowOffer();
   InGameSoundManager::PlaySound(Sound::StoreChange, Volumes().storeChange);
+}
+
+void StoreController::ShowOffer() {
+  if (skinOffer) skinOffer->SetActive(currentJewel == JewelType::Diamond);
+  if (lifeOffer) lifeOffer->SetActive(currentJewel == JewelType::Ruby);
 }
 
 void StoreController::UnlockSkin(int skinIndex) {
   ChangeCurrentItem(skinIndex);
-  HandleBuyItem(horizontalSelector->itemList.at(static_cast<size_t>(skinIndex)), false);
+  HandleBuyItem(skinIndex, false);
 }
 
 StoreAnimationListener::StoreAnimationListener() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ class StoreController : public Behaviour {
   Handle<Animator> buyButton;
   Handle<Animator> lockButton;
   Handle<Animator> modalBuyAnimator;
+  // The two offers the store switches between: the skins with the
+  // carousel and their buttons, and the life with its buy button. Only the
+  // offer in use is shown, so only its buy button can be pressed.
+  Handle<GameObject> skinOffer;
+  Handle<GameObject> lifeOffer;
   StoreItemData lifeData;
   int currentItemIndex = 0;
 
@@ -61,14 +67,20 @@ class StoreController : public Behaviour {
   void SelectCorrectButton(const StoreItemData& item);
   void SetPlayerSkin(int itemIndex);
   bool CanBeBought(const StoreItemData& item) const;
-  void HandleBuyItem(const StoreItemData& item, bool shouldDebitGems);
+  void HandleBuyItem(int itemIndex, bool shouldDebitGems);
   void HandleBuyLife();
   void HandleParticles();
   void ShowButtons(bool use, bool buy, bool lock);
+  void ShowOffer();
   void Vibrate();
 
   GameData* gameData = nullptr;
-  JewelType currentJewel = JewelType::Diamond;
+  JewelType currentJewel = JewelType::Diamond;  // the offer shown
+  // What the open purchase question asks about: a life, or the skin at
+  // askedItemIndex; nothing while no question is open. The confirmation
+  // completes exactly that, whatever has moved since.
+  std::optional<JewelType> askedJewel;
+  int askedItemIndex = 0;
   std::vector<std::pair<int, ItemStatus>> items;
 };
 

@@ -80,7 +80,8 @@ TEST_F(Progress, TheWalletAppliesChangesAndAnnouncesTheCounts) {
   StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(5, 1));
   StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(-3, 0));
   StoreEvents::LifeItemEvent.Invoke(-1);
-  EXPECT_THAT(log, ::testing::ElementsAre("gems 1 0", "lives 2", "gems 1 5", "lives 2", "gems -2 5", "lives 2"));
+  // A life spent is announced too, so the store's counter follows a continue.
+  EXPECT_THAT(log, ::testing::ElementsAre("gems 1 0", "lives 2", "gems 1 5", "lives 2", "gems -2 5", "lives 2", "lives 1"));
   const GameData& d = GameData::GetSerializedInstance();
   EXPECT_EQ(d.jewelsAmount[0], -2);
   EXPECT_EQ(d.jewelsAmount[1], 5);

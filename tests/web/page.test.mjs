@@ -5,12 +5,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   serveSite, launch, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState,
-  clickGame, decodePng, count, white, projectDir, gameWait, startRun,
+  clickGame, decodePng, count, white, projectDir, gameWait, startRun, siteDir,
 } from './lib.mjs';
 
 let server;
@@ -35,7 +36,7 @@ async function openPage(query = '', contextOptions = {}) {
 
 const atMenu = (s) => s.panels.includes('Menu');
 
-test('boots to the menu by 3 s of game time with no page or console error', async () => {
+test('boots to the menu by 3 s of game time with no page or console error', { timeout: 180000 }, async () => {
   const { context, page, errors } = await openPage();
   const s = await waitForState(page, (x) => x.time >= 3.2, 30000, 'game time 3.2 s');
   assert.ok(atMenu(s), `menu shown at ${s.time} s: ${JSON.stringify(s.panels)}`);
@@ -43,7 +44,7 @@ test('boots to the menu by 3 s of game time with no page or console error', asyn
   await context.close();
 });
 
-test('the mouse plays: a left click starts and turns, a right click jumps, the restart panel restarts', async () => {
+test('the mouse plays: a left click starts and turns, a right click jumps, the restart panel restarts', { timeout: 180000 }, async () => {
   const { context, page, errors } = await openPage();
   const alive = await startRun(page, () => clickGame(page, 270, 480));
   const facing = alive.direction;
@@ -55,15 +56,16 @@ test('the mouse plays: a left click starts and turns, a right click jumps, the r
   const dead = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
   assert.ok(dead.deaths >= 1);
   await gameWait(page, 1.5);
-  await clickGame(page, 270, 960 - 300);  // the restart panel: anywhere but the continue button restarts
+  await clickGame(page, 270, 740);  // the restart panel's TAP TO RESTART
   await waitForState(page, (s) => s.playerState === 'Waiting', 5000, 'waiting after the restart');
+  await gameWait(page, 0.5);
   await clickGame(page, 270, 480);
   await waitForState(page, (s) => s.playerState === 'Alive' && s.runs === dead.runs + 1, 5000, 'a second run');
   assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('touch: a tap turns and an upward swipe jumps', async () => {
+test('touch: a tap turns and an upward swipe jumps', { timeout: 180000 }, async () => {
   const { context, page } = await openPage('', { hasTouch: true, isMobile: false });
   const tap = async () => page.touchscreen.tap(270, 480);
   const alive = await startRun(page, tap);
@@ -78,17 +80,39 @@ test('touch: a tap turns and an upward swipe jumps', async () => {
   await context.close();
 });
 
-test('sound starts suspended and runs after the first real click', async () => {
-  const { context, page } = await openPage();
+test('sound starts suspended and runs after the first real click', { timeout: 180000 }, async () => {
+  // Headless Chromium lets audio start without a gesture whatever its
+  // autoplay flags, so the page gets the policy of the browsers players use:
+  // a context starts suspended, and only a real gesture may resume it. No
+  // evaluate runs before the check: Playwright's evaluate counts as a gesture.
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+      resume() {
+        if (!navigator.userActivation.isActive) return Promise.reject(new DOMException('no gesture', 'NotAllowedError'));
+        return super.resume();
+      }
+    };
+  });
+  const page = await context.newPage();
+  const running = page.waitForEvent('console', { predicate: (m) => m.text() === 'tilefall: running', timeout: 30000 });
+  await page.goto(server.url);
+  await running;
   const audio = () => page.evaluate(() => window.tilefall.audioState());
   assert.equal(await audio(), 'suspended');
   await waitForState(page, atMenu, 30000, 'the menu');
+  assert.equal(await audio(), 'suspended', 'no sound before a gesture');
   await clickGame(page, 270, 480);
   await page.waitForFunction(() => window.tilefall.audioState() === 'running', null, { timeout: 5000 });
   await context.close();
 });
 
-test('a hidden page is paused and its time does not jump when shown again', async () => {
+test('a hidden page is paused and its time does not jump when shown again', { timeout: 180000 }, async () => {
   const { context, page } = await openPage();
   await waitForState(page, atMenu, 30000, 'the menu');
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -110,7 +134,7 @@ test('a hidden page is paused and its time does not jump when shown again', asyn
   await context.close();
 });
 
-test('progress survives a reload and a browser restart on the same profile', async () => {
+test('progress survives a reload and a browser restart on the same profile', { timeout: 180000 }, async () => {
   const dir = profileDir();
   try {
     let context = await launchPersistent(dir);
@@ -144,7 +168,7 @@ test('progress survives a reload and a browser restart on the same profile', asy
   }
 });
 
-test('storage that throws on every call: the game boots, plays and says once that progress cannot be kept', async () => {
+test('storage that throws on every call: the game boots, plays and says once that progress cannot be kept', { timeout: 180000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {
     const refuse = () => { throw new DOMException('refused', 'SecurityError'); };
@@ -168,7 +192,7 @@ test('storage that throws on every call: the game boots, plays and says once tha
   await context.close();
 });
 
-test('the same seed and script give the native build\'s state, byte for byte', async () => {
+test('the same seed and script give the native build\'s state, byte for byte', { timeout: 180000 }, async () => {
   const native = process.env.TILEFALL_NATIVE || join(projectDir, 'build/release/tilefall');
   const dir = mkdtempSync(join(tmpdir(), 'tilefall-det-'));
   try {
@@ -191,7 +215,7 @@ test('the same seed and script give the native build\'s state, byte for byte', a
   }
 });
 
-test('the canvas shows the menu and a run', async () => {
+test('the canvas shows the menu and a run', { timeout: 180000 }, async () => {
   const { context, page } = await openPage('?seed=3');
   const shots = process.env.TILEFALL_SHOTS || tmpdir();
   const shot = async (name) => decodePng(await page.screenshot({ path: join(shots, name) }));
@@ -212,4 +236,15 @@ test('the canvas shows the menu and a run', async () => {
   });
   assert.ok(tiles > 40000, `the path in its palette colours (${tiles})`);
   await context.close();
+});
+
+test('the whole site, gzip, stays within 500 KB', { timeout: 180000 }, () => {
+  let total = 0;
+  const sizes = {};
+  for (const name of readdirSync(siteDir)) {
+    const gz = gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
+    sizes[name] = gz;
+    total += gz;
+  }
+  assert.ok(total <= 500 * 1024, `the site is ${total} bytes gzip: ${JSON.stringify(sizes)}`);
 });

@@ -135,7 +135,8 @@ TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
   EXPECT_GT(store.Count(200, 110, 340, 155, White), 300) << "the store's title";
   EXPECT_GT(store.Count(190, 260, 350, 440, colour(140, 140, 140)), 8000) << "the plain cube's picture";
   EXPECT_GT(store.Count(150, 580, 390, 640, colour(-120, 120, 200)), 5000) << "the put-on button of an owned skin";
-  EXPECT_GT(store.Count(150, 690, 390, 750, colour(200, -120, 1)), 5000) << "the life offer";
+  EXPECT_GT(store.Count(90, 695, 250, 745, colour(-120, 180, -150)), 4000) << "the offer switch on the skins";
+  EXPECT_LT(store.Count(290, 695, 450, 745, colour(200, -120, 1)), 100) << "the life offer waits behind its switch";
 
   const Picture gift(Path("gift.png"));
   EXPECT_GT(gift.Count(10, 220, 86, 340, colour(200, 150, -80)), 300) << "today's highlight on the first day";

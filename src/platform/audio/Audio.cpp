@@ -21,6 +21,10 @@ Handle<AudioListener>& ListenerSlot() {
 AudioListener::AudioListener() { ListenerSlot() = this; }
 AudioListener* AudioListener::Current() { return ListenerSlot().Get(); }
 
+void AudioListenerFollower::Follow() {
+  if (const AudioListener* l = AudioListener::Current()) transform().position(l->transform().position());
+}
+
 float HeardGain(const AudioSource& s) {
   const float group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup->volume : 1.0f;
   float positional = 1;
@@ -54,7 +58,7 @@ void AudioSource::Stop() {
 
 void RecordingAudioOutput::Play(AudioSource& s) {
   played.push_back({s.clip ? s.clip->name : "", s.volume, s.loop, s.spatialBlend, s.maxDistance, s.rolloffMode,
-                    s.dopplerLevel, s.outputAudioMixerGroup ? s.outputAudioMixerGroup->name : ""});
+                    s.dopplerLevel, s.outputAudioMixerGroup ? s.outputAudioMixerGroup->name : "", HeardGain(s)});
 }
 
 void RecordingAudioOutput::Stop(AudioSource&) { ++stopped; }

@@ -45,6 +45,17 @@ class AudioListener : public Component {
   static AudioListener* Current();
 };
 
+// Keeps its object where the current listener is, so that what plays on
+// it (or below it) is heard from right beside the player, however far the
+// camera has travelled. Follows once a frame, after the updates, and
+// whenever asked.
+class AudioListenerFollower : public Behaviour {
+ public:
+  const char* ClassName() const override { return "AudioListenerFollower"; }
+  void LateUpdate() override { Follow(); }
+  void Follow();
+};
+
 // The gain a source plays with at its distance from the listener: the
 // two-dimensional part whole, the positional part fading linearly to
 // nothing at the source's maximum distance (or as 1/distance for a
@@ -83,6 +94,7 @@ class RecordingAudioOutput : public AudioOutput {
     AudioRolloffMode rolloff;
     float doppler;
     std::string group;
+    float heard;  // the gain it starts with where it stands (HeardGain)
   };
   void Play(AudioSource& source) override;
   void Stop(AudioSource& source) override;

@@ -273,20 +273,11 @@ struct GlRenderer::Impl {
   }
 
   void AddParticles(const ParticleSystem& p) {
-    const Vector3 origin = p.transform().position();
     for (int i = 0; i < p.burstCount; ++i) {
-      // A fixed spread per particle; loops run each particle on its own phase.
-      const float a = static_cast<float>(i) * 2.3999632f;
-      const float up = 0.35f + 0.5f * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
-      Vector3 dir{std::cos(a) * (1 - up), up, std::sin(a) * (1 - up)};
-      float t = p.elapsed();
-      if (p.loop) t = std::fmod(t + static_cast<float>(i) * p.duration / static_cast<float>(p.burstCount), p.duration);
-      const float life = std::clamp(t / p.duration, 0.0f, 1.0f);
-      const Vector3 pos = origin + dir * (p.startSpeed * t) + Vector3{0, -4.0f * t * t, 0};
-      const float size = p.startSize * (1 - 0.7f * life);
+      const ParticleSystem::Particle particle = p.ParticleAt(i);
       Color c = p.startColor;
-      c.a *= 1 - life;
-      glm::mat4 m = glm::translate(glm::mat4(1), pos) * glm::scale(glm::mat4(1), Vector3{size});
+      c.a *= particle.alpha;
+      glm::mat4 m = glm::translate(glm::mat4(1), particle.position) * glm::scale(glm::mat4(1), Vector3{particle.size});
       Add("particle", c, true, m);
     }
   }
@@ -326,6 +317,17 @@ struct GlRenderer::Impl {
     const UiVertex centre{cx, cy + h * 0.15f, u, u, std::min(1.0f, c.r + 0.3f), std::min(1.0f, c.g + 0.3f),
                           std::min(1.0f, c.b + 0.3f), c.a};
     ui.insert(ui.end(), {top, left, centre, top, centre, right, left, bottom, centre, centre, bottom, right});
+  }
+  // A five-pointed star filling a box of width w, point up, lighter at its heart.
+  void Star(float cx, float cy, float w, const Color& c) {
+    const float u = kWhite, outer = w / 2, inner = outer * 0.45f;
+    const UiVertex heart{cx, cy, u, u, std::min(1.0f, c.r + 0.25f), std::min(1.0f, c.g + 0.25f), std::min(1.0f, c.b + 0.25f), c.a};
+    auto rim = [&](int k) {
+      const float r = k % 2 == 0 ? outer : inner;
+      const float a = 1.5707963f + static_cast<float>(k) * 0.62831853f;
+      return UiVertex{cx + r * std::cos(a), cy + r * std::sin(a), u, u, c.r, c.g, c.b, c.a};
+    };
+    for (int k = 0; k < 10; ++k) ui.insert(ui.end(), {heart, rim(k), rim(k + 1)});
   }
   // A cube seen from above at an angle, filling a w x h box: its lit top
   // and two shaded sides, in the colour c.
@@ -401,6 +403,8 @@ struct GlRenderer::Impl {
           Quad(x1 - t, y0, x1, y1, c);
         } else if (n.rfind("item_", 0) == 0 || n == "gift_skin") {
           Cube(item.centre.x, item.centre.y, size.x * 0.86f, size.y, c);
+        } else if (n == "star") {
+          Star(item.centre.x, item.centre.y, size.x, c);
         } else if (n == "diamond" || n == "ruby") {
           Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
         } else {

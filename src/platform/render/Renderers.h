@@ -63,6 +63,16 @@ class ParticleSystem : public Behaviour {
   void Stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   float elapsed() const { return elapsed_; }
+
+  // Where particle `index` (of `burstCount`) is now, in world units: each
+  // flies off in its own fixed direction at `startSpeed` and falls, shrinks
+  // and fades over `duration` (loops run each particle on its own phase).
+  struct Particle {
+    Vector3 position;
+    float size;
+    float alpha;  // times startColor's alpha
+  };
+  Particle ParticleAt(int index) const;
   void OnEnable() override;
   void Update() override;
 

@@ -1,10 +1,13 @@
 // A modal question window: a title, a description and its buttons. Code
-// sets the texts and asks it to refresh what it shows.
+// sets the texts and asks it to refresh what it shows. While it is open it
+// is the only thing on screen that takes clicks.
 #pragma once
 
 #include <string>
 
+#include "platform/Animator.h"
 #include "platform/Behaviour.h"
+#include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/ui/Text.h"
 
@@ -20,6 +23,15 @@ class ModalWindow : public Behaviour {
   void UpdateUI() {
     if (titleLabel) titleLabel->text = titleText;
     if (descriptionLabel) descriptionLabel->text = descriptionText;
+  }
+  // Open from the moment its animator plays "In" until it plays "Out",
+  // whatever its fade has reached; without an animator, while it is active.
+  bool IsOpen() const {
+    if (!isActiveAndEnabled()) return false;
+    const Animator* animator = GetComponent<Animator>();
+    if (!animator) return true;
+    const Animator::State* s = animator->CurrentState();
+    return s && (s->name == "In" || s->name == "Open");
   }
 };
 

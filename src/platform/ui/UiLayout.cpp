@@ -5,10 +5,12 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/ModalWindow.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Switch.h"
 
@@ -35,9 +37,13 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
     float alpha;
     bool interactive;
   };
+  // A pool's copies stand at screen pixels (Screen's, from its lower left
+  // corner): this many drawn pixels per screen pixel.
+  const Rect screen = GameViewport(Screen::width(), Screen::height());
+  const float pixel = screen.height > 0 ? vp.height / screen.height : 1;
   thread_local std::vector<Step> stack;
   stack.clear();
-  stack.push_back({&root, pool ? Vector2{vp.x, vp.y} : centre, Vector2{vp.width, vp.height}, 1, true});
+  stack.push_back({&root, centre, Vector2{vp.width, vp.height}, 1, true});
   while (!stack.empty()) {
     Step s = stack.back();
     stack.pop_back();
@@ -63,7 +69,7 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
         const Vector2 span = rect->anchorMax - rect->anchorMin;
         size = Vector2{span.x * s.size.x, span.y * s.size.y} + rect->sizeDelta * scale;
       } else if (pool && &g == &root) {
-        offset = Vector2(child.transform().localPosition()) * (vp.height / 960.0f);  // placed in screen pixels
+        offset = Vector2(child.transform().localPosition()) * pixel - centre;
       } else {
         offset = Vector2(child.transform().localPosition()) * scale;
       }
@@ -72,9 +78,42 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
   }
 }
 
+namespace {
+bool Inside(const GameObject* g, const GameObject& ancestor) {
+  for (; g; g = g->parent()) {
+    if (g == &ancestor) return true;
+  }
+  return false;
+}
+
+// A question window holds the screen only where it can be answered: on a
+// panel that takes clicks (not one hidden or on its way out).
+bool Holds(const ModalWindow& m) {
+  if (!m.IsOpen()) return false;
+  for (const GameObject* g = m.gameObject().parent(); g; g = g->parent()) {
+    if (const auto* group = g->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   const Rect vp = GameViewport(width, height);
   const float scale = CanvasScale(vp);
+  // An open question window takes every click: its own controls get theirs,
+  // and nothing behind or beside it gets any, also while it fades in.
+  thread_local std::vector<const GameObject*> modals;
+  modals.clear();
+  engine.ForEachActiveBehaviour([](Behaviour& b) {
+    if (auto* m = dynamic_cast<ModalWindow*>(&b); m && Holds(*m)) modals.push_back(&m->gameObject());
+  });
+  auto reachable = [](const GameObject* g) {
+    if (modals.empty()) return true;
+    for (const GameObject* m : modals) {
+      if (Inside(g, *m)) return true;
+    }
+    return false;
+  };
   // The canvases that take pointer input, topmost first.
   thread_local std::vector<GameObject*> canvases;
   canvases.clear();
@@ -96,6 +135,7 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
     LayoutCanvas(*c, false, vp, elements);
     for (size_t i = elements.size(); i-- > 0;) {
       const UiElement& e = elements[i];
+      if (!reachable(e.object)) continue;
       if (auto* sw = e.object->GetComponent<Switch>()) {
         if (!sw->interactable || !sw->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f) continue;
         const Vector2 half = sw->size * scale * 0.5f;
@@ -115,7 +155,7 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
       }
     }
   }
-  return false;
+  return !modals.empty();
 }
 
 }  // namespace tf

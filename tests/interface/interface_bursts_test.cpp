@@ -1,0 +1,54 @@
+// An interface burst comes out where its template stands, fades, and goes
+// back to its pool, so that the next burst of its kind reuses it.
+#include <gmock/gmock.h>
+
+#include "foundation/GameEvents.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiParticleBurst.h"
+#include "support/GameTest.h"
+
+namespace tf::test {
+namespace {
+
+class InterfaceBursts : public GameTest {};
+
+TEST_F(InterfaceBursts, EachKindShowsWhereItBelongsFadesAndIsReused) {
+  struct Case {
+    InterfaceParticleType type;
+    const char* pool;
+    Vector2 from;  // pixels, y up, in the 540 x 960 screen
+  };
+  Seconds(3.5);
+  for (const Case& c : {Case{InterfaceParticleType::Stars, "StarsBurst Pool", {270, 480 + 235}},
+                        Case{InterfaceParticleType::Diamonds, "DiamondsBurst Pool", {270, 480 + 100}},
+                        Case{InterfaceParticleType::Ruby, "RubyBurst Pool", {270, 480 + 100}}}) {
+    SCOPED_TRACE(c.pool);
+    for (int round = 0; round < 2; ++round) {
+      GameEvents::InterfaceParticlesEvent.Invoke(c.type);
+      GameObject* pool = GameObject::Find(c.pool);
+      ASSERT_NE(pool, nullptr);
+      ASSERT_EQ(pool->children().size(), 1u) << "the copy of the first burst serves the second";
+      GameObject& burst = *pool->children()[0];
+      ASSERT_TRUE(burst.activeSelf());
+      Frames(12);
+      std::vector<UiElement> elements;
+      LayoutCanvas(*pool, true, GameViewport(540, 960), elements);
+      int pieces = 0;
+      for (const UiElement& e : elements) {
+        auto* image = e.object->GetComponent<Image>();
+        if (!image || e.object->parent() != &burst) continue;
+        ++pieces;
+        EXPECT_GT(image->color.a, 0.8f);
+        EXPECT_LT(glm::length(e.centre - c.from), 200) << "flying out of its place";
+        EXPECT_GT(glm::length(e.centre - c.from), 10) << "on its way";
+      }
+      EXPECT_GE(pieces, 8);
+      Seconds(1.3);
+      EXPECT_FALSE(burst.activeSelf()) << "faded and back in its pool";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tf::test

@@ -1,0 +1,141 @@
+// The game in a real window under Xvfb, for tests that look at its
+// screenshots or listen to what reached OpenAL's output (OpenAL Soft's wave
+// backend records it). The stb_image implementation lives in window_test.cpp.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tf::test::window {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  explicit Picture(const std::string& path) {
+    int n = 0;
+    if (unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3)) {
+      rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
+      stbi_image_free(data);
+    }
+  }
+  const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }  // y down
+  template <class F>
+  int Count(int x0, int y0, int x1, int y1, F f) const {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y) {
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += f(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+// A pixel test per channel: > v when v > 0, < -v when v < 0, anything when 0.
+inline auto Colour(int r, int g, int b) {
+  return [r, g, b](const std::uint8_t* p) {
+    auto ok = [](int v, int c) { return v == 0 || (v > 0 ? c > v : c < -v); };
+    return ok(r, p[0]) && ok(g, p[1]) && ok(b, p[2]);
+  };
+}
+
+class WindowGame : public ::testing::Test {
+ protected:
+  WindowGame() {
+    dir = fs::temp_directory_path() / ("tilefall-window-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  // TILEFALL_KEEP_WINDOW_FILES=1 keeps the screenshots and recordings to look at.
+  ~WindowGame() override {
+    if (!std::getenv("TILEFALL_KEEP_WINDOW_FILES")) fs::remove_all(dir);
+  }
+
+  // Runs the game in a `width` x `height` window under Xvfb with `script`,
+  // `environment` in front of the command and `options` after it.
+  int Play(const std::string& script, const std::string& environment, int width = 540, int height = 960,
+           const std::string& options = "--seed 3") {
+    const char* bin = std::getenv("TILEFALL_BIN");
+    if (!bin) bin = TILEFALL_BIN_PATH;
+    std::ofstream(dir / "script.txt") << script;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string cmd = environment + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + size + "x24' " +
+                            std::string(bin) + " " + options + " --size " + size + " --prefs " +
+                            (dir / "prefs.json").string() + " --script " + (dir / "script.txt").string() + " > " +
+                            (dir / "log.txt").string() + " 2>&1";
+    return std::system(cmd.c_str());
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  std::string Log() const {
+    std::ifstream in(dir / "log.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  fs::path dir;
+};
+
+// A mono mix of a .wav file written by OpenAL Soft (16-bit or float).
+inline std::vector<float> ReadWav(const std::string& path, int& rate) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> mono;
+  int channels = 0, bits = 0;
+  for (size_t pos = 12; pos + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, &bytes[pos + 4], 4);
+    const std::string id(&bytes[pos], 4);
+    if (id == "fmt ") {
+      std::uint16_t ch = 0, b = 0;
+      std::uint32_t r = 0;
+      std::memcpy(&ch, &bytes[pos + 10], 2);
+      std::memcpy(&r, &bytes[pos + 12], 4);
+      std::memcpy(&b, &bytes[pos + 22], 2);
+      channels = ch;
+      rate = static_cast<int>(r);
+      bits = b;
+    } else if (id == "data" && channels > 0) {
+      const size_t frameBytes = static_cast<size_t>(channels) * bits / 8;
+      const size_t end = std::min(bytes.size(), pos + 8 + (size == 0xFFFFFFFFu ? bytes.size() : size));
+      for (size_t f = pos + 8; f + frameBytes <= end; f += frameBytes) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) {
+          if (bits == 16) {
+            std::int16_t v = 0;
+            std::memcpy(&v, &bytes[f + c * 2], 2);
+            sum += v / 32768.0f;
+          } else {
+            float v = 0;
+            std::memcpy(&v, &bytes[f + c * 4], 4);
+            sum += v;
+          }
+        }
+        mono.push_back(sum / static_cast<float>(channels));
+      }
+      break;
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return mono;
+}
+
+// Root mean square of the samples from `from` to `to` seconds.
+inline double Rms(const std::vector<float>& s, int rate, double from, double to) {
+  const auto a = static_cast<size_t>(std::max(0.0, from) * rate), b = std::min(s.size(), static_cast<size_t>(to * rate));
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+}
+
+}  // namespace tf::test::window
