@@ -9,8 +9,7 @@
 //   than the cube needs to cross it at the starting speed;
 // - tiles placed again fall by themselves only after 600 s: every tile on
 //   the way is touched (and falls) as the cube passes, and the path ahead
-//   lengthens by one step for every spike tile crossed, so a shorter time
-//   would drop tiles before the cube reaches them in a long run.
+//   keeps its length of 14 steps, which the cube reaches within seconds.
 #pragma once
 
 #include <cstdint>

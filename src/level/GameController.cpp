@@ -38,7 +38,10 @@ void GameController::ConfigureServices() {
 }
 
 void GameController::GameStarted() {
-  if (gameStarted_) return;
+  // A start while the player is dead (no restart since the death) starts
+  // nothing: marking the run started would make the start after the next
+  // restart do nothing, and that run would score nothing.
+  if (gameStarted_ || !playerAlive_) return;
   gameStarted_ = true;
   ++runs_;
   StartRoutine(ControlAddScore());

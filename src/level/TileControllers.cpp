@@ -3,6 +3,7 @@
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
+#include "level/PickUps.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -22,11 +23,23 @@ void DefaultTileController::Start() {
 
 void DefaultTileController::InitializeTile(const Vector3& position) {
   targetPos_ = position;
+  isResting_ = false;
+  SetCollidersOn(false);
   transform().position(targetPos_ + Random::insideUnitSphere() * 25.0f);
+  StartCheckDistance();
+  StartRoutine(InitialMovement());
+}
+
+void DefaultTileController::InitializeTileAtRest(const Vector3& position) {
+  targetPos_ = position;
+  StartCheckDistance();
+  Rest();
+}
+
+void DefaultTileController::StartCheckDistance() {
   BehaviourExtensions::CallWithDelay(*this, [this] {
     if (!isFirstInstance_) StartFall();
   }, timeToAutoFall);
-  StartRoutine(InitialMovement());
 }
 
 Routine DefaultTileController::InitialMovement() {
@@ -38,8 +51,24 @@ Routine DefaultTileController::InitialMovement() {
     co_await WaitForEndOfFrame();
   }
   co_await WaitForEndOfFrame();
+  Rest();
+}
+
+void DefaultTileController::Rest() {
   if (GetTileType() == TileType::Filled) SetTrails(true);
   transform().position(targetPos_);
+  SetCollidersOn(true);
+  isResting_ = true;
+}
+
+void DefaultTileController::SetCollidersOn(bool on) {
+  if (colliders_.empty()) gameObject().GetComponentsInChildren<Collider>(colliders_, true);
+  for (Collider* c : colliders_) c->enabled = on;
+}
+
+bool DefaultTileController::CarriesSpikes() {
+  if (carriesSpikes_ < 0) carriesSpikes_ = gameObject().GetComponentInChildren<SpikeController>(true) ? 1 : 0;
+  return carriesSpikes_ == 1;
 }
 
 void DefaultTileController::SetTrails(bool emitting) {
@@ -56,7 +85,9 @@ void DefaultTileController::StartFall() {
   if (isFalling_) return;
   isFalling_ = true;
   isFirstInstance_ = false;
-  GameEvents::SpawnTileEvent.Invoke();
+  // Each step of the path has one plain tile: its fall adds the next step.
+  // A spike tile is a hazard like a gap and adds none.
+  if (!CarriesSpikes()) GameEvents::SpawnTileEvent.Invoke();
   StartRoutine(FallDown());
 }
 

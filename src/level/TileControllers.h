@@ -11,6 +11,7 @@
 #include "foundation/PooledObject.h"
 #include "level/ITile.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/render/Renderers.h"
 
 namespace tf {
@@ -41,23 +42,36 @@ class DefaultTileController : public AbstractTileController {
   std::vector<Handle<TrailRenderer>> trails;
 
   void Start() override;
+  // Flies in from a random point near `position` and rests there.
   void InitializeTile(const Vector3& position);
+  // Rests at `position` at once: the ground a run starts on.
+  void InitializeTileAtRest(const Vector3& position);
   void SetPickUp(int gemIndex);
   void StartFall() override;
   Vector3 GetAnchorForIndex(int index) const override;
 
   bool isFalling() const { return isFalling_; }
   bool isFirstInstance() const { return isFirstInstance_; }
+  bool isResting() const { return isResting_; }
   Vector3 targetPos() const { return targetPos_; }
 
  private:
+  void StartCheckDistance();
   Routine InitialMovement();
+  void Rest();
   Routine FallDown();
   void SetTrails(bool emitting);
+  // A tile flying into place is not there yet: the cube neither stands on
+  // it nor meets its gems or spikes.
+  void SetCollidersOn(bool on);
+  bool CarriesSpikes();
 
   bool isFalling_ = false;
   bool isFirstInstance_ = false;
+  bool isResting_ = false;
   Vector3 targetPos_{0, 0, 0};
+  std::vector<Collider*> colliders_;  // its own and its children's, found once
+  int carriesSpikes_ = -1;            // unknown until the first fall
 };
 
 class FirstTileController : public AbstractTileController {

@@ -19,8 +19,14 @@ void TileManager::Awake() {
 
 void TileManager::ConfigureStart() {
   material->SetColor(BASE_COLOR, colors.at(0));
+  LayOpening(1);  // a new run's cube starts facing forward
+  for (int i = 0; i < settings->startTileAmount - OPENING_TILE_AMOUNT; ++i) SpawnTile();
+}
+
+void TileManager::LayOpening(int direction) {
+  currentDirection_ = direction;
   lastTile = initialTile->GetComponent<AbstractTileController>();
-  for (int i = 0; i < settings->startTileAmount; ++i) SpawnTile();
+  for (int i = 0; i < OPENING_TILE_AMOUNT; ++i) CreateTile(TileType::Filled, true);
 }
 
 void TileManager::SpawnTile() {
@@ -52,10 +58,14 @@ DefaultTileController& TileManager::GetTemplateForType(TileType tileType) const 
   throw std::logic_error("Sequence contains no matching element");
 }
 
-void TileManager::CreateTile(TileType tileType) {
+void TileManager::CreateTile(TileType tileType, bool atRest) {
   currentTile = &GetTemplateForType(tileType).GetPooledInstance<DefaultTileController>();
   const Vector3 anchor = lastTile->GetAnchorForIndex(currentDirection_);
-  currentTile->InitializeTile({anchor.x, 0, anchor.z});
+  if (atRest) {
+    currentTile->InitializeTileAtRest({anchor.x, 0, anchor.z});
+  } else {
+    currentTile->InitializeTile({anchor.x, 0, anchor.z});
+  }
   switch (currentTile->GetTileType()) {
     case TileType::Empty:
       currentTile->ReturnToPool();
@@ -72,15 +82,16 @@ void TileManager::ResetLevel(GameRestartBehaviour behaviour) {
   if (behaviour == GameRestartBehaviour::Reset) BehaviourExtensions::CallActionNextFrame(*this, [this] { ConfigureStart(); });
 }
 
+// The tile pool raises this from its own reset, while other pools (the
+// spike tiles') may still be about to reset: the path is laid at the end
+// of the frame, after every pool has put its copies away.
 void TileManager::ResetLevelBasedOnPool(GameRestartBehaviour behaviour) {
-  if (behaviour == GameRestartBehaviour::Continue) ContinueConfig();
+  if (behaviour == GameRestartBehaviour::Continue) BehaviourExtensions::CallActionNextFrame(*this, [this] { ContinueConfig(); });
 }
 
 void TileManager::ContinueConfig() {
-  currentDirection_ = 0;
-  lastTile = initialTile->GetComponent<AbstractTileController>();
-  for (int i = 0; i < 3; ++i) CreateTile(TileType::Filled);
-  for (int i = 0; i < settings->startTileAmount - 3; ++i) SpawnTile();
+  LayOpening(0);  // a continued run's cube starts facing left
+  for (int i = 0; i < settings->startTileAmount - OPENING_TILE_AMOUNT; ++i) SpawnTile();
 }
 
 Routine TileManager::ChangeMaterialColorRoutine() {

@@ -1,7 +1,9 @@
 // Lays the path: a chain of tiles on a 6-unit grid running forward (+z) or
 // left (-x), turning at random, with gaps, spike tiles and gems. One step
-// more for every tile that starts to fall; rebuilt on a restart. Also owns
-// the tiles' shared colour, blended to a palette colour at every landing.
+// more for every plain tile that starts to fall, so the path ahead keeps its
+// length; rebuilt on a restart, opening with plain tiles resting in the
+// cube's direction. Also owns the tiles' shared colour, blended to a palette
+// colour at every landing.
 #pragma once
 
 #include <memory>
@@ -25,6 +27,9 @@ class TileManager : public Behaviour {
   const char* ClassName() const override { return "TileManager"; }
   static constexpr int DIRECTIONS_AMOUNT = 2;
   static constexpr const char* BASE_COLOR = "_BaseColor";
+  // Plain tiles, resting from the start, that every run begins with in the
+  // direction its cube starts: a player gets time to look before acting.
+  static constexpr int OPENING_TILE_AMOUNT = 3;
 
   std::shared_ptr<Material> material;
   Handle<GameObject> initialTile;
@@ -43,11 +48,12 @@ class TileManager : public Behaviour {
   void HandleTileCreation();
   void HandleTilePickUp();
   int GetGemIndex() const;
-  void CreateTile(TileType tileType);
+  void CreateTile(TileType tileType, bool atRest = false);
   DefaultTileController& GetTemplateForType(TileType tileType) const;
   void ResetLevel(GameRestartBehaviour behaviour);
   void ResetLevelBasedOnPool(GameRestartBehaviour behaviour);
   void ContinueConfig();
+  void LayOpening(int direction);
   void ChangeTilesColor() { StartRoutine(ChangeMaterialColorRoutine()); }
   Routine ChangeMaterialColorRoutine();
 

@@ -251,7 +251,11 @@ void PlayerMovement::SetGameStarted() {
     playerDirection_ = PlayerDirection::Forward;
   }
   StartRoutine(CheckGrounded());
-  BehaviourExtensions::CallActionNextFrame(*this, [this] { playerState_ = PlayerState::Alive; });
+  // A death in between (the first ground check found nothing) stands: the
+  // cube does not come back to life and die again.
+  BehaviourExtensions::CallActionNextFrame(*this, [this] {
+    if (playerState_ == PlayerState::Waiting) playerState_ = PlayerState::Alive;
+  });
 }
 
 void PlayerMovement::RestartGame(GameRestartBehaviour restartBehaviourState) {

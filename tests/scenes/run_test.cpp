@@ -12,13 +12,15 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-// The first steps of the path, drawn from set values: a plain tile ahead of
-// the start tile, a one-tile gap (or spike tile), then a straight line.
+// The first steps of the path, drawn from set values: after the three plain
+// tiles every run opens with (z 6 to 18), a one-tile gap (or spike tile) at
+// z 24, then a straight line.
 void QueueStraightPathWith(TileType hazard) {
-  Random::QueueValues({0.5f, 0.9f, 0.9f});  // no hazard, forward, no gem: tile at z 6
-  Random::QueueValues({0.9f, hazard == TileType::Empty ? 0.9f : 0.2f, 0.9f});  // hazard at z 12, tile at z 18
+  Random::QueueValues({0.9f, hazard == TileType::Empty ? 0.9f : 0.2f, 0.9f});  // hazard at z 24, tile at z 30
   for (int i = 0; i < 12; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
 }
+
+constexpr double kToTheHazard = 2.7;  // seconds of sliding from the start tile onto the hazard at z 24
 
 class Run : public GameTest {
  protected:
@@ -47,7 +49,7 @@ TEST_F(Run, ASwipeJumpsTheGapAndTheLandingDropsTheTileAndGrowsThePath) {
   StartRun();
   int spawned = 0;
   GameEvents::SpawnTileEvent.AddListener([&spawned] { ++spawned; });
-  SlideTo(5.5f);
+  SlideTo(17.5f);
   Swipe();
   EXPECT_EQ(Player().playerState(), PlayerState::Jumping);
   Seconds(0.8);
@@ -55,16 +57,16 @@ TEST_F(Run, ASwipeJumpsTheGapAndTheLandingDropsTheTileAndGrowsThePath) {
   const int before = spawned;
   Seconds(0.5);
   ASSERT_EQ(Player().playerState(), PlayerState::Alive);
-  EXPECT_NEAR(Player().transform().position().z, 18, 3);  // on the tile after the gap
+  EXPECT_NEAR(Player().transform().position().z, 30, 3);  // on the tile after the gap
   EXPECT_FLOAT_EQ(Player().transform().position().y, PlayerMovement::RESTING_HEIGHT);
-  ASSERT_NE(TileAt(0, 18), nullptr);
-  EXPECT_TRUE(TileAt(0, 18)->isFalling());
+  ASSERT_NE(TileAt(0, 30), nullptr);
+  EXPECT_TRUE(TileAt(0, 30)->isFalling());
   EXPECT_EQ(spawned, before + 1);
 }
 
 TEST_F(Run, SlidingIntoTheGapIsADeathByFalling) {
   StartRun();
-  Seconds(1.5);
+  Seconds(kToTheHazard);
   EXPECT_EQ(Player().playerState(), PlayerState::Dead);
   EXPECT_EQ(Game().deaths(), 1);
   EXPECT_LT(Player().transform().position().y, 0);  // falling away
@@ -79,18 +81,18 @@ class SpikeRun : public GameTest {
 
 TEST_F(SpikeRun, SlidingOntoSpikesKillsWhereTheCubeIs) {
   StartRun();
-  Seconds(1.5);
+  Seconds(kToTheHazard);
   ASSERT_EQ(Player().playerState(), PlayerState::Dead);
   const Vector3 at = Player().transform().position();
   EXPECT_FLOAT_EQ(at.y, PlayerMovement::RESTING_HEIGHT);  // not a fall
-  EXPECT_GT(at.z, 8.5f);
+  EXPECT_GT(at.z, 20.5f);
   Seconds(1);
   EXPECT_EQ(Player().transform().position(), at);
 }
 
 TEST_F(SpikeRun, ASpikeDeathMidJumpFreezesTheCubeInTheAir) {
   StartRun();
-  SlideTo(5.5f);
+  SlideTo(17.5f);
   Swipe();
   Seconds(0.4);
   PlayerEvents::PlayerDeadEvent.Invoke(PlayerDeathType::Spike);
@@ -178,7 +180,7 @@ class Continue : public GameTest {
 
 TEST_F(Continue, ALifeContinuesOnceAndARestartStartsAfresh) {
   StartRun();
-  Seconds(1.5);
+  Seconds(kToTheHazard);
   ASSERT_EQ(Player().playerState(), PlayerState::Dead);
   const int score = FrontUIController::CurrentScore();
   const float speed = Player().currentSpeed();
@@ -232,7 +234,7 @@ TEST_F(Continue, ALifeContinuesOnceAndARestartStartsAfresh) {
 TEST_F(Run, TheEndOfARunIsSavedWithoutWaitingForAPause) {
   StartRun();
   GameEvents::UpdateSpeedEvent.Invoke(0);
-  Seconds(1.5);
+  Seconds(kToTheHazard);
   ASSERT_EQ(Player().playerState(), PlayerState::Dead);
   const int score = FrontUIController::CurrentScore();
   ASSERT_GT(score, 0);

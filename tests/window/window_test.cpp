@@ -3,6 +3,7 @@
 // OpenAL's output, recorded by OpenAL Soft's wave backend.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,11 +100,19 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
   const Picture run(Path("run.png"));
   EXPECT_GT(run.Count(120, 80, 420, 190, White), 300) << "the score in digits";
   EXPECT_GT(run.Count(150, 330, 390, 650, White), 400) << "the white cube near the middle";
-  const int tiles = run.Count(0, 0, 540, 960, [](const std::uint8_t* p) {
-    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-    return hi - lo > 60 && hi > 150 && !(p[2] > p[0] && p[2] > p[1] && p[1] < 170);  // saturated, not sky blue
-  });
-  EXPECT_GT(tiles, 40000) << "the path in its palette colours";
+  // The tiles share one material, so their lit tops are one colour over a
+  // large area, whichever palette colour (or blend of two, after a landing)
+  // the path shows; no step of the background's gradient comes near that.
+  std::map<std::uint32_t, int> colours;
+  for (size_t i = 0; i < run.rgb.size(); i += 3) {
+    ++colours[static_cast<std::uint32_t>(run.rgb[i] << 16 | run.rgb[i + 1] << 8 | run.rgb[i + 2])];
+  }
+  const auto path = std::max_element(colours.begin(), colours.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_GT(path->second, 40000) << "the path's tiles in their colour";
+  const std::uint8_t pathColour[] = {static_cast<std::uint8_t>(path->first >> 16), static_cast<std::uint8_t>(path->first >> 8),
+                              static_cast<std::uint8_t>(path->first)};
+  EXPECT_FALSE(White(pathColour)) << "the path is coloured";
 
   const Picture restart(Path("restart.png"));
   EXPECT_LT(restart.Brightness(), run.Brightness() - 15) << "the restart panel darkens the whole screen";
