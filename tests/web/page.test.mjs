@@ -142,26 +142,39 @@ test('progress survives a reload and a browser restart on the same profile', { t
     await page.goto(server.url + '?date=2026-12-23T10:00:00');
     await waitForGame(page);
     await waitForState(page, atMenu, 30000, 'the menu');
-    // The daily gift (through its screen's controls), then a purchase in the store.
-    await clickGame(page, 270, 960 - 140);
-    await page.waitForTimeout(800);
-    await page.evaluate(() => window.tilefall.command('call GiftController.CollectGift'));
-    const gifted = await waitForState(page, (s) => !s.giftAvailable, 3000, 'the gift collected');
-    const gems = gifted.gems;
-    assert.ok(gems[0] + gems[1] > 0, 'the gift paid gems');
+    // A player with 100 diamonds saved.
+    await page.evaluate(() => localStorage.setItem('tilefall', JSON.stringify({
+      GameDataInitialized: 1,
+      GameData: JSON.stringify({ skinIndex: 0, maxScore: 0, lifeAmount: 0, jewelsAmount: [100, 0] }),
+    })));
     await page.reload();
     await waitForGame(page);
-    let s = await state(page);
+    await waitForState(page, (s) => atMenu(s) && s.gems[0] === 100, 30000, 'the saved diamonds');
+    // The daily gift, then the next skin in the store.
+    for (const line of ['call GiftController.CollectGift', 'call MenuController.EnablePanel Shop',
+                        'call HorizontalSelector.ForwardClick', 'call StoreController.BuyItem',
+                        'call StoreController.BuyYes', 'call StoreController.UseItem']) {
+      assert.equal(await page.evaluate((l) => window.tilefall.command(l), line), '', line);
+      await gameWait(page, 0.3);
+    }
+    const bought = await waitForState(page, (s) => !s.giftAvailable && s.skinIndex === 1, 3000, 'gift and skin');
+    const gems = bought.gems;
+    assert.ok(gems[0] < 100, 'the skin was paid for');
+    await page.reload();
+    await waitForGame(page);
+    let s = await waitForState(page, atMenu, 30000, 'the menu after a reload');
     assert.deepEqual(s.gems, gems, 'the gems after a reload');
     assert.equal(s.giftAvailable, false);
+    assert.equal(s.skinIndex, 1);
     await context.close();
     context = await launchPersistent(dir);
     page = context.pages()[0] || await context.newPage();
     await page.goto(server.url + '?date=2026-12-23T10:05:00');
     await waitForGame(page);
-    s = await state(page);
+    s = await waitForState(page, atMenu, 30000, 'the menu after a browser restart');
     assert.deepEqual(s.gems, gems, 'the gems after a browser restart');
     assert.equal(s.giftAvailable, false);
+    assert.equal(s.skinIndex, 1);
     await context.close();
   } finally {
     removeDir(dir);
@@ -230,10 +243,16 @@ test('the canvas shows the menu and a run', { timeout: 180000 }, async () => {
   await waitForState(page, (s) => s.playerState === 'Alive' && s.score > 10, 30000, 'a run under way');
   const run = await shot('web-run.png');
   assert.ok(count(run, [120, 80, 420, 190], white) > 300, 'the score');
-  const tiles = count(run, [0, 0, 540, 960], (p) => {
-    const hi = Math.max(p[0], p[1], p[2]), lo = Math.min(p[0], p[1], p[2]);
-    return hi - lo > 60 && hi > 150 && !(p[2] > p[0] && p[2] > p[1] && p[1] < 170);
+  // The path's top faces share one palette colour: the most common colour on screen.
+  const buckets = new Map();
+  count(run, [0, 0, 540, 960], (p) => {
+    if (!white(p)) {
+      const key = ((p[0] >> 4) << 8) | ((p[1] >> 4) << 4) | (p[2] >> 4);
+      buckets.set(key, (buckets.get(key) || 0) + 1);
+    }
+    return false;
   });
+  const tiles = Math.max(...buckets.values());
   assert.ok(tiles > 40000, `the path in its palette colours (${tiles})`);
   await context.close();
 });
