@@ -41,6 +41,10 @@ class EngineTest : public ::testing::Test {
   Scene& scene() { return *scene_; }
   void Frames(int n) { engine_->RunFrames(n); }
 
+  // A log for HookLog that outlives the engine: its teardown still runs the
+  // hooks of what a test leaves behind.
+  std::vector<std::string> hookLog;
+
  private:
   std::unique_ptr<Engine> engine_;
   Scene* scene_ = nullptr;
