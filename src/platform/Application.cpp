@@ -12,14 +12,18 @@ extern char** environ;
 
 namespace tf {
 
-namespace {
+RuntimePlatform Application::BuildPlatform() {
 #if defined(__ANDROID__)
-RuntimePlatform currentPlatform = RuntimePlatform::Android;
+  return RuntimePlatform::Android;
 #elif defined(__EMSCRIPTEN__)
-RuntimePlatform currentPlatform = RuntimePlatform::WebGLPlayer;
+  return RuntimePlatform::WebGLPlayer;
 #else
-RuntimePlatform currentPlatform = RuntimePlatform::LinuxPlayer;
+  return RuntimePlatform::LinuxPlayer;
 #endif
+}
+
+namespace {
+RuntimePlatform currentPlatform = Application::BuildPlatform();
 std::shared_ptr<UrlOpener> opener = std::make_shared<SpawnUrlOpener>();
 bool quitAsked = false;
 }  // namespace
