@@ -50,6 +50,9 @@ class DefaultTileController : public AbstractTileController {
   bool isFirstInstance() const { return isFirstInstance_; }
   Vector3 targetPos() const { return targetPos_; }
 
+ protected:
+  void OnTakenBackByReset() override;
+
  private:
   Routine InitialMovement();
   Routine FallDown();
