@@ -14,13 +14,11 @@
 #include "app/Gestures.h"
 #include "app/Operations.h"
 #include "app/Options.h"
+#include "app/ProcessState.h"
 #include "app/Script.h"
 #include "app/State.h"
 #include "app/host/WindowHost.h"
 #include "content/Content.h"
-#include "device/VibrationUtils.h"
-#include "foundation/StaticGameController.h"
-#include "progress/GameData.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/LocalClock.h"
@@ -267,16 +265,13 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     commands = std::move(script.commands);
   }
 
-
+  // A run starts as a fresh process does (this also lets tests run several
+  // games in one process).
+  ProcessState::Reset();
   if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
     Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
                                                                 : RuntimePlatform::WebGLPlayer);
   }
-  // A run starts as a fresh process does (this also lets tests run several
-  // games in one process).
-  StaticGameController::ResetForNewProcess();
-  GameData::ResetForNewProcess();
-  VibrationUtils::ResetForNewProcess();
   const double dt = o.dt.value_or(1.0 / 60.0);
   Random::InitState(o.seed.value_or(static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count())));

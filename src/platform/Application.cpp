@@ -18,14 +18,18 @@ extern char** environ;
 
 namespace tf {
 
-namespace {
+RuntimePlatform Application::BuildPlatform() {
 #if defined(__ANDROID__)
-RuntimePlatform currentPlatform = RuntimePlatform::Android;
+  return RuntimePlatform::Android;
 #elif defined(__EMSCRIPTEN__)
-RuntimePlatform currentPlatform = RuntimePlatform::WebGLPlayer;
+  return RuntimePlatform::WebGLPlayer;
 #else
-RuntimePlatform currentPlatform = RuntimePlatform::LinuxPlayer;
+  return RuntimePlatform::LinuxPlayer;
 #endif
+}
+
+namespace {
+RuntimePlatform currentPlatform = Application::BuildPlatform();
 // Tests and headless runs keep the addresses; a window build installs the
 // spawning opener.
 std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();

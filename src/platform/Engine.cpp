@@ -23,6 +23,12 @@ Engine::Engine(PlatformBackend* backend, double fixedDeltaTime)
 }
 
 Engine::~Engine() {
+  // What is left goes as a destroyed object goes: routines stopped, then
+  // OnDisable and OnDestroy, while every object and service still exists.
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    for (size_t j = 0; j < scenes_[i]->roots_.size(); ++j) Teardown(*scenes_[i]->roots_[j]);
+  }
+  for (size_t j = 0; j < persistent_->roots_.size(); ++j) Teardown(*persistent_->roots_[j]);
   life_->alive = false;
   // Objects go before the services their components unregister from.
   scenes_.clear();
