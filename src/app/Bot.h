@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "app/Gestures.h"
+#include "platform/Object.h"
+
+namespace tf {
+class GameObject;
+class PlayerMovement;
+struct TemplateDef;
+}  // namespace tf
 
 namespace tf::app {
 
@@ -18,6 +25,8 @@ class Bot {
 
  private:
   using Cell = std::pair<int, int>;
+  PlayerMovement* Player();
+  bool IsSpikeTile(const GameObject& tile);
   void Look();
   bool Solid(Cell c) const;
   void Steer();
@@ -29,6 +38,8 @@ class Bot {
   int deadFrames_ = 0;
   FrameQueue followUps_;  // the later phases of a touch
   std::vector<Cell> solid_;  // where tiles stand or are landing, sorted; kept between frames
+  Handle<PlayerMovement> player_;  // found once, not at every frame
+  std::vector<std::pair<const TemplateDef*, bool>> spikeTemplates_;  // which tile templates carry spikes
 };
 
 }  // namespace tf::app
