@@ -105,18 +105,28 @@ bool Bot::IsSpikeTile(const GameObject& tile) {
 // The ground as a player sees it: where tiles stand or are landing.
 // Spikes are not told apart: a spiked tile is jumped like a gap.
 void Bot::Look() {
+  Engine& engine = Engine::Current();
+  if (tilesRevision_ != engine.BehaviourRevision()) {
+    tiles_.clear();
+    // Class names rather than casts; all tiles, active or not.
+    engine.ForEachBehaviour([this](Behaviour& b) {
+      const char* name = b.ClassName();
+      if (std::strcmp(name, "DefaultTileController") == 0) tiles_.push_back({&b, false});
+      if (std::strcmp(name, "FirstTileController") == 0) tiles_.push_back({&b, true});
+    });
+    tilesRevision_ = engine.BehaviourRevision();
+  }
   solid_.clear();
-  // Class names rather than casts: this runs over every behaviour each frame.
-  Engine::Current().ForEachActiveBehaviour([this](Behaviour& b) {
-    const char* name = b.ClassName();
-    if (std::strcmp(name, "DefaultTileController") == 0) {
-      auto& t = static_cast<DefaultTileController&>(b);
-      if (t.GetTileType() == TileType::Filled && !IsSpikeTile(t.gameObject())) solid_.push_back(CellOf(t.targetPos()));
-    } else if (std::strcmp(name, "FirstTileController") == 0) {
-      auto& f = static_cast<FirstTileController&>(b);
-      if (!f.isFalling()) solid_.push_back(CellOf(f.transform().position()));
+  for (const Tile& tile : tiles_) {
+    Behaviour* b = tile.behaviour.Get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    if (!tile.first) {
+      auto* t = static_cast<DefaultTileController*>(b);
+      if (t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) solid_.push_back(CellOf(t->targetPos()));
+    } else if (auto* f = static_cast<FirstTileController*>(b); !f->isFalling()) {
+      solid_.push_back(CellOf(f->transform().position()));
     }
-  });
+  }
   std::sort(solid_.begin(), solid_.end());
 }
 

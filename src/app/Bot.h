@@ -4,6 +4,7 @@
 // sees: the tiles, gaps and spikes ahead and the cube's position and speed.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/Object.h"
 
 namespace tf {
+class Behaviour;
 class GameObject;
 class PlayerMovement;
 struct TemplateDef;
@@ -39,6 +41,13 @@ class Bot {
   FrameQueue followUps_;  // the later phases of a touch
   std::vector<Cell> solid_;  // where tiles stand or are landing, sorted; kept between frames
   Handle<PlayerMovement> player_;  // found once, not at every frame
+  // The tiles among the behaviours, found again only when behaviours come or go.
+  struct Tile {
+    Handle<Behaviour> behaviour;
+    bool first;  // the start tile, else a path tile
+  };
+  std::vector<Tile> tiles_;
+  std::uint64_t tilesRevision_ = ~std::uint64_t{0};
   std::vector<std::pair<const TemplateDef*, bool>> spikeTemplates_;  // which tile templates carry spikes
 };
 

@@ -73,12 +73,12 @@ void Engine::RunFrame() {
   // 5. Update, timed routines, LateUpdate
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    if (b && b->started_ && b->hasUpdate_ && b->isActiveAndEnabled()) b->Update();
   }
   routines_.ResumeTimed(time_.time, time_.frameCount);
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    if (b && b->started_ && b->hasLateUpdate_ && b->isActiveAndEnabled()) b->LateUpdate();
   }
 
   // 6. render
@@ -99,6 +99,7 @@ void Engine::RunFrame() {
 void Engine::RegisterBehaviour(Behaviour& b) {
   b.engineSlot_ = behaviours_.size();
   behaviours_.push_back(&b);
+  ++behaviourRevision_;
 }
 
 void Engine::UnregisterBehaviour(Behaviour& b) {
@@ -106,6 +107,7 @@ void Engine::UnregisterBehaviour(Behaviour& b) {
     behaviours_[b.engineSlot_] = nullptr;
     behavioursHaveHoles_ = true;
   }
+  ++behaviourRevision_;
 }
 
 void Engine::CompactBehaviours() {

@@ -15,6 +15,7 @@
 // One engine is current at a time; tests make a fresh one per case.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -75,11 +76,15 @@ class Engine {
   // Behaviours register themselves on construction.
   void RegisterBehaviour(Behaviour& b);
   void UnregisterBehaviour(Behaviour& b);
+  // Changes whenever a behaviour is made or destroyed.
+  std::uint64_t BehaviourRevision() const { return behaviourRevision_; }
 
   void Destroy(GameObject& object);  // deferred to step 8
   GameObject* FindActiveObject(const std::string& name) const;
   template <class F>
   void ForEachActiveBehaviour(F&& f) const;
+  template <class F>
+  void ForEachBehaviour(F&& f) const;  // active or not
 
   // Application notifications, delivered to every active behaviour.
   void NotifyPause(bool paused);
@@ -131,6 +136,7 @@ class Engine {
 
   std::vector<Behaviour*> behaviours_;
   bool behavioursHaveHoles_ = false;
+  std::uint64_t behaviourRevision_ = 0;
   std::vector<Handle<GameObject>> pendingDestroy_;
 
   std::vector<SceneDef> buildList_;
@@ -151,6 +157,13 @@ void Engine::ForEachActiveBehaviour(F&& f) const {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) f(*b);
+  }
+}
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) const {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (Behaviour* b = behaviours_[i]) f(*b);
   }
 }
 

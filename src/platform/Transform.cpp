@@ -23,8 +23,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-  return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-         glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation x rotation x scale, built directly.
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = glm::vec4(localPosition_, 1.0f);
+  return m;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
