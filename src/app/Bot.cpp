@@ -102,9 +102,11 @@ bool Bot::IsSpikeTile(const GameObject& tile) {
   return spikes;
 }
 
-// The ground as a player sees it: where tiles stand or are landing.
-// Spikes are not told apart: a spiked tile is jumped like a gap.
-void Bot::Look() {
+// The ground as a player sees it: where tiles stand or are landing, as far
+// as the steering looks (two steps either way). Spikes are not told apart:
+// a spiked tile is jumped like a gap.
+void Bot::Look(Cell around) {
+  auto near = [around](Cell c) { return std::abs(c.first - around.first) <= 2 && std::abs(c.second - around.second) <= 2; };
   Engine& engine = Engine::Current();
   if (tilesRevision_ != engine.BehaviourRevision()) {
     tiles_.clear();
@@ -119,12 +121,16 @@ void Bot::Look() {
   solid_.clear();
   for (const Tile& tile : tiles_) {
     Behaviour* b = tile.behaviour.Get();
-    if (!b || !b->isActiveAndEnabled()) continue;
+    if (!b) continue;
     if (!tile.first) {
       auto* t = static_cast<DefaultTileController*>(b);
-      if (t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) solid_.push_back(CellOf(t->targetPos()));
-    } else if (auto* f = static_cast<FirstTileController*>(b); !f->isFalling()) {
-      solid_.push_back(CellOf(f->transform().position()));
+      const Cell c = CellOf(t->targetPos());
+      if (near(c) && t->isActiveAndEnabled() && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) {
+        solid_.push_back(c);
+      }
+    } else if (auto* f = static_cast<FirstTileController*>(b); f->isActiveAndEnabled() && !f->isFalling()) {
+      const Cell c = CellOf(f->transform().position());
+      if (near(c)) solid_.push_back(c);
     }
   }
   std::sort(solid_.begin(), solid_.end());
@@ -145,7 +151,7 @@ void Bot::Steer() {
   const Vector3 centre{here.first * kTile, pos.y, here.second * kTile};
   const float along = glm::dot(pos - centre, dir);
 
-  Look();
+  Look(here);
   const Cell ahead = step(here, dir, 1);
   if (Solid(ahead)) return;
   // The path only runs forward and left, so a tile beside this one, or one

@@ -29,7 +29,7 @@ class Bot {
   using Cell = std::pair<int, int>;
   PlayerMovement* Player();
   bool IsSpikeTile(const GameObject& tile);
-  void Look();
+  void Look(Cell around);
   bool Solid(Cell c) const;
   void Steer();
   void Tap();
@@ -39,7 +39,7 @@ class Bot {
   int menuPauseFrames_ = 0;  // after a menu operation, until its panel is up
   int deadFrames_ = 0;
   FrameQueue followUps_;  // the later phases of a touch
-  std::vector<Cell> solid_;  // where tiles stand or are landing, sorted; kept between frames
+  std::vector<Cell> solid_;  // where tiles stand or are landing near the cube, sorted; kept between frames
   Handle<PlayerMovement> player_;  // found once, not at every frame
   // The tiles among the behaviours, found again only when behaviours come or go.
   struct Tile {

@@ -76,6 +76,9 @@ class Engine {
   // Behaviours register themselves on construction.
   void RegisterBehaviour(Behaviour& b);
   void UnregisterBehaviour(Behaviour& b);
+  // A behaviour has become active: it starts at the next Start step if it
+  // has not started yet and is active and enabled then.
+  void MayStart(Behaviour& b);
   // Changes whenever a behaviour is made or destroyed.
   std::uint64_t BehaviourRevision() const { return behaviourRevision_; }
 
@@ -135,6 +138,16 @@ class Engine {
   PhysicsWorld physics_;
 
   std::vector<Behaviour*> behaviours_;
+  // Beside each behaviour: started, and found to have no Update or LateUpdate.
+  enum : std::uint8_t { STARTED = 1, NO_UPDATE = 2, NO_LATE_UPDATE = 4 };
+  std::vector<std::uint8_t> hooks_;
+  std::vector<std::uint64_t> mayStart_;  // one bit a behaviour: became active, may start
+  size_t NextMayStart(size_t from) const;  // the first slot from `from` with its bit, or the count
+  // The started behaviours not known to lack Update / LateUpdate, in order.
+  std::vector<size_t> updates_;
+  std::vector<size_t> lateUpdates_;
+  bool hookListsStale_ = true;
+  void RebuildHookLists();
   bool behavioursHaveHoles_ = false;
   std::uint64_t behaviourRevision_ = 0;
   std::vector<Handle<GameObject>> pendingDestroy_;
