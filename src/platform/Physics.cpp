@@ -226,7 +226,10 @@ void PhysicsWorld::Place(Proxy& p, const Vector3& at, float reach) {
 
 template <class F>
 void PhysicsWorld::ForEachNear(const Bounds& area, F&& visit) {
-  ++query_;
+  if (++query_ == 0) {  // the stamps have gone round: none may match by chance
+    for (Proxy& p : proxies_) p.visited = 0;
+    query_ = 1;
+  }
   const Vector3 lo = area.min(), hi = area.max();
   auto near = [&](Proxy& p) {
     if (!Meets(p.at, p.reach, lo, hi)) return;
