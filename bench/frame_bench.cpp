@@ -1,24 +1,35 @@
-// The cost of one frame of the whole game during a run at top speed,
-// headless and drawn in a 540x960 window (run it under Xvfb), the draw
-// calls of a drawn frame, and the heap allocations per frame once the run
-// is under way (counted by a replaced global operator new, in this program
-// only).
+// The cost of one frame of the whole game during a run, headless at 60 s
+// and at 3600 s of play side by side (the second also tells how fast the
+// whole hour ran against real time), and drawn in a 540x960 window at top
+// speed (run it under Xvfb) with its draw calls; and the heap allocations
+// per frame once the run is under way (counted by a replaced global
+// operator new, in this program only). Every repetition plays the same
+// game: each starts as a fresh process does.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/Bot.h"
 #include "app/Operations.h"
 #include "content/Content.h"
+#include "device/VibrationUtils.h"
+#include "foundation/StaticGameController.h"
+#include "level/GameController.h"
+#include "level/TileControllers.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/audio/Audio.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "player/PlayerMovement.h"
+#include "progress/GameData.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -34,73 +45,114 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+constexpr double FRAME_TIME = 1.0 / 60.0;
+// Frames timed per repetition: 50 s of play.
+constexpr int MEASURED_FRAMES = 3000;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The game with the bot playing, as `tilefall --headless --autoplay` runs it.
 struct Game {
-  explicit Game(tf::PlatformBackend* window = nullptr)
-      : backend(1.0 / 60.0), engine(window ? window : &backend, 1.0 / 60.0) {
-    tf::PlayerPrefs::UseStore(std::make_unique<tf::MemoryPrefs>());
+  explicit Game(tf::PlatformBackend* window = nullptr) {
+    tf::StaticGameController::ResetForNewProcess();
+    tf::GameData::ResetForNewProcess();
+    tf::VibrationUtils::ResetForNewProcess();
+    tf::Random::ClearQueuedValues();
     tf::Random::InitState(7);
+    tf::PlayerPrefs::UseStore(std::make_unique<tf::MemoryPrefs>());
+    tf::AudioOutput::Use(std::make_shared<tf::NullAudioOutput>());
+    engine = std::make_unique<tf::Engine>(window ? window : &backend, FRAME_TIME);
     tf::InstallContent();
     tf::app::RegisterGameOperations();
     tf::SceneManager::LoadScene(0);
   }
   void Frame() {
     bot.BeforeFrame();
-    engine.RunFrame();
+    engine->RunFrame();
+  }
+  // Plays on until `seconds` of game time have passed since the start.
+  void PlayTo(double seconds) {
+    while (engine->Time().time < seconds - FRAME_TIME / 2) Frame();
   }
   float Speed() {
     auto* p = dynamic_cast<tf::PlayerMovement*>(tf::app::Operations::FirstActive("PlayerMovement"));
     return p ? p->currentSpeed() : 0;
   }
-  tf::HeadlessBackend backend;
-  tf::Engine engine;
+  double Deaths() {
+    auto* g = dynamic_cast<tf::GameController*>(tf::app::Operations::FirstActive("GameController"));
+    return g ? g->deaths() : -1;
+  }
+  double TilesInUse() {
+    int n = 0;
+    engine->ForEachActiveBehaviour([&n](tf::Behaviour& b) { n += dynamic_cast<tf::DefaultTileController*>(&b) ? 1 : 0; });
+    return n;
+  }
+
+  tf::HeadlessBackend backend{FRAME_TIME};
+  std::unique_ptr<tf::Engine> engine;
   tf::app::Bot bot;
 };
 
-// Plays until the cube slides at its top speed.
-void ReachTopSpeed(Game& g) {
-  for (int i = 0; i < 60 * 400 && g.Speed() < 20; ++i) g.Frame();
-  for (int i = 0; i < 600; ++i) g.Frame();
-}
-
-void BM_FrameAtTopSpeed(benchmark::State& state) {
+// Frames at a point of the run: `state.range(0)` seconds of play first (the
+// bot turns and jumps; the speed reaches its top after about 100 s).
+void BM_FrameAt(benchmark::State& state) {
+  const double at = static_cast<double>(state.range(0));
   Game g;
-  ReachTopSpeed(g);
-  long frames = 0;
-  const long before = allocations.load();
-  for (auto _ : state) {
-    g.Frame();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  const double before = CpuSeconds();
+  g.PlayTo(at);
+  const double spent = CpuSeconds() - before;
+  const long allocationsBefore = allocations.load();
+  for (auto _ : state) g.Frame();
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - allocationsBefore) /
+                                       static_cast<double>(state.iterations());
+  // How many times faster than real time the run went up to this point.
+  state.counters["x_real_time"] = at / spent;
   state.counters["speed"] = g.Speed();
+  state.counters["tiles_in_use"] = g.TilesInUse();
+  state.counters["deaths"] = g.Deaths();
 }
-// A fixed number of frames (50 s of play at top speed): the path grows as
-// the run goes on, so longer measurements would see a longer path.
-BENCHMARK(BM_FrameAtTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_FrameAt)->ArgName("s")->Arg(60)->Arg(3600)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES);
+
+// One window for the whole program: Xvfb resets itself when its last client
+// leaves, and a window opened again while it does finds no display, which
+// skipped a repetition (and the statistics of repetitions then abort).
+tf::DesktopBackend* Window(std::string& error) {
+  static std::unique_ptr<tf::DesktopBackend> window;
+  static std::string openError;
+  if (!window && openError.empty()) {
+    window = tf::DesktopBackend::Open(540, 960, FRAME_TIME, TILEFALL_ASSETS_DIR "/fonts/Roboto-Bold.ttf", openError, false);
+  }
+  error = openError;
+  return window.get();
+}
 
 void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
   std::string error;
-  auto window = tf::DesktopBackend::Open(540, 960, 1.0 / 60.0, TILEFALL_ASSETS_DIR "/fonts/Roboto-Bold.ttf", error, false);
+  tf::DesktopBackend* window = Window(error);
   if (!window) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Game g(window.get());
-  ReachTopSpeed(g);
-  long frames = 0;
+  Game g(window);
+  g.PlayTo(200);  // top speed
   double drawCalls = 0;
-  const long before = allocations.load();
+  const long allocationsBefore = allocations.load();
   for (auto _ : state) {
     g.Frame();
     window->Present();
     drawCalls += window->stats().drawCalls;
-    ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
-  state.counters["draw_calls"] = drawCalls / static_cast<double>(frames);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - allocationsBefore) / frames;
+  state.counters["draw_calls"] = drawCalls / frames;
   state.counters["instances"] = window->stats().instances;
+  state.counters["speed"] = g.Speed();
 }
-BENCHMARK(BM_DrawnFrameAtTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_DrawnFrameAtTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <utility>
 
@@ -41,7 +42,7 @@ void Bot::BeforeFrame() {
   }
   if (cooldownFrames_ > 0) --cooldownFrames_;
   if (menuPauseFrames_ > 0) --menuPauseFrames_;
-  auto* player = Find<PlayerMovement>("PlayerMovement");
+  auto* player = Player();
   if (!player) return;
   switch (player->playerState()) {
     case PlayerState::Dead:
@@ -81,24 +82,64 @@ void Bot::BeforeFrame() {
   }
 }
 
-// The ground as a player sees it: where tiles stand or are landing.
-// Spikes are not told apart: a spiked tile is jumped like a gap.
-void Bot::Look() {
+PlayerMovement* Bot::Player() {
+  PlayerMovement* p = player_.Get();
+  if (p && p->isActiveAndEnabled()) return p;
+  p = Find<PlayerMovement>("PlayerMovement");
+  player_ = p;
+  return p;
+}
+
+// Every copy of a template is built alike: a template's tiles carry spikes
+// or none do.
+bool Bot::IsSpikeTile(const GameObject& tile) {
+  const TemplateDef* def = tile.templateDef();
+  for (const auto& known : spikeTemplates_) {
+    if (def && known.first == def) return known.second;
+  }
+  const bool spikes = const_cast<GameObject&>(tile).FindChild("Spikes") != nullptr;
+  if (def) spikeTemplates_.emplace_back(def, spikes);
+  return spikes;
+}
+
+// The ground as a player sees it: where tiles stand or are landing, as far
+// as the steering looks (two steps either way). Spikes are not told apart:
+// a spiked tile is jumped like a gap.
+void Bot::Look(Cell around) {
+  auto near = [around](Cell c) { return std::abs(c.first - around.first) <= 2 && std::abs(c.second - around.second) <= 2; };
+  Engine& engine = Engine::Current();
+  if (tilesRevision_ != engine.BehaviourRevision()) {
+    tiles_.clear();
+    // Class names rather than casts; all tiles, active or not.
+    engine.ForEachBehaviour([this](Behaviour& b) {
+      const char* name = b.ClassName();
+      if (std::strcmp(name, "DefaultTileController") == 0) tiles_.push_back({&b, false});
+      if (std::strcmp(name, "FirstTileController") == 0) tiles_.push_back({&b, true});
+    });
+    tilesRevision_ = engine.BehaviourRevision();
+  }
   solid_.clear();
-  Engine::Current().ForEachActiveBehaviour([this](Behaviour& b) {
-    if (auto* t = dynamic_cast<DefaultTileController*>(&b)) {
-      if (t->GetTileType() == TileType::Filled && !t->gameObject().FindChild("Spikes")) solid_.push_back(CellOf(t->targetPos()));
-    } else if (auto* f = dynamic_cast<FirstTileController*>(&b)) {
-      if (!f->isFalling()) solid_.push_back(CellOf(f->transform().position()));
+  for (const Tile& tile : tiles_) {
+    Behaviour* b = tile.behaviour.Get();
+    if (!b) continue;
+    if (!tile.first) {
+      auto* t = static_cast<DefaultTileController*>(b);
+      const Cell c = CellOf(t->targetPos());
+      if (near(c) && t->isActiveAndEnabled() && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) {
+        solid_.push_back(c);
+      }
+    } else if (auto* f = static_cast<FirstTileController*>(b); f->isActiveAndEnabled() && !f->isFalling()) {
+      const Cell c = CellOf(f->transform().position());
+      if (near(c)) solid_.push_back(c);
     }
-  });
+  }
   std::sort(solid_.begin(), solid_.end());
 }
 
 bool Bot::Solid(Cell c) const { return std::binary_search(solid_.begin(), solid_.end(), c); }
 
 void Bot::Steer() {
-  auto* player = Find<PlayerMovement>("PlayerMovement");
+  auto* player = Player();
   const Vector3 pos = player->transform().position();
   const Vector3 dir = player->directionVector();
   const Vector3 side = dir.z > 0.5f ? vec::left : vec::forward;
@@ -110,7 +151,7 @@ void Bot::Steer() {
   const Vector3 centre{here.first * kTile, pos.y, here.second * kTile};
   const float along = glm::dot(pos - centre, dir);
 
-  Look();
+  Look(here);
   const Cell ahead = step(here, dir, 1);
   if (Solid(ahead)) return;
   // The path only runs forward and left, so a tile beside this one, or one

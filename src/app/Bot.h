@@ -4,10 +4,19 @@
 // sees: the tiles, gaps and spikes ahead and the cube's position and speed.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "app/Gestures.h"
+#include "platform/Object.h"
+
+namespace tf {
+class Behaviour;
+class GameObject;
+class PlayerMovement;
+struct TemplateDef;
+}  // namespace tf
 
 namespace tf::app {
 
@@ -18,7 +27,9 @@ class Bot {
 
  private:
   using Cell = std::pair<int, int>;
-  void Look();
+  PlayerMovement* Player();
+  bool IsSpikeTile(const GameObject& tile);
+  void Look(Cell around);
   bool Solid(Cell c) const;
   void Steer();
   void Tap();
@@ -28,7 +39,16 @@ class Bot {
   int menuPauseFrames_ = 0;  // after a menu operation, until its panel is up
   int deadFrames_ = 0;
   FrameQueue followUps_;  // the later phases of a touch
-  std::vector<Cell> solid_;  // where tiles stand or are landing, sorted; kept between frames
+  std::vector<Cell> solid_;  // where tiles stand or are landing near the cube, sorted; kept between frames
+  Handle<PlayerMovement> player_;  // found once, not at every frame
+  // The tiles among the behaviours, found again only when behaviours come or go.
+  struct Tile {
+    Handle<Behaviour> behaviour;
+    bool first;  // the start tile, else a path tile
+  };
+  std::vector<Tile> tiles_;
+  std::uint64_t tilesRevision_ = ~std::uint64_t{0};
+  std::vector<std::pair<const TemplateDef*, bool>> spikeTemplates_;  // which tile templates carry spikes
 };
 
 }  // namespace tf::app

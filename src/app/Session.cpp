@@ -7,10 +7,9 @@
 #include <ostream>
 
 #include "app/Operations.h"
+#include "app/ProcessState.h"
 #include "app/State.h"
 #include "content/Content.h"
-#include "device/VibrationUtils.h"
-#include "foundation/StaticGameController.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/LocalClock.h"
@@ -19,7 +18,6 @@
 #include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/audio/Audio.h"
-#include "progress/GameData.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -66,16 +64,14 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
       err_(err),
       dt_(options.dt.value_or(1.0 / 60.0)),
       script_({}, dt_, out, options.autoplay, host_.backend->HasWindow()) {
+  // A game starts as a fresh process does (this also lets tests run several
+  // games in one process).
+  ProcessState::Reset();
   if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
     Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
                                                                 : RuntimePlatform::WebGLPlayer);
   }
   script_.Append(std::move(commands));
-  // A run starts as a fresh process does (this also lets tests run several
-  // games in one process).
-  StaticGameController::ResetForNewProcess();
-  GameData::ResetForNewProcess();
-  VibrationUtils::ResetForNewProcess();
   Random::InitState(options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())));
   PlayerPrefs::UseStore(std::move(host_.prefs));

@@ -17,7 +17,11 @@ class ObjectPool : public Behaviour {
 
   // A reused copy is activated; a new clone keeps the template's state.
   PooledObject& GetObject();
+  // A copy already waiting in the pool is not added twice.
   void AddObject(PooledObject& obj);
+  // A restart: every copy not waiting in the pool is deactivated and waits
+  // again, behind the copies that were returned before.
+  void TakeBackCopiesInUse();
   const std::vector<Handle<PooledObject>>& availableObjects() const { return availableObjects_; }
   PooledObject* templateObject() const { return template_.Get(); }
 

@@ -1,6 +1,6 @@
-// Deactivates a pool's copies on every restart of the run. The pool of the
-// template named "Tile" then raises PoolResetEvent, from which a continued
-// run lays its path.
+// Takes a pool's copies in use back on every restart of the run, so that
+// the next run reuses them. The pool of the template named "Tile" then
+// raises PoolResetEvent, from which a continued run lays its path.
 #pragma once
 
 #include "platform/Behaviour.h"

@@ -1,6 +1,7 @@
 // Base of everything poolable. Called on a template, GetPooledInstance
 // hands out a copy from the template's pool; called on a copy,
-// ReturnToPool gives it back (or destroys it when it has no pool).
+// ReturnToPool gives it back (or destroys it when it has no pool). A
+// restart of the run takes back the copies in use of a resettable pool.
 #pragma once
 
 #include <typeinfo>
@@ -35,12 +36,19 @@ class PooledObject : public Behaviour {
   }
 
   void ReturnToPool();
+  // The copy is back in its pool, waiting to be handed out again.
+  bool waitingInPool() const { return waitingInPool_; }
 
  protected:
   virtual PoolFlags GetPoolFlags() const { return {false, true}; }
+  // A restart took this copy back while it was in use (it is inactive by
+  // now): put it in the state a copy has when it goes back by itself.
+  virtual void OnTakenBackByReset() {}
 
  private:
+  friend class ObjectPool;
   PooledObject& TakeFromPool();
+  bool waitingInPool_ = false;
   Handle<ObjectPool> pool_;          // on a copy: the pool that made it
   Handle<ObjectPool> templatePool_;  // on a template: its pool, once asked
 };

@@ -40,6 +40,7 @@ PooledObject& ObjectPool::GetObject() {
     Handle<PooledObject> h = availableObjects_.back();
     availableObjects_.pop_back();
     if (PooledObject* obj = h.Get()) {
+      obj->waitingInPool_ = false;
       obj->gameObject().SetActive(true);
       return *obj;
     }
@@ -54,7 +55,28 @@ PooledObject& ObjectPool::GetObject() {
 
 void ObjectPool::AddObject(PooledObject& obj) {
   obj.gameObject().SetActive(false);
+  // A copy listed twice would be handed out to two users at once.
+  if (obj.waitingInPool_) return;
+  obj.waitingInPool_ = true;
   availableObjects_.emplace_back(&obj);
+}
+
+void ObjectPool::TakeBackCopiesInUse() {
+  std::vector<Handle<PooledObject>> takenBack;
+  GameObject& host = gameObject();
+  for (size_t i = 0; i < host.children().size(); ++i) {
+    GameObject& child = *host.children()[i];
+    child.SetActive(false);
+    auto* copy = child.GetComponent<PooledObject>();
+    if (!copy || copy->waitingInPool_ || copy->Pool() != this) continue;
+    copy->waitingInPool_ = true;
+    copy->OnTakenBackByReset();
+    takenBack.emplace_back(copy);
+  }
+  // Behind the returned copies: what still holds on to a copy taken back
+  // (a fade or a delayed return of another owner) is likely done with it
+  // before it is handed out again.
+  availableObjects_.insert(availableObjects_.begin(), takenBack.begin(), takenBack.end());
 }
 
 ObjectPool& ObjectPool::GetPool(PooledObject& templateObject, bool isCanvasObject, bool shouldReset) {
@@ -85,11 +107,7 @@ ObjectPool& ObjectPool::GetPool(PooledObject& templateObject, bool isCanvasObjec
 
 void PoolReset::Start() {
   GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour behaviour) {
-    GameObject& host = gameObject();
-    for (size_t i = 0; i < host.children().size(); ++i) {
-      GameObject& child = *host.children()[i];
-      if (child.activeInHierarchy()) child.SetActive(false);
-    }
+    if (auto* pool = GetComponent<ObjectPool>()) pool->TakeBackCopiesInUse();
     if (shouldInvokeEvent) {
       GameEvents::PoolResetEvent.Invoke(behaviour);
       if (behaviour == GameRestartBehaviour::Continue) StaticGameController::RestartContinue(true);

@@ -14,10 +14,10 @@ void BackgroundController::Start() {
 
 Routine BackgroundController::ChangeColor(int newGradient) {
   const Gradient currentGradient = gradientEffect->gradient;
-  const Gradient targetGradient = gradients.at(static_cast<size_t>(newGradient));
+  const Gradient& targetGradient = gradients.at(static_cast<size_t>(newGradient));  // authored, never changed
   float timer = 0;
   while (true) {
-    gradientEffect->gradient = GradientUtils::Lerp(currentGradient, targetGradient, timer);
+    GradientUtils::Lerp(currentGradient, targetGradient, timer, gradientEffect->gradient);
     timer += Time::deltaTime();
     co_await WaitForEndOfFrame();
     if (timer >= 1) co_return;

@@ -18,6 +18,7 @@ class FrontUIController : public Behaviour {
   FrontUIController();
 
   static int CurrentScore() { return currentScore; }
+  static void ResetForNewProcess() { currentScore = 0; }
 
   Handle<Text> scoreText;
   std::vector<Handle<Text>> gemsTextList;

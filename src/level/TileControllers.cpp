@@ -108,6 +108,16 @@ Routine DefaultTileController::FallDown() {
 
 Vector3 DefaultTileController::GetAnchorForIndex(int index) const { return targetPos_ + anchors.at(static_cast<size_t>(index)); }
 
+// A restart took the tile off the path mid-life: it comes out again not
+// falling, and without the gems of the path that is gone.
+void DefaultTileController::OnTakenBackByReset() {
+  isFalling_ = false;
+  for (auto& jewel : jewels) {
+    if (jewel) jewel->SetActive(false);
+  }
+  if (GetTileType() == TileType::Filled) SetTrails(false);
+}
+
 void FirstTileController::Start() {
   startPos = transform().position();
   GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { ResetTile(b); });

@@ -55,6 +55,9 @@ class DefaultTileController : public AbstractTileController {
   bool isResting() const { return isResting_; }
   Vector3 targetPos() const { return targetPos_; }
 
+ protected:
+  void OnTakenBackByReset() override;
+
  private:
   void StartCheckDistance();
   Routine InitialMovement();

@@ -7,14 +7,18 @@
 
 namespace tf {
 
-namespace {
+RuntimePlatform Application::BuildPlatform() {
 #if defined(__ANDROID__)
-RuntimePlatform currentPlatform = RuntimePlatform::Android;
+  return RuntimePlatform::Android;
 #elif defined(__EMSCRIPTEN__)
-RuntimePlatform currentPlatform = RuntimePlatform::WebGLPlayer;
+  return RuntimePlatform::WebGLPlayer;
 #else
-RuntimePlatform currentPlatform = RuntimePlatform::LinuxPlayer;
+  return RuntimePlatform::LinuxPlayer;
 #endif
+}
+
+namespace {
+RuntimePlatform currentPlatform = Application::BuildPlatform();
 // Until a host gives its own, addresses are only recorded.
 std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();
 std::string deviceLocale;

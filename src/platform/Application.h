@@ -29,6 +29,7 @@ class Application {
  public:
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);  // backends and the automation's "platform"
+  static RuntimePlatform BuildPlatform();      // what platform() is at start-up
 
   // From LC_ALL, LC_MESSAGES, LANG (the first that is set): Portuguese for
   // any "pt" locale, English for "en", C and POSIX.

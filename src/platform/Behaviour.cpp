@@ -35,6 +35,7 @@ void Behaviour::StartRoutine(Routine routine) { Engine::Current().Routines().Sta
 void Behaviour::StopAllRoutines() { Engine::Current().Routines().StopAll(*this); }
 
 void Behaviour::BecameActive() {
+  if (!started_) Engine::Current().MayStart(*this);
   if (!awoken_) {
     awoken_ = true;
     Awake();

@@ -26,12 +26,14 @@ class Behaviour : public Component {
   void StopAllRoutines();
   int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The empty Update and LateUpdate of this class tell the
+  // engine, the first time it calls them, that the behaviour has none, and
+  // it calls them no more: an override never calls them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { hasUpdate_ = false; }
+  virtual void LateUpdate() { hasLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -50,6 +52,8 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableHookCalled_ = false;
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
   size_t engineSlot_ = 0;
   std::vector<struct RoutineRecord*> routines_;
 };

@@ -25,6 +25,9 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+  // The physics finds its colliders among an object's components this way,
+  // without a type look-up.
+  virtual Collider* AsCollider() { return nullptr; }
 
  private:
   GameObject& owner_;

@@ -38,6 +38,10 @@ Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<Gradient
 void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
   colorKeys_ = std::move(colorKeys);
   alphaKeys_ = std::move(alphaKeys);
+  SortKeys();
+}
+
+void Gradient::SortKeys() {
   std::sort(colorKeys_.begin(), colorKeys_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   std::sort(alphaKeys_.begin(), alphaKeys_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }

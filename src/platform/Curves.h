@@ -45,8 +45,19 @@ class Gradient {
   const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
   const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }
   void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
+  // Rebuilds the keys in their own storage (no allocation once it has held
+  // as many): `fill(colorKeys, alphaKeys)` appends to the emptied lists, which
+  // are then sorted by time.
+  template <class Fill>
+  void RebuildKeys(Fill&& fill) {
+    colorKeys_.clear();
+    alphaKeys_.clear();
+    fill(colorKeys_, alphaKeys_);
+    SortKeys();
+  }
 
  private:
+  void SortKeys();
   std::vector<GradientColorKey> colorKeys_{{Color{1, 1, 1, 1}, 0}, {Color{1, 1, 1, 1}, 1}};
   std::vector<GradientAlphaKey> alphaKeys_{{1, 0}, {1, 1}};
 };

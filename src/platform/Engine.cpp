@@ -17,12 +17,21 @@ Engine::Engine(PlatformBackend* backend, double fixedDeltaTime)
     : previous_(current_), backend_(backend), fixedDeltaTime_(fixedDeltaTime), life_(std::make_shared<LifeToken>()) {
   current_ = this;
   behaviours_.reserve(1024);
+  hooks_.reserve(1024);
+  updates_.reserve(256);
+  lateUpdates_.reserve(256);
   pendingDestroy_.reserve(64);
   persistent_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
   persistent_->loaded_ = true;
 }
 
 Engine::~Engine() {
+  // What is left goes as a destroyed object goes: routines stopped, then
+  // OnDisable and OnDestroy, while every object and service still exists.
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    for (size_t j = 0; j < scenes_[i]->roots_.size(); ++j) Teardown(*scenes_[i]->roots_[j]);
+  }
+  for (size_t j = 0; j < persistent_->roots_.size(); ++j) Teardown(*persistent_->roots_[j]);
   life_->alive = false;
   // Objects go before the services their components unregister from.
   scenes_.clear();
@@ -60,25 +69,46 @@ void Engine::RunFrame() {
   CompleteSceneOps();
   physics_.DeliverTriggerContacts();
 
-  // 4. Start (behaviours made during this step start next frame)
+  // 4. Start (behaviours made during this step start next frame). Only the
+  // behaviours that became active since they were made can start: the
+  // others are not looked at. The passes after read the hook bits, one byte
+  // a behaviour, and touch only the behaviours that may have something to run.
   const size_t startCount = behaviours_.size();
-  for (size_t i = 0; i < startCount; ++i) {
+  for (size_t i = NextMayStart(0); i < startCount; i = NextMayStart(i + 1)) {
+    mayStart_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
     Behaviour* b = behaviours_[i];
     if (b && !b->started_ && b->isActiveAndEnabled()) {
       b->started_ = true;
+      hooks_[i] |= STARTED;
+      hookListsStale_ = true;
       b->Start();
     }
   }
 
-  // 5. Update, timed routines, LateUpdate
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
+  // 5. Update, timed routines, LateUpdate, of the behaviours that have them
+  if (hookListsStale_) RebuildHookLists();
+  for (size_t k = 0; k < updates_.size(); ++k) {
+    const size_t i = updates_[k];
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    if (b && b->isActiveAndEnabled()) {
+      b->Update();
+      if (!b->hasUpdate_) {
+        hooks_[i] |= NO_UPDATE;
+        hookListsStale_ = true;
+      }
+    }
   }
   routines_.ResumeTimed(time_.time, time_.frameCount);
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
+  for (size_t k = 0; k < lateUpdates_.size(); ++k) {
+    const size_t i = lateUpdates_[k];
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    if (b && b->isActiveAndEnabled()) {
+      b->LateUpdate();
+      if (!b->hasLateUpdate_) {
+        hooks_[i] |= NO_LATE_UPDATE;
+        hookListsStale_ = true;
+      }
+    }
   }
 
   // 6. render
@@ -99,24 +129,62 @@ void Engine::RunFrame() {
 void Engine::RegisterBehaviour(Behaviour& b) {
   b.engineSlot_ = behaviours_.size();
   behaviours_.push_back(&b);
+  hooks_.push_back(0);
+  if (mayStart_.size() * 64 < behaviours_.size()) mayStart_.push_back(0);
+  ++behaviourRevision_;
 }
 
 void Engine::UnregisterBehaviour(Behaviour& b) {
   if (b.engineSlot_ < behaviours_.size() && behaviours_[b.engineSlot_] == &b) {
     behaviours_[b.engineSlot_] = nullptr;
     behavioursHaveHoles_ = true;
+    hookListsStale_ = true;
   }
+  ++behaviourRevision_;
 }
 
 void Engine::CompactBehaviours() {
   size_t w = 0;
-  for (Behaviour* b : behaviours_) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    const bool mayStart = (mayStart_[i / 64] >> (i % 64)) & 1;
+    mayStart_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
     if (!b) continue;
     b->engineSlot_ = w;
+    hooks_[w] = hooks_[i];
+    if (mayStart) mayStart_[w / 64] |= std::uint64_t{1} << (w % 64);
     behaviours_[w++] = b;
   }
   behaviours_.resize(w);
+  hooks_.resize(w);
+  mayStart_.resize((w + 63) / 64);
   behavioursHaveHoles_ = false;
+  hookListsStale_ = true;
+}
+
+void Engine::RebuildHookLists() {
+  updates_.clear();
+  lateUpdates_.clear();
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!behaviours_[i] || !(hooks_[i] & STARTED)) continue;
+    if (!(hooks_[i] & NO_UPDATE)) updates_.push_back(i);
+    if (!(hooks_[i] & NO_LATE_UPDATE)) lateUpdates_.push_back(i);
+  }
+  hookListsStale_ = false;
+}
+
+void Engine::MayStart(Behaviour& b) {
+  const size_t slot = b.engineSlot_;
+  if (slot < behaviours_.size() && behaviours_[slot] == &b) mayStart_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+}
+
+size_t Engine::NextMayStart(size_t from) const {
+  for (size_t w = from / 64; w < mayStart_.size(); ++w) {
+    std::uint64_t bits = mayStart_[w];
+    if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+    if (bits) return w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+  }
+  return behaviours_.size();
 }
 
 void Engine::Destroy(GameObject& object) { pendingDestroy_.emplace_back(&object); }

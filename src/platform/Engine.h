@@ -15,6 +15,7 @@
 // One engine is current at a time; tests make a fresh one per case.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -75,11 +76,18 @@ class Engine {
   // Behaviours register themselves on construction.
   void RegisterBehaviour(Behaviour& b);
   void UnregisterBehaviour(Behaviour& b);
+  // A behaviour has become active: it starts at the next Start step if it
+  // has not started yet and is active and enabled then.
+  void MayStart(Behaviour& b);
+  // Changes whenever a behaviour is made or destroyed.
+  std::uint64_t BehaviourRevision() const { return behaviourRevision_; }
 
   void Destroy(GameObject& object);  // deferred to step 8
   GameObject* FindActiveObject(const std::string& name) const;
   template <class F>
   void ForEachActiveBehaviour(F&& f) const;
+  template <class F>
+  void ForEachBehaviour(F&& f) const;  // active or not
 
   // Application notifications, delivered to every active behaviour.
   void NotifyPause(bool paused);
@@ -130,7 +138,18 @@ class Engine {
   PhysicsWorld physics_;
 
   std::vector<Behaviour*> behaviours_;
+  // Beside each behaviour: started, and found to have no Update or LateUpdate.
+  enum : std::uint8_t { STARTED = 1, NO_UPDATE = 2, NO_LATE_UPDATE = 4 };
+  std::vector<std::uint8_t> hooks_;
+  std::vector<std::uint64_t> mayStart_;  // one bit a behaviour: became active, may start
+  size_t NextMayStart(size_t from) const;  // the first slot from `from` with its bit, or the count
+  // The started behaviours not known to lack Update / LateUpdate, in order.
+  std::vector<size_t> updates_;
+  std::vector<size_t> lateUpdates_;
+  bool hookListsStale_ = true;
+  void RebuildHookLists();
   bool behavioursHaveHoles_ = false;
+  std::uint64_t behaviourRevision_ = 0;
   std::vector<Handle<GameObject>> pendingDestroy_;
 
   std::vector<SceneDef> buildList_;
@@ -151,6 +170,13 @@ void Engine::ForEachActiveBehaviour(F&& f) const {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) f(*b);
+  }
+}
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) const {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (Behaviour* b = behaviours_[i]) f(*b);
   }
 }
 

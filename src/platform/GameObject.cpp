@@ -81,6 +81,7 @@ GameObject& GameObject::Adopt(std::unique_ptr<GameObject> child, bool worldPosit
   child->parent_ = this;
   child->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
+  ref.JoinedParent();
   if (worldPositionStays) {
     ref.transform_.position(worldPos);
     ref.transform_.rotation(worldRot);
@@ -101,8 +102,19 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   auto it = std::find_if(list->begin(), list->end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   list->erase(it);
+  if (transform_.colliders_ > 0) {
+    for (GameObject* p = parent_; p; p = p->parent_) p->transform_.colliders_ -= transform_.colliders_;
+    if (Engine::HasCurrent()) Engine::Current().Physics().HierarchyChanged();
+  }
   parent_ = nullptr;
   return self;
+}
+
+void GameObject::JoinedParent() {
+  if (transform_.colliders_ == 0) return;
+  for (GameObject* p = parent_; p; p = p->parent_) p->transform_.colliders_ += transform_.colliders_;
+  if (Engine::HasCurrent()) Engine::Current().Physics().HierarchyChanged();
+  transform_.ReportMove(true);  // its world placement follows the new parent
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -119,10 +131,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));
+    JoinedParent();
   } else {
     if (!oldScene) throw std::logic_error("cannot unparent an object outside every scene");
     SetSceneRecursive(oldScene);
     oldScene->roots_.push_back(std::move(self));
+    JoinedParent();
   }
   if (worldPositionStays) {
     transform_.position(worldPos);

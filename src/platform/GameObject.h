@@ -75,6 +75,7 @@ class GameObject : public Object {
   void RefreshActive();  // recomputes activeInHierarchy and runs the hooks
   void SetSceneRecursive(Scene* s);
   std::unique_ptr<GameObject> Detach();
+  void JoinedParent();  // counts its colliders in the new parents
 
   static GameObject* constructing_;  // the owner of the component being built
 

@@ -1,5 +1,6 @@
 #include "platform/Transform.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace tf {
@@ -21,9 +22,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   owner_.SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
 }
 
+glm::mat4 Transform::localMatrix() const {
+  // Translation x rotation x scale, built directly.
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = glm::vec4(localPosition_, 1.0f);
+  return m;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat4 local = localMatrix();
   if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
   return local;
 }
@@ -39,6 +49,7 @@ void Transform::position(const Vector3& world) {
   } else {
     localPosition_ = world;
   }
+  Moved(true);
 }
 
 Quaternion Transform::rotation() const {
@@ -52,6 +63,17 @@ void Transform::rotation(const Quaternion& world) {
   } else {
     localRotation_ = world;
   }
+  Moved(false);
+}
+
+void Transform::ReportMove(bool ownPosition) {
+  if (moveReported_) return;
+  // The colliders here are placed by the object's position, which a turn in
+  // place leaves where it was.
+  if (!ownPosition && colliders_ == ownColliders_) return;
+  if (!Engine::HasCurrent()) return;
+  moveReported_ = true;
+  Engine::Current().Physics().ObjectMoved(owner_);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,6 +1,10 @@
 // Placement of a game object: local position, rotation and scale relative to
-// the parent, and the world placement derived from the parent chain.
+// the parent, and the world placement derived from the parent chain. A
+// placement with colliders on it or below reports its changes to the
+// physics (once a frame), which keeps its broad phase in step.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/Math.h"
 
@@ -19,13 +23,22 @@ class Transform {
   void SetParent(Transform* parent, bool worldPositionStays = true);
 
   Vector3 localPosition() const { return localPosition_; }
-  void localPosition(const Vector3& p) { localPosition_ = p; }
+  void localPosition(const Vector3& p) {
+    localPosition_ = p;
+    Moved(true);
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void localRotation(const Quaternion& q) { localRotation_ = q; }
+  void localRotation(const Quaternion& q) {
+    localRotation_ = q;
+    Moved(false);
+  }
   Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
-  void localEulerAngles(const Vector3& degrees) { localRotation_ = QuaternionFromEuler(degrees); }
+  void localEulerAngles(const Vector3& degrees) { localRotation(QuaternionFromEuler(degrees)); }
   Vector3 localScale() const { return localScale_; }
-  void localScale(const Vector3& s) { localScale_ = s; }
+  void localScale(const Vector3& s) {
+    localScale_ = s;
+    Moved(true);
+  }
 
   Vector3 position() const;
   void position(const Vector3& world);
@@ -41,12 +54,26 @@ class Transform {
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   glm::mat4 localToWorldMatrix() const;
+  glm::mat4 localMatrix() const;  // relative to the parent
 
  private:
+  friend class Collider;
+  friend class GameObject;
+  friend class PhysicsWorld;
+
+  // A turn in place moves what hangs below, not the object's own position.
+  void Moved(bool ownPosition) {
+    if (colliders_ != 0) ReportMove(ownPosition);
+  }
+  void ReportMove(bool ownPosition);
+
   GameObject& owner_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  std::uint32_t colliders_ = 0;     // on this object and below
+  std::uint32_t ownColliders_ = 0;  // on this object
+  bool moveReported_ = false;       // since the physics last placed them
 };
 
 }  // namespace tf

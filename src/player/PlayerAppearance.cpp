@@ -70,7 +70,10 @@ Routine ShadowController::FadeIn() {
   const Color c = spriteToFade->color;
   spriteToFade->color.a = 0;
   float timer = 0;
-  while (spriteToFade->color.a < 1) {
+  // A fade ends once it has run its course, also when the other fade has
+  // written over its alpha meanwhile: else a jump taken during a fade-in
+  // would leave the pair running, undoing each other every frame, for good.
+  while (spriteToFade->color.a < 1 && timer < 1) {
     timer += Time::deltaTime() / fadeTime;
     spriteToFade->color = {c.r, c.g, c.b, Clamp01(timer)};
     co_await WaitForEndOfFrame();
@@ -81,7 +84,7 @@ Routine ShadowController::FadeOut() {
   const Color c = spriteToFade->color;
   spriteToFade->color.a = 1;
   float timer = 0;
-  while (spriteToFade->color.a > 0) {
+  while (spriteToFade->color.a > 0 && timer < 1) {
     timer += Time::deltaTime() / fadeTime;
     spriteToFade->color = {c.r, c.g, c.b, 1 - Clamp01(timer)};
     co_await WaitForEndOfFrame();

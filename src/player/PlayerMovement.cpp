@@ -173,7 +173,10 @@ Routine PlayerMovement::JumpRoutine() {
     co_await WaitForEndOfFrame();
     if (lerpTime <= 1) continue;
     playerState_ = PlayerState::Alive;
-    Vector3 p = transform().position();
+    // The landing is at the end of the jump's path, not at the last frame's
+    // placement, which can lie up to a frame's travel short of it: a jump
+    // always covers its whole distance, whatever the frame time.
+    Vector3 p = endPos;
     p.y = RESTING_HEIGHT;
     transform().position(p);
     CheckGround(p);

@@ -17,6 +17,7 @@ class GemsController : public std::enable_shared_from_this<GemsController> {
   // Builds the wallet and subscribes it; the channels keep it alive.
   static void Create();
   static const std::vector<int>& CurrentGemsList() { return currentGemsList; }
+  static void ResetForNewProcess() { currentGemsList.clear(); }
 
  private:
   GemsController();

@@ -84,17 +84,18 @@ TEST_F(Pools, OnlyTheTilePoolRaisesPoolResetEventAndAContinueMarksTheRun) {
   EXPECT_TRUE(StaticGameController::RestartContinue());
 }
 
-TEST_F(Pools, ARestartRetiresCopiesInUseButKeepsReturnedOnes) {
+TEST_F(Pools, ARestartTakesBackCopiesInUseBehindTheReturnedOnes) {
   PooledObject& t = Template("Tile");
   PooledObject& returned = t.GetPooledInstance<PooledObject>();
   PooledObject& inUse = t.GetPooledInstance<PooledObject>();
   returned.ReturnToPool();
   Restart(GameRestartBehaviour::Reset);
   EXPECT_FALSE(inUse.gameObject().activeSelf());
+  EXPECT_TRUE(inUse.waitingInPool());
   EXPECT_EQ(&t.GetPooledInstance<PooledObject>(), &returned);
-  PooledObject& fresh = t.GetPooledInstance<PooledObject>();
-  EXPECT_NE(&fresh, &inUse);
-  EXPECT_EQ(GameObject::Find("Tile Pool")->children().size(), 3u);
+  EXPECT_EQ(&t.GetPooledInstance<PooledObject>(), &inUse);  // handed out again, activated
+  EXPECT_TRUE(inUse.gameObject().activeInHierarchy());
+  EXPECT_EQ(GameObject::Find("Tile Pool")->children().size(), 2u);
 }
 
 TEST_F(Pools, SoundPoolsSurviveARestart) {

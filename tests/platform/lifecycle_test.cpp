@@ -54,7 +54,7 @@ TEST_F(Lifecycle, FrameOrderFromCreationToDestruction) {
 }
 
 TEST_F(Lifecycle, UpdatesRunInCreationOrderAndNewComponentsStartNextFrame) {
-  std::vector<std::string> log;
+  std::vector<std::string>& log = hookLog;
   struct Spawner : HookLog {
     using HookLog::HookLog;
     std::vector<std::string>* sink = nullptr;
@@ -90,7 +90,7 @@ class Activation : public Lifecycle, public ::testing::WithParamInterface<Activa
 
 TEST_P(Activation, PropagatesThroughTheHierarchyWithEnableHooks) {
   const ActivationCase& c = GetParam();
-  std::vector<std::string> log;
+  std::vector<std::string>& log = hookLog;
   GameObject& parent = scene().CreateObject("parent");
   GameObject& child = parent.AddChild("child");
   parent.SetActive(c.parentActive);

@@ -45,7 +45,7 @@ TEST_F(Routines, WaitForSecondsCountsGameTime) {
 }
 
 TEST_F(Routines, EndOfFrameActionRunsBeforeTheNextFrameUpdates) {
-  std::vector<std::string> log;
+  std::vector<std::string>& log = hookLog;
   struct Deferrer : HookLog {
     using HookLog::HookLog;
     void Update() override {

@@ -16,8 +16,8 @@ class Scenes : public ::testing::Test {
         {"Game", [this](Scene& s) { s.CreateObject("game").AddComponent<HookLog>(log, "game"); }},
     });
   }
+  std::vector<std::string> log;  // outlives the engine, whose teardown runs the hooks left
   Engine engine;
-  std::vector<std::string> log;
 };
 
 TEST_F(Scenes, AdditiveLoadCompletesOnALaterFrameAfterItsObjectsWake) {

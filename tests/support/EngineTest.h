@@ -1,5 +1,6 @@
-// A fresh engine (fixed 1/60 s step), memory preferences and fresh flags
-// for every test case; and a behaviour that logs its hooks.
+// A fresh engine (fixed 1/60 s step) and fresh process-wide state (memory
+// preferences among it) for every test case; and a behaviour that logs its
+// hooks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "content/Content.h"
-#include "device/VibrationUtils.h"
 #include "foundation/StaticGameController.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
@@ -17,29 +18,31 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "progress/GameData.h"
 
 namespace tf::test {
 
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
-    PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
-    StaticGameController::ResetForNewProcess();
-    GameData::ResetForNewProcess();
-    VibrationUtils::ResetForNewProcess();
-    Random::ClearQueuedValues();
+    ProcessState::Reset();
     Random::InitState(1);
     engine_ = std::make_unique<Engine>(nullptr, 1.0 / 60.0);
     // A loaded scene for objects made by the test.
     SceneManager::SetBuildList({{"Test", [](Scene&) {}}});
     scene_ = &SceneManager::LoadScene(0);
   }
-  ~EngineTest() override { engine_.reset(); }
+  ~EngineTest() override {
+    engine_.reset();
+    ProcessState::Reset();
+  }
 
   Engine& engine() { return *engine_; }
   Scene& scene() { return *scene_; }
   void Frames(int n) { engine_->RunFrames(n); }
+
+  // A log for HookLog that outlives the engine: its teardown still runs the
+  // hooks of what a test leaves behind.
+  std::vector<std::string> hookLog;
 
  private:
   std::unique_ptr<Engine> engine_;

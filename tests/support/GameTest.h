@@ -11,8 +11,8 @@
 
 #include "app/Bot.h"
 #include "app/Operations.h"
+#include "app/ProcessState.h"
 #include "content/Content.h"
-#include "device/VibrationUtils.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StaticGameController.h"
 #include "interface/FrontUIController.h"
@@ -34,12 +34,9 @@ namespace tf::test {
 class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(PrefMap saved = {}, RuntimePlatform platform = RuntimePlatform::LinuxPlayer) {
+    ProcessState::Reset();
     Application::SetPlatform(platform);
     PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>(std::move(saved)));
-    StaticGameController::ResetForNewProcess();
-    GameData::ResetForNewProcess();
-    VibrationUtils::ResetForNewProcess();
-    Random::ClearQueuedValues();
     Random::InitState(11);
     audio_ = std::make_shared<RecordingAudioOutput>();
     AudioOutput::Use(audio_);
@@ -50,8 +47,7 @@ class GameTest : public ::testing::Test {
   }
   ~GameTest() override {
     engine_.reset();
-    AudioOutput::Use(std::make_shared<NullAudioOutput>());
-    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    ProcessState::Reset();
   }
 
   void Frames(int n) {

@@ -136,18 +136,18 @@ test('a hidden page is paused and its time does not jump when shown again', { ti
 
 test('progress survives a reload and a browser restart on the same profile', { timeout: 180000 }, async () => {
   const dir = profileDir();
+  let context;
   try {
-    let context = await launchPersistent(dir);
+    context = await launchPersistent(dir);
     let page = context.pages()[0] || await context.newPage();
-    await page.goto(server.url + '?date=2026-12-23T10:00:00');
-    await waitForGame(page);
-    await waitForState(page, atMenu, 30000, 'the menu');
-    // A player with 100 diamonds saved.
+    // A player with 100 diamonds saved (written from another page of the
+    // site: leaving the game's page is a quit, which saves the game's own record).
+    await page.goto(server.url + 'Roboto-COPYRIGHT');
     await page.evaluate(() => localStorage.setItem('tilefall', JSON.stringify({
       GameDataInitialized: 1,
       GameData: JSON.stringify({ skinIndex: 0, maxScore: 0, lifeAmount: 0, jewelsAmount: [100, 0] }),
     })));
-    await page.reload();
+    await page.goto(server.url + '?date=2026-12-23T10:00:00');
     await waitForGame(page);
     await waitForState(page, (s) => atMenu(s) && s.gems[0] === 100, 30000, 'the saved diamonds');
     // The daily gift, then the next skin in the store.
@@ -175,8 +175,8 @@ test('progress survives a reload and a browser restart on the same profile', { t
     assert.deepEqual(s.gems, gems, 'the gems after a browser restart');
     assert.equal(s.giftAvailable, false);
     assert.equal(s.skinIndex, 1);
-    await context.close();
   } finally {
+    await context?.close().catch(() => {});
     removeDir(dir);
   }
 });

@@ -1,0 +1,58 @@
+#include "app/ProcessState.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "device/VibrationUtils.h"
+#include "foundation/Channels.h"
+#include "foundation/StaticGameController.h"
+#include "interface/FrontUIController.h"
+#include "interface/Settings.h"
+#include "interface/SoundSettingsPanel.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/JavaBridge.h"
+#include "platform/LocalClock.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/audio/Audio.h"
+#include "progress/GameData.h"
+#include "progress/GemsController.h"
+
+namespace tf {
+
+// Not here, on purpose: checked handles that read none once their engine
+// is gone (the registries' caches, the camera shake, the music playing, the
+// audio listener); registries filled the same way by every game (templates,
+// meshes, the automation's operations); and the engine's own bookkeeping
+// (the running engine, instance ids, the routines' frame allocator).
+void ProcessState::Reset() {
+  if (Engine::HasCurrent()) throw std::logic_error("the process state is reset between games, not while one runs");
+
+  // The engine's services.
+  Random::ClearQueuedValues();
+  PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
+  Screen::SetSize(540, 960);
+  Screen::UseWholeScreenAsSafeArea();
+  Screen::SetDpi(96);
+  Application::SetPlatform(Application::BuildPlatform());
+  Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
+  Application::ClearQuitRequest();
+  Application::SetDeviceLocale("");
+  LocalClock::UseSystemTime();
+  AudioOutput::Use(std::make_shared<NullAudioOutput>());
+  JavaBridge::Use(nullptr);
+
+  // The game's statics.
+  ForEachChannel([](const char*, auto& channel) { channel.RemoveGoneListeners(); });
+  StaticGameController::ResetForNewProcess();
+  GameData::ResetForNewProcess();
+  GemsController::ResetForNewProcess();
+  FrontUIController::ResetForNewProcess();
+  SoundSettingsPanel::Publish(nullptr, nullptr);
+  CanvasHelper::Helpers().clear();
+  VibrationUtils::ResetForNewProcess();
+}
+
+}  // namespace tf
