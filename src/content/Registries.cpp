@@ -38,7 +38,7 @@ void BuildMainAssets(GameObject& root) {
   assets.soundSettings = std::make_shared<SoundSettings>(SoundSettings{
       .playerJump = 0.6f,
       .playerLand = 0.5f,
-      .playerTurn = 0.4f,
+      .playerTurn = 0.6f,
       .playerDie = 0.8f,
       .pickRuby = 0.7f,
       .pickDiamond = 0.7f,
@@ -48,9 +48,9 @@ void BuildMainAssets(GameObject& root) {
       .useItem = 0.7f,
       .buyItem = 0.8f,
       .storeChange = 0.5f,
-      .customSkin = 0.6f,
-      .gameMusic = 0.45f,
-      .hardcoreMusic = 0.5f,
+      .customSkin = 0.7f,
+      .gameMusic = 0.3f,
+      .hardcoreMusic = 0.3f,
       .jewelsParticles = 0.6f,
       .starsParticles = 0.6f,
   });
