@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "content/Content.h"
+#include "content/Meshes.h"
 #include "content/Skins.h"
 #include "content/StoreItems.h"
 #include "content/Synth.h"
@@ -54,13 +55,9 @@ void BuildMainAssets(GameObject& root) {
       .jewelsParticles = 0.6f,
       .starsParticles = 0.6f,
   });
-  const std::pair<const char*, Color> magic[] = {{"magic_violet", {0.62f, 0.4f, 0.95f, 1}},
-                                                 {"magic_teal", {0.2f, 0.8f, 0.78f, 1}},
-                                                 {"magic_amber", {1.0f, 0.72f, 0.2f, 1}},
-                                                 {"magic_rose", {0.98f, 0.45f, 0.62f, 1}}};
-  for (const auto& m : magic) {
-    auto material = std::make_shared<Material>(m.first);
-    material->SetColor("_BaseColor", m.second);
+  for (const content::MagicTexture& m : content::MagicTextures()) {
+    auto material = std::make_shared<Material>(m.name);
+    material->SetColor("_BaseColor", m.color);
     assets.magicCubeTextures.push_back(material);
   }
 }
