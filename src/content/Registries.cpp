@@ -1,5 +1,6 @@
 // The three registries as resources: their authored values.
 #include <memory>
+#include <utility>
 
 #include "content/Content.h"
 #include "content/Meshes.h"
@@ -94,12 +95,20 @@ void BuildSoundsAssets(GameObject& root) {
                                                             content::SAMPLE_RATE, {}, [sound] { return content::SynthesizeSound(sound); }});
     assets.soundClipsList.push_back(clip);
   }
-  for (Music m : {Music::Game, Music::Hardcore}) {
-    auto clip = std::make_shared<MusicAudioClip>();
-    clip->music = m;
-    clip->audioClip = std::make_shared<AudioClip>(AudioClip{m == Music::Game ? "game" : "hardcore", content::MusicLength(m),
-                                                            content::SAMPLE_RATE, {}, [m] { return content::SynthesizeMusic(m); }});
-    assets.musicAudioClips.push_back(clip);
+  auto hardcore = std::make_shared<AudioClip>(AudioClip{"hardcore", content::MusicLength(Music::Hardcore), content::SAMPLE_RATE,
+                                                        {}, [] { return content::SynthesizeMusic(Music::Hardcore); }});
+  // The game music is asked for first, while the game loads; making the
+  // hardcore loop then as well keeps its first phase from stalling a run.
+  std::weak_ptr<AudioClip> later = hardcore;
+  auto game = std::make_shared<AudioClip>(AudioClip{"game", content::MusicLength(Music::Game), content::SAMPLE_RATE, {}, [later] {
+    if (auto h = later.lock()) h->Samples();
+    return content::SynthesizeMusic(Music::Game);
+  }});
+  for (const auto& [music, clip] : {std::pair{Music::Game, game}, std::pair{Music::Hardcore, hardcore}}) {
+    auto entry = std::make_shared<MusicAudioClip>();
+    entry->music = music;
+    entry->audioClip = clip;
+    assets.musicAudioClips.push_back(entry);
   }
   assets.musicMixer = std::make_shared<AudioMixer>("Music");
   assets.musicMixer->AddGroup("Master");

@@ -56,7 +56,8 @@ TEST(Music, EveryStretchOfABarHoldsSeveralPitchesAndTheHarmonyMoves) {
 TEST(Music, NoStretchOfTheLoopComesBackUnchangedWithinEightSeconds) {
   // One bar played over and over would come back identical a bar later.
   for (Music m : {Music::Game, Music::Hardcore}) {
-    const double similarity = LargestSelfSimilarity(Loop(m), kRate / 5, 8 * kRate);
+    // At a quarter of the rate: what repeats is the music, not its hiss.
+    const double similarity = LargestSelfSimilarity(Decimated(Loop(m), 4), kRate / 20, 2 * kRate);
     std::cout << Name(m) << ": largest self-similarity within 8 s " << similarity << "\n";
     EXPECT_LT(similarity, 0.8) << Name(m);
   }
@@ -108,9 +109,9 @@ std::vector<double> Signature(const std::vector<float>& s) {
   return cells;
 }
 
-class Effects : public EngineTest {
+class Sounds : public EngineTest {
  protected:
-  Effects() { RegisterResources(); }
+  Sounds() { RegisterResources(); }
   static const char* SoundName(Sound s) {
     static const char* const kNames[] = {"Empty",        "PlayerJump",  "PlayerLand",     "PlayerTurn",  "PlayerDie",
                                          "PickRuby",     "PickDiamond", "ButtonPushIn",   "ButtonPushOut", "NewHighScore",
@@ -139,7 +140,7 @@ class Effects : public EngineTest {
   }
 };
 
-TEST_F(Effects, EverySoundHasASignatureOfItsOwn) {
+TEST_F(Sounds, EveryEffectHasASignatureOfItsOwn) {
   std::vector<Sound> sounds;
   std::vector<std::vector<double>> signatures;
   for (int i = 1; i <= static_cast<int>(Sound::JewelsParticles); ++i) {
@@ -164,7 +165,7 @@ TEST_F(Effects, EverySoundHasASignatureOfItsOwn) {
   std::cout << "closest pair of effects: " << closest << "\n";
 }
 
-TEST_F(Effects, TheRunsSoundsStandAboveTheMusicAtTheirVolumes) {
+TEST_F(Sounds, TheRunsEffectsStandAboveTheMusicAtTheirVolumes) {
   const SoundSettings& v = *MainAssets::I().soundSettings;
   // The music's loud moments: the 90th percentile of its 50 ms levels.
   auto musicLevel = [](Music m, float volume) {
@@ -185,6 +186,17 @@ TEST_F(Effects, TheRunsSoundsStandAboveTheMusicAtTheirVolumes) {
     const double level = Loudest(Clip(sound)) * volume;
     EXPECT_GT(level, 2 * music) << SoundName(sound) << " at " << level << " against the music's " << music;
   }
+}
+
+TEST_F(Sounds, TheHardcoreLoopIsMadeTogetherWithTheGameMusic) {
+  // The game music is made while the game loads; the hardcore loop made
+  // only when its phase first starts would stall the run for a moment.
+  std::shared_ptr<AudioClip> game, hardcore;
+  for (const auto& c : SoundsAssets::I().musicAudioClips) (c->music == Music::Game ? game : hardcore) = c->audioClip;
+  ASSERT_TRUE(game && hardcore);
+  EXPECT_TRUE(hardcore->samples.empty()) << "nothing is made before a sound device asks";
+  game->Samples();
+  EXPECT_EQ(hardcore->samples.size(), static_cast<size_t>(std::lround(hardcore->length * kRate)));
 }
 
 }  // namespace

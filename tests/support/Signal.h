@@ -130,6 +130,17 @@ inline Pulse FindPulse(const std::vector<double>& onsets, size_t minLag, size_t 
   return {};
 }
 
+// Every `k` samples averaged into one: a quicker look at the low end.
+inline std::vector<float> Decimated(const std::vector<float>& s, size_t k) {
+  std::vector<float> out(s.size() / k);
+  for (size_t i = 0; i < out.size(); ++i) {
+    float sum = 0;
+    for (size_t j = 0; j < k; ++j) sum += s[i * k + j];
+    out[i] = sum / static_cast<float>(k);
+  }
+  return out;
+}
+
 // The largest normalised autocorrelation of the waveform over lags in
 // [minLag, maxLag] samples: near 1 when the piece repeats within that span.
 inline double LargestSelfSimilarity(const std::vector<float>& s, size_t minLag, size_t maxLag) {
