@@ -1,7 +1,9 @@
 // The three registries as resources: their authored values.
 #include <memory>
+#include <utility>
 
 #include "content/Content.h"
+#include "content/Meshes.h"
 #include "content/Skins.h"
 #include "content/StoreItems.h"
 #include "content/Synth.h"
@@ -40,7 +42,7 @@ void BuildMainAssets(GameObject& root) {
   assets.soundSettings = std::make_shared<SoundSettings>(SoundSettings{
       .playerJump = 0.6f,
       .playerLand = 0.5f,
-      .playerTurn = 0.4f,
+      .playerTurn = 0.6f,
       .playerDie = 0.8f,
       .pickRuby = 0.7f,
       .pickDiamond = 0.7f,
@@ -50,19 +52,15 @@ void BuildMainAssets(GameObject& root) {
       .useItem = 0.7f,
       .buyItem = 0.8f,
       .storeChange = 0.5f,
-      .customSkin = 0.6f,
-      .gameMusic = 0.45f,
-      .hardcoreMusic = 0.5f,
+      .customSkin = 0.7f,
+      .gameMusic = 0.3f,
+      .hardcoreMusic = 0.3f,
       .jewelsParticles = 0.6f,
       .starsParticles = 0.6f,
   });
-  const std::pair<const char*, Color> magic[] = {{"magic_violet", {0.62f, 0.4f, 0.95f, 1}},
-                                                 {"magic_teal", {0.2f, 0.8f, 0.78f, 1}},
-                                                 {"magic_amber", {1.0f, 0.72f, 0.2f, 1}},
-                                                 {"magic_rose", {0.98f, 0.45f, 0.62f, 1}}};
-  for (const auto& m : magic) {
-    auto material = std::make_shared<Material>(m.first);
-    material->SetColor("_BaseColor", m.second);
+  for (const content::MagicTexture& m : content::MagicTextures()) {
+    auto material = std::make_shared<Material>(m.name);
+    material->SetColor("_BaseColor", m.color);
     assets.magicCubeTextures.push_back(material);
   }
 }
@@ -135,12 +133,20 @@ void BuildSoundsAssets(GameObject& root) {
                                                             content::SAMPLE_RATE, {}, [sound] { return content::SynthesizeSound(sound); }});
     assets.soundClipsList.push_back(clip);
   }
-  for (Music m : {Music::Game, Music::Hardcore}) {
-    auto clip = std::make_shared<MusicAudioClip>();
-    clip->music = m;
-    clip->audioClip = std::make_shared<AudioClip>(AudioClip{m == Music::Game ? "game" : "hardcore", content::MusicLength(m),
-                                                            content::SAMPLE_RATE, {}, [m] { return content::SynthesizeMusic(m); }});
-    assets.musicAudioClips.push_back(clip);
+  auto hardcore = std::make_shared<AudioClip>(AudioClip{"hardcore", content::MusicLength(Music::Hardcore), content::SAMPLE_RATE,
+                                                        {}, [] { return content::SynthesizeMusic(Music::Hardcore); }});
+  // The game music is asked for first, while the game loads; making the
+  // hardcore loop then as well keeps its first phase from stalling a run.
+  std::weak_ptr<AudioClip> later = hardcore;
+  auto game = std::make_shared<AudioClip>(AudioClip{"game", content::MusicLength(Music::Game), content::SAMPLE_RATE, {}, [later] {
+    if (auto h = later.lock()) h->Samples();
+    return content::SynthesizeMusic(Music::Game);
+  }});
+  for (const auto& [music, clip] : {std::pair{Music::Game, game}, std::pair{Music::Hardcore, hardcore}}) {
+    auto entry = std::make_shared<MusicAudioClip>();
+    entry->music = music;
+    entry->audioClip = clip;
+    assets.musicAudioClips.push_back(entry);
   }
   assets.musicMixer = std::make_shared<AudioMixer>("Music");
   assets.musicMixer->AddGroup("Master");

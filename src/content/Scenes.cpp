@@ -65,42 +65,6 @@ AnimationCurve JumpCurve() {
   return AnimationCurve({{0, 0, 4 * h, 4 * h}, {0.5f, h, 0, 0}, {1, 0, -4 * h, -4 * h}});
 }
 
-void BuildSkins(GameObject& cube, PlayerController& pc, PooledObject* puff) {
-  const auto& skins = MainAssets::I().skinsData;
-  static const char* const names[] = {"Cube", "Chicken", "Dirt", "Rubiks", "Slime", "Pumpkin", "MagicCube"};
-  for (size_t i = 0; i < skins.size(); ++i) {
-    GameObject& skin = cube.AddChild(names[i]);
-    skin.SetActive(i == 0);
-    const bool animated = skins[i]->sound == Sound::SkinChicken || skins[i]->sound == Sound::SkinSlime;
-    if (animated) {
-      auto& anim = skin.AddComponent<Animator>();
-      anim.AddState(CustomSkinController::WALK_ANIMATION, 0.6f, true);
-      anim.AddState(CustomSkinController::JUMP_ANIMATION, 0.5f, false, CustomSkinController::WALK_ANIMATION);
-      auto& sm = skin.AddComponent<SkinnedMeshRenderer>();
-      sm.mesh = std::string("skin_") + names[i];
-      skin.AddComponent<PanelAnimation>();  // plays "Jump" as a hop and "Walk" as a bob
-      auto& c = skin.AddComponent<CustomSkinController>();
-      c.animator = &anim;
-      c.skinData = *skins[i];
-      c.landingParticle = puff;
-      c.timeToDisable = tuning::LANDING_PARTICLE_TIME;
-    } else {
-      auto& r = skin.AddComponent<RegularSkinController>();
-      r.landingParticle = puff;
-      r.timeToDisable = tuning::LANDING_PARTICLE_TIME;
-      if (skins[i]->jumpType == PlayerJumpType::TextureChange) {
-        auto& sm = skin.AddComponent<SkinnedMeshRenderer>();
-        sm.mesh = "skin_MagicCube";
-        sm.sharedMaterial = MainAssets::I().magicCubeTextures.front();
-        pc.magicCubeMesh = &sm;
-      } else {
-        skin.AddComponent<MeshRenderer>().mesh = std::string("skin_") + names[i];
-      }
-    }
-    pc.skins.emplace_back(&skin);
-  }
-}
-
 void BuildGameScene(Scene& scene) {
   auto tileMaterial = std::make_shared<Material>("Tile");
   tileMaterial->SetColor(TileManager::BASE_COLOR, content::TilePalette().front());

@@ -1,5 +1,9 @@
-// The game's sounds and music, synthesised in code: short, distinct effects
-// and two music loops of just over 30 seconds.
+// The game's sounds and music, synthesised in code: an effect with its own
+// character for every sound, and two music loops of about half a minute
+// (melody over chords, bass and drums, in sections). Everything is made with
+// integer arithmetic (fixed-point oscillators, envelopes and filters, noise
+// from fixed seeds, lengths in whole samples), so every platform and
+// compiler makes the same samples, bit for bit.
 #pragma once
 
 #include <vector>
@@ -12,7 +16,8 @@ inline constexpr int SAMPLE_RATE = 44100;
 
 std::vector<float> SynthesizeSound(Sound sound);
 std::vector<float> SynthesizeMusic(Music music);
-// Length in seconds of what the synthesiser makes (without making it).
+// Length in seconds of what the synthesiser makes (without making it): a
+// whole number of samples.
 float SoundLength(Sound sound);
 float MusicLength(Music music);
 

@@ -1,12 +1,17 @@
 #include "content/Templates.h"
 
+#include <cmath>
+
+#include "content/Meshes.h"
 #include "content/Tuning.h"
+#include "foundation/MainAssets.h"
 #include "level/PickUps.h"
 #include "platform/Physics.h"
 #include "platform/Resources.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/SkinControllers.h"
 
 namespace tf::content {
 
@@ -113,6 +118,173 @@ CanvasPooledObject* MakePlusScoreTemplate() {
            icon.transform().localPosition({-90, 0, 0});
            icon.AddComponent<Image>();
          }).GetComponent<CanvasPooledObject>();
+}
+
+namespace {
+
+constexpr float kTurn = 6.2831853f;
+using Pose = SkinRig::Pose;
+
+int Hash(const char* state) { return Animator::StringToHash(state); }
+
+// The chicken walks with a waddle, bobbing its head, swinging its legs and
+// fluttering its wings; in a jump it flaps hard and tucks its legs.
+SkinRig::Clip ChickenClip(const std::string& piece) {
+  enum Part { Body, Head, Wing, Leg, Other };
+  const Part part = piece == "Body" ? Body
+                    : piece == "Head" ? Head
+                    : piece.rfind("Wing", 0) == 0 ? Wing
+                    : piece.rfind("Leg", 0) == 0 ? Leg
+                                                 : Other;
+  const float side = piece.find("Left") != std::string::npos ? 1.0f : -1.0f;
+  const int jump = Hash(CustomSkinController::JUMP_ANIMATION);
+  constexpr float kStride = 0.5f;  // seconds of one step with each leg
+  return [part, side, jump](int state, float t) {
+    const float step = kTurn * t / kStride;
+    const bool jumping = state == jump;
+    Pose p;
+    switch (part) {
+      case Body:
+        if (jumping) {
+          p.eulerAngles.x = 8;
+        } else {
+          p.position.y = 0.05f * std::abs(std::sin(step));
+          p.eulerAngles.z = 6 * std::sin(step);
+        }
+        break;
+      case Head:
+        if (jumping) {
+          p.eulerAngles.x = -14;
+        } else {
+          p.position.z = 0.06f * std::sin(2 * step);
+        }
+        break;
+      case Wing:
+        p.eulerAngles.z = side * (jumping ? 35 + 35 * std::sin(kTurn * 7 * t) : 5 + 4 * std::sin(2 * step));
+        break;
+      case Leg:
+        p.eulerAngles.x = jumping ? 32 : side * 28 * std::sin(step);
+        break;
+      case Other: break;
+    }
+    return p;
+  };
+}
+
+// The slime breathes as it slides, wobbles back into shape after every
+// landing, and stretches tall as it jumps.
+SkinRig::Clip SlimeClip() {
+  const int jump = Hash(CustomSkinController::JUMP_ANIMATION);
+  return [jump](int state, float t) {
+    float tall;
+    if (state == jump) {
+      tall = t < 0.15f ? 1 + 0.3f * t / 0.15f : 1.12f + 0.05f * std::sin(kTurn * 5 * t);
+    } else {
+      const float settle = std::exp(-t / 0.15f) * std::cos(kTurn * t / 0.32f);
+      tall = 1 - 0.035f * (1 + std::cos(kTurn * t / 0.7f)) - 0.24f * settle;
+    }
+    Pose p;
+    const float wide = 1 / std::sqrt(tall);
+    p.scale = {wide, tall, wide};
+    return p;
+  };
+}
+
+// A glint sweeps across each side face of the magic cube in turn, then the
+// cube rests a while before the next shimmer.
+SkinRig::Clip GlintClip(int face) {
+  // Along each face, going round: +z, +x, -z, -x.
+  static const Vector3 kAlong[4] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
+  return [face](int, float t) {
+    constexpr float kSweep = 0.4f, kCycle = 2.8f, kHalfWidth = 0.64f;
+    const float k = (std::fmod(t, kCycle) - kSweep * static_cast<float>(face)) / kSweep;
+    Pose p;
+    if (k < 0 || k >= 1) {
+      p.scale = Vector3{0};
+    } else {
+      p.position = kAlong[face] * (kHalfWidth * (2 * k - 1));
+    }
+    return p;
+  };
+}
+
+// The magic cube's sparkles circle it and twinkle one after another.
+SkinRig::Clip SparkleClip(int index) {
+  return [index](int, float t) {
+    Pose p;
+    if (index < 0) {
+      p.eulerAngles.y = 40 * t;
+      return p;
+    }
+    const float s = std::sin(kTurn * (t / 1.3f + static_cast<float>(index) / 5));
+    p.scale = Vector3{s > 0 ? s * s : 0.0f};
+    p.eulerAngles.y = 120 * t;
+    return p;
+  };
+}
+
+}  // namespace
+
+void BuildSkins(GameObject& cube, PlayerController& controller, PooledObject* landingParticle) {
+  const auto& skins = MainAssets::I().skinsData;
+  static const char* const names[] = {"Cube", "Chicken", "Dirt", "Rubiks", "Slime", "Pumpkin", "MagicCube"};
+  for (size_t i = 0; i < skins.size(); ++i) {
+    const std::string name = names[i];
+    GameObject& skin = cube.AddChild(name);
+    skin.SetActive(i == 0);
+    const bool animated = skins[i]->sound == Sound::SkinChicken || skins[i]->sound == Sound::SkinSlime;
+    const bool magic = skins[i]->jumpType == PlayerJumpType::TextureChange;
+    Animator* animator = nullptr;
+    if (animated) {
+      animator = &skin.AddComponent<Animator>();
+      animator->AddState(CustomSkinController::WALK_ANIMATION, 0.5f, true);
+      // Longer than the slowest jump: the landing ends it.
+      animator->AddState(CustomSkinController::JUMP_ANIMATION, 1.3f, false, CustomSkinController::WALK_ANIMATION);
+      auto& c = skin.AddComponent<CustomSkinController>();
+      c.animator = animator;
+      c.skinData = *skins[i];
+      c.landingParticle = landingParticle;
+      c.timeToDisable = tuning::LANDING_PARTICLE_TIME;
+    } else {
+      auto& r = skin.AddComponent<RegularSkinController>();
+      r.landingParticle = landingParticle;
+      r.timeToDisable = tuning::LANDING_PARTICLE_TIME;
+    }
+    SkinRig* rig = nullptr;
+    if (animated || magic) {
+      rig = &skin.AddComponent<SkinRig>();
+      rig->animator = animator;
+    }
+    const std::vector<SkinPiece>& pieces = SkinPieces(name);
+    std::vector<GameObject*> made;
+    for (const SkinPiece& piece : pieces) {
+      GameObject& parent = piece.parent < 0 ? skin : *made[static_cast<size_t>(piece.parent)];
+      GameObject& object = parent.AddChild(piece.name);
+      object.transform().localPosition(piece.pivot);
+      object.transform().localEulerAngles(piece.eulerAngles);
+      made.push_back(&object);
+      if (!piece.mesh.empty()) {
+        if (animated || (magic && piece.name == "Body")) {
+          auto& mesh = object.AddComponent<SkinnedMeshRenderer>();
+          mesh.mesh = piece.mesh;
+          if (magic) {
+            mesh.sharedMaterial = MainAssets::I().magicCubeTextures.front();
+            controller.magicCubeMesh = &mesh;
+          }
+        } else {
+          object.AddComponent<MeshRenderer>().mesh = piece.mesh;
+        }
+      }
+      if (!rig) continue;
+      if (name == "Chicken") rig->AddPiece(object, ChickenClip(piece.name));
+      if (name == "Slime") rig->AddPiece(object, SlimeClip());
+      if (magic && piece.name.rfind("Sparkle", 0) == 0) {
+        rig->AddPiece(object, SparkleClip(piece.name == "Sparkles" ? -1 : piece.name.back() - '0'));
+      }
+      if (magic && piece.name.rfind("Glint", 0) == 0) rig->AddPiece(object, GlintClip(piece.name.back() - '0'));
+    }
+    controller.skins.emplace_back(&skin);
+  }
 }
 
 }  // namespace tf::content

@@ -1,5 +1,6 @@
 // Templates of the run: path tiles (plain, gap, spike), the gem explosion
-// and the landing puff; and the score pop-up. Made once per engine.
+// and the landing puff; the score pop-up; and the skins below the cube.
+// Made once per engine.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "foundation/PooledObject.h"
 #include "level/TileControllers.h"
 #include "platform/Assets.h"
+#include "player/PlayerController.h"
 
 namespace tf::content {
 
@@ -27,5 +29,10 @@ CanvasPooledObject* MakePlusScoreTemplate();
 
 // Gives `tile` the collider, mesh and tag every tile has.
 void DressTile(GameObject& tile, const std::shared_ptr<Material>& tileMaterial);
+
+// One object per skin below `cube`, in store order, each built from its
+// pieces with its animation; only the plain cube is shown at first. Fills
+// the controller's skin list and its magic cube mesh.
+void BuildSkins(GameObject& cube, PlayerController& controller, PooledObject* landingParticle);
 
 }  // namespace tf::content

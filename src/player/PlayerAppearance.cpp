@@ -59,6 +59,29 @@ RegularSkinController::RegularSkinController() {
   PlayerEvents::EndJumpEvent.AddListener(*this, [this] { PlayLandingParticles(); });
 }
 
+void SkinRig::AddPiece(GameObject& piece, Clip clip) {
+  const Transform& t = piece.transform();
+  pieces_.push_back({&piece, t.localPosition(), t.localEulerAngles(), t.localScale(), std::move(clip)});
+}
+
+void SkinRig::LateUpdate() {
+  int state = 0;
+  float seconds = static_cast<float>(Time::time());
+  if (animator) {
+    const Animator::State* s = animator->CurrentState();
+    state = s ? s->hash : 0;
+    seconds = animator->stateTime();
+  }
+  for (Piece& p : pieces_) {
+    GameObject* piece = p.object.Get();
+    if (!piece) continue;
+    const Pose pose = p.clip(state, seconds);
+    piece->transform().localPosition(p.position + pose.position);
+    piece->transform().localEulerAngles(p.eulerAngles + pose.eulerAngles);
+    piece->transform().localScale(p.scale * pose.scale);
+  }
+}
+
 ShadowController::ShadowController() {
   PlayerEvents::JumpEvent.AddListener(*this, [this](int) { StartRoutine(FadeOut()); });
   PlayerEvents::EndJumpEvent.AddListener(*this, [this] { StartRoutine(FadeIn()); });

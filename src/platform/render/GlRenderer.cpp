@@ -181,6 +181,9 @@ struct GlRenderer::Impl {
   GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1;
   GLuint uiVao = 0, uiVbo = 0, fontTexture = 0;
   std::map<const MeshData*, GpuMesh> meshes;
+  // Where a picture's mesh sits once turned (centre) and its half size.
+  std::map<const MeshData*, std::pair<Vector3, float>> pictureFits;
+  int fbWidth = 0, fbHeight = 0;
   std::vector<DrawGroup> groups;
   std::vector<UiVertex> ui;
   std::vector<stbtt_bakedchar> glyphs = std::vector<stbtt_bakedchar>(224);
@@ -300,6 +303,64 @@ struct GlRenderer::Impl {
     }
   }
 
+  // A picture drawn from a mesh: the mesh turned to show its front (+z) and
+  // right side from a little above, lit, filling the w x h box at (cx, cy).
+  // The interface gathered so far is drawn first, so that what follows
+  // covers the picture and the picture covers what came before.
+  void MeshPicture(const MeshData& mesh, float cx, float cy, float w, float h, float alpha) {
+    FlushUi(fbWidth, fbHeight);
+    const glm::mat4 turn = glm::rotate(glm::mat4(1), glm::radians(24.0f), Vector3{1, 0, 0}) *
+                           glm::rotate(glm::mat4(1), glm::radians(-32.0f), Vector3{0, 1, 0});
+    auto fit = pictureFits.find(&mesh);
+    if (fit == pictureFits.end()) {
+      Vector3 lo{1e9f}, hi{-1e9f};
+      for (size_t i = 0; i < mesh.vertices.size(); i += MeshData::FLOATS_PER_VERTEX) {
+        const Vector3 p(turn * glm::vec4(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2], 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      const float half = std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f}) / 2 * 1.06f;
+      fit = pictureFits.emplace(&mesh, std::make_pair((lo + hi) * 0.5f, half)).first;
+    }
+    const glm::mat4 model = glm::scale(glm::mat4(1), Vector3{1 / fit->second.second}) *
+                            glm::translate(glm::mat4(1), -fit->second.first) * turn;
+    const GLsizei side = std::max(1, static_cast<int>(std::min(w, h)));
+    const GLint x = static_cast<GLint>(cx) - side / 2, y = static_cast<GLint>(cy) - side / 2;
+    glViewport(x, y, side, side);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, side, side);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glUseProgram(meshProgram);
+    const glm::mat4 viewProj = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, -4.0f, 4.0f);
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    const Vector3 light = glm::normalize(Vector3{0.4f, -0.8f, -0.6f});
+    glUniform3f(uLightDir, light.x, light.y, light.z);
+    glUniform3f(uFog, 0, 0, 0);
+    GpuMesh& gpu = Upload(mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
+    if (gpu.instanceCapacity < static_cast<GLsizeiptr>(sizeof(Instance))) {
+      gpu.instanceCapacity = 64 * sizeof(Instance);
+      glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    const Instance inst{model, {1, 1, 1, alpha}};
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Instance), &inst);
+    if (alpha < 1) {
+      // Depth first, so that a fading picture shows only its front.
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, 1);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, 1);
+    ++stats->drawCalls;
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, fbWidth, fbHeight);
+  }
+
   // ---- interface ----
   static constexpr float kWhite = (kAtlas - 0.5f) / kAtlas;  // the atlas's white texel
   void Quad(float x0, float y0, float x1, float y1, const Color& c, float u0 = kWhite, float v0 = kWhite, float u1 = kWhite,
@@ -402,7 +463,12 @@ struct GlRenderer::Impl {
           Quad(x0, y0, x0 + t, y1, c);
           Quad(x1 - t, y0, x1, y1, c);
         } else if (n.rfind("item_", 0) == 0 || n == "gift_skin") {
-          Cube(item.centre.x, item.centre.y, size.x * 0.86f, size.y, c);
+          // A mesh of the picture's name is the picture, in its own colours.
+          if (const MeshData* mesh = Meshes::Find(n)) {
+            MeshPicture(*mesh, item.centre.x, item.centre.y, size.x, size.y, c.a);
+          } else {
+            Cube(item.centre.x, item.centre.y, size.x * 0.86f, size.y, c);
+          }
         } else if (n == "star") {
           Star(item.centre.x, item.centre.y, size.x, c);
         } else if (n == "diamond" || n == "ruby") {
@@ -505,6 +571,8 @@ void GlRenderer::Render(Engine& engine, int fbw, int fbh) {
   Impl& m = *impl_;
   stats_ = {};
   m.vp = Letterbox(fbw, fbh);
+  m.fbWidth = fbw;
+  m.fbHeight = fbh;
   m.scale = m.vp.height / 1920.0f;
   glViewport(0, 0, fbw, fbh);
   glDisable(GL_SCISSOR_TEST);
