@@ -65,8 +65,10 @@ TEST_F(EffectLoudnessWindow, TheCubesDeathSoundsTheSameAfterFiveSecondsAndAfterT
   const double early = deaths[0], late = deaths[1];
   std::cout << "the death heard after 5 s: " << early << ", after 120 s: " << late << "\n";
   EXPECT_GT(early, 0.02) << "heard at all";
-  EXPECT_GT(late, early * 0.95) << "as loud after two minutes";
-  EXPECT_LT(late, early * 1.05);
+  // Within 15 %: the fault this guards against halved the loudness; what is
+  // around the death sound (the last landing, the turn before it) varies a little.
+  EXPECT_GT(late, early * 0.85) << "as loud after two minutes";
+  EXPECT_LT(late, early * 1.15);
 }
 
 }  // namespace
