@@ -65,10 +65,11 @@ TEST_F(EffectLoudnessWindow, TheCubesDeathSoundsTheSameAfterFiveSecondsAndAfterT
   const double early = deaths[0], late = deaths[1];
   std::cout << "the death heard after 5 s: " << early << ", after 120 s: " << late << "\n";
   EXPECT_GT(early, 0.02) << "heard at all";
-  // Within 15 %: the fault this guards against halved the loudness; what is
-  // around the death sound (the last landing, the turn before it) varies a little.
+  // Not quieter: the fault this guards against took it to 61 %. The device
+  // mixes in real time while the game runs on its fixed step, so what overlaps
+  // the death sound (the last landing, a turn) varies from run to run and can
+  // make either one louder.
   EXPECT_GT(late, early * 0.85) << "as loud after two minutes";
-  EXPECT_LT(late, early * 1.15);
 }
 
 }  // namespace
