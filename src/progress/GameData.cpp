@@ -1,6 +1,7 @@
 #include "progress/GameData.h"
 
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonText.h"
@@ -11,6 +12,14 @@ namespace tf {
 namespace {
 // The shared record, made on first use.
 std::optional<GameData> instance;
+// A change SaveSoon held back, and when the last paced write was made.
+bool savePending = false;
+double lastPacedSave = -std::numeric_limits<double>::infinity();
+
+void PacedSave(double now) {
+  GameData::SaveValues();
+  lastPacedSave = now;
+}
 }  // namespace
 
 GameData& GameData::GetSerializedInstance() {
@@ -18,10 +27,27 @@ GameData& GameData::GetSerializedInstance() {
   return *instance;
 }
 
-void GameData::ResetForNewProcess() { instance.reset(); }
+void GameData::ResetForNewProcess() {
+  instance.reset();
+  savePending = false;
+  lastPacedSave = -std::numeric_limits<double>::infinity();
+}
 
 void GameData::SaveValues() {
+  savePending = false;
   if (instance) PlayerPrefs::SetString(KEY, instance->ToJson());
+}
+
+void GameData::SaveSoon(double now) {
+  if (now - lastPacedSave >= SAVE_INTERVAL) {
+    PacedSave(now);
+  } else {
+    savePending = true;
+  }
+}
+
+void GameData::SaveIfDue(double now) {
+  if (savePending && now - lastPacedSave >= SAVE_INTERVAL) PacedSave(now);
 }
 
 GameData GameData::GetInstance() {

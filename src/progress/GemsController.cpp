@@ -2,6 +2,7 @@
 
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
+#include "platform/Time.h"
 
 namespace tf {
 
@@ -36,8 +37,13 @@ void GemsController::UpdateGems(const UpdateGemsData& data) {
   currentGemsList.at(i) += data.gemDelta;
   gameData.jewelsAmount.at(i) = currentGemsList[i];
   Announce();
+  // A gem picked up in a run reaches storage within the second.
+  GameData::SaveSoon(Time::realtimeSinceStartup());
 }
 
-void GemsController::LifeItemChange(int delta) { gameData.lifeAmount += delta; }
+void GemsController::LifeItemChange(int delta) {
+  gameData.lifeAmount += delta;
+  GameData::SaveSoon(Time::realtimeSinceStartup());
+}
 
 }  // namespace tf
