@@ -1,5 +1,6 @@
 #include "platform/FileLayer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,8 +57,24 @@ bool FileLayer::Rename(const std::string& from, const std::string& to) { return 
 bool FileLayer::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 std::string FileLayer::LastError() { return std::strerror(errno); }
 
+std::vector<std::string> FileLayer::List(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(d);
+  return names;
+}
+
+namespace {
+std::string TemporaryName(const std::string& path) { return path + ".tmp"; }
+}  // namespace
+
 bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::string& content) {
-  const std::string temp = path + ".tmp";
+  const std::string temp = TemporaryName(path);
   const int fd = files.Open(temp);
   if (fd < 0) return false;
   bool ok = files.Write(fd, content) && files.Flush(fd);
@@ -69,6 +86,16 @@ bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::s
     errno = saved;
   }
   return ok;
+}
+
+void RemoveStaleTemporaries(FileLayer& files, const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string temp = TemporaryName(base);
+  for (const std::string& name : files.List(dir)) {
+    if (name == temp) files.Remove(dir.empty() ? name : dir + "/" + name);
+  }
 }
 
 }  // namespace tf

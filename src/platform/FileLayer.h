@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tf {
 
@@ -20,6 +21,8 @@ class FileLayer {
   virtual bool Close(int fd);
   virtual bool Rename(const std::string& from, const std::string& to);
   virtual bool Remove(const std::string& path);
+  // The names of the entries of a directory ("" for the current one).
+  virtual std::vector<std::string> List(const std::string& dir);
   // The reason of the last failure, for messages.
   virtual std::string LastError();
 };
@@ -27,5 +30,10 @@ class FileLayer {
 // Writes `content` to `path` so that a reader sees the old file or the new
 // one, never a mix: a temporary file beside it, flushed, then renamed over.
 bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::string& content);
+
+// Removes the temporary files of writes to `path` that never finished (the
+// process was killed between creating one and renaming it). Only for the
+// one writer of `path`: another writer's file may be in use.
+void RemoveStaleTemporaries(FileLayer& files, const std::string& path);
 
 }  // namespace tf

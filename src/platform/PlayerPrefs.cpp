@@ -42,9 +42,11 @@ FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files) : path_
 }
 
 void FilePrefs::Load() {
+  stored_ = PrefsToText(values_);
   std::string text;
   switch (files_->Read(path_, text)) {
     case FileLayer::ReadResult::Missing:
+      RemoveStaleTemporaries(*files_, path_);
       return;
     case FileLayer::ReadResult::Failed:
       // Never overwrite what could not be read.
@@ -55,8 +57,10 @@ void FilePrefs::Load() {
     case FileLayer::ReadResult::Ok:
       break;
   }
+  RemoveStaleTemporaries(*files_, path_);
   if (auto parsed = ParsePrefsText(text)) {
     values_ = std::move(*parsed);
+    stored_ = PrefsToText(values_);
     return;
   }
   std::string aside = path_ + ".unreadable";
@@ -78,9 +82,15 @@ void FilePrefs::WriteThrough() {
     return;
   }
   pending_ = false;
+  std::string text = PrefsToText(values_);
+  if (text == stored_) {
+    failing_ = false;  // the file already holds these values
+    return;
+  }
   const auto slash = path_.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash);
-  const bool ok = files_->MakeDirectories(dir) && WriteFileAtomically(*files_, path_, PrefsToText(values_));
+  const bool ok = files_->MakeDirectories(dir) && WriteFileAtomically(*files_, path_, text);
+  if (ok) stored_ = std::move(text);
   if (!ok && !failing_) {
     std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
               << "); keeping them in memory and trying again at the next change\n";

@@ -46,10 +46,11 @@ class MemoryPrefs : public PrefsStore {
 std::optional<PrefMap> ParsePrefsText(const std::string& text);
 std::string PrefsToText(const PrefMap& values);
 
-// One JSON file, rewritten atomically at every change. A file that is not a
-// preference file is set aside under a name ending in ".unreadable" and the
-// store starts empty. When the file cannot be written the values stay in
-// memory and the write is tried again at the next change.
+// One JSON file, rewritten atomically at every change (a change that leaves
+// the values as they are writes nothing). A file that is not a preference
+// file is set aside under a name ending in ".unreadable" and the store starts
+// empty. When the file cannot be written the values stay in memory and the
+// write is tried again at the next change.
 class FilePrefs : public MemoryPrefs {
  public:
   explicit FilePrefs(std::string path, std::shared_ptr<FileLayer> files = std::make_shared<FileLayer>());
@@ -70,6 +71,7 @@ class FilePrefs : public MemoryPrefs {
   bool writable_ = true;  // false when an unreadable file could not be set aside
   int batchDepth_ = 0;
   bool pending_ = false;  // changed inside a batch, not yet written
+  std::string stored_;    // the values the file holds, as this store writes them
 };
 
 // The default file: $XDG_DATA_HOME/tilefall/prefs.json, else
