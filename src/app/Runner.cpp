@@ -281,7 +281,14 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   const double dt = o.dt.value_or(1.0 / 60.0);
   Random::InitState(o.seed.value_or(static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count())));
-  PlayerPrefs::UseStore(std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath));
+  // The store of an earlier game of this process lets go of its file first.
+  PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
+  auto prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
+  if (prefs->refusal() != FilePrefs::Refusal::None) {
+    err << "tilefall: " << prefs->refusalReason() << "\n";
+    return 1;
+  }
+  PlayerPrefs::UseStore(std::move(prefs));
   Screen::SetSize(o.width, o.height);
   Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
 
@@ -347,6 +354,8 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   Application::NotifyQuit();
   if (o.screenshotPath && !lastFrame.empty() && !WritePng(*o.screenshotPath, shotW, shotH, lastFrame, err)) status = 1;
   if (o.reportPath && !WriteReport(*o.reportPath, out, err)) status = 1;
+  // The game is over: its file is free for the next one.
+  PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>(PlayerPrefs::Store().Values()));
   return status;
 }
 

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +38,9 @@ bool FileLayer::MakeDirectories(const std::string& dir) {
   return !ec;
 }
 
-int FileLayer::Open(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
+int FileLayer::Open(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
 
 bool FileLayer::Write(int fd, const std::string& data) {
   size_t done = 0;
@@ -69,13 +73,48 @@ std::vector<std::string> FileLayer::List(const std::string& dir) {
   return names;
 }
 
+int FileLayer::Lock(const std::string& path) {
+  // Not inherited by programs the game starts (a browser for a link), which
+  // would otherwise hold the lock after the game has ended.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+void FileLayer::Unlock(int fd) { ::close(fd); }
+
 namespace {
-std::string TemporaryName(const std::string& path) { return path + ".tmp"; }
+// "<file>.tmp-<process>-<n>": this process's n-th write. The name of earlier
+// versions, "<file>.tmp", is still cleaned up.
+const char* const TEMP_MARK = ".tmp";
+
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned long> writes{0};
+  return path + TEMP_MARK + "-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+  const std::string stem = base + TEMP_MARK;
+  return name == stem || name.rfind(stem + "-", 0) == 0;
+}
 }  // namespace
 
 bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::string& content) {
-  const std::string temp = TemporaryName(path);
-  const int fd = files.Open(temp);
+  std::string temp = TemporaryName(path);
+  int fd = files.Open(temp);
+  // A name already taken (a file left by another process of the same id): the next.
+  for (int tries = 1; fd < 0 && errno == EEXIST && tries < 8; ++tries) {
+    temp = TemporaryName(path);
+    fd = files.Open(temp);
+  }
   if (fd < 0) return false;
   bool ok = files.Write(fd, content) && files.Flush(fd);
   ok = files.Close(fd) && ok;
@@ -88,13 +127,17 @@ bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::s
   return ok;
 }
 
-void RemoveStaleTemporaries(FileLayer& files, const std::string& path) {
+std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string temp = TemporaryName(base);
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void RemoveStaleTemporaries(FileLayer& files, const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  const std::string base = path.substr(path.find_last_of('/') + 1);  // npos + 1 is 0
   for (const std::string& name : files.List(dir)) {
-    if (name == temp) files.Remove(dir.empty() ? name : dir + "/" + name);
+    if (IsTemporaryOf(name, base)) files.Remove(dir.empty() ? name : (dir == "/" ? "" : dir) + "/" + name);
   }
 }
 

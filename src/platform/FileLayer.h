@@ -14,7 +14,8 @@ class FileLayer {
   virtual ReadResult Read(const std::string& path, std::string& content);
   virtual bool Exists(const std::string& path);
   virtual bool MakeDirectories(const std::string& dir);
-  // Writing a new file: open (create or truncate), write, flush to disk, close.
+  // Writing a new file: open (create; never an existing name, never through
+  // a link), write, flush to disk, close.
   virtual int Open(const std::string& path);  // -1 on failure
   virtual bool Write(int fd, const std::string& data);
   virtual bool Flush(int fd);
@@ -23,13 +24,23 @@ class FileLayer {
   virtual bool Remove(const std::string& path);
   // The names of the entries of a directory ("" for the current one).
   virtual std::vector<std::string> List(const std::string& dir);
+  // An exclusive lock on the file `path` (made when missing) for as long as
+  // the returned descriptor stays open; the system drops it when the process
+  // ends, however it ends. -1 on failure, errno EWOULDBLOCK when another
+  // holder has it.
+  virtual int Lock(const std::string& path);
+  virtual void Unlock(int fd);
   // The reason of the last failure, for messages.
   virtual std::string LastError();
 };
 
 // Writes `content` to `path` so that a reader sees the old file or the new
-// one, never a mix: a temporary file beside it, flushed, then renamed over.
+// one, never a mix: a temporary file beside it, of a name no other write
+// uses, flushed, then renamed over.
 bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::string& content);
+
+// The directory part of a path: "" for a bare name, "/" for one at the root.
+std::string DirectoryOf(const std::string& path);
 
 // Removes the temporary files of writes to `path` that never finished (the
 // process was killed between creating one and renaming it). Only for the

@@ -1,5 +1,6 @@
 #include "platform/PlayerPrefs.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -41,12 +42,33 @@ FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files) : path_
   Load();
 }
 
+FilePrefs::~FilePrefs() {
+  if (lock_ >= 0) files_->Unlock(lock_);
+}
+
 void FilePrefs::Load() {
   stored_ = PrefsToText(values_);
+  const std::string lockPath = path_ + ".lock";
+  const bool folder = files_->MakeDirectories(DirectoryOf(path_));
+  if (folder) lock_ = files_->Lock(lockPath);
+  if (folder && lock_ < 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+    refusal_ = Refusal::InUse;
+    refusalReason_ = "the preferences " + path_ + " are in use by another tilefall (it holds " + lockPath +
+                     "); only one game at a time can run on them";
+    writable_ = false;
+    return;
+  }
+  if (lock_ < 0) {
+    // Without the lock another game could be writing the same file.
+    std::cerr << "tilefall: cannot lock preferences " << path_ << " (" << files_->LastError()
+              << "); running with preferences in memory only\n";
+    writable_ = false;
+  } else {
+    RemoveStaleTemporaries(*files_, path_);
+  }
   std::string text;
   switch (files_->Read(path_, text)) {
     case FileLayer::ReadResult::Missing:
-      RemoveStaleTemporaries(*files_, path_);
       return;
     case FileLayer::ReadResult::Failed:
       // Never overwrite what could not be read.
@@ -57,10 +79,13 @@ void FilePrefs::Load() {
     case FileLayer::ReadResult::Ok:
       break;
   }
-  RemoveStaleTemporaries(*files_, path_);
   if (auto parsed = ParsePrefsText(text)) {
     values_ = std::move(*parsed);
     stored_ = PrefsToText(values_);
+    return;
+  }
+  if (!writable_) {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable; starting with empty preferences in memory only\n";
     return;
   }
   std::string aside = path_ + ".unreadable";
@@ -87,9 +112,7 @@ void FilePrefs::WriteThrough() {
     failing_ = false;  // the file already holds these values
     return;
   }
-  const auto slash = path_.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash);
-  const bool ok = files_->MakeDirectories(dir) && WriteFileAtomically(*files_, path_, text);
+  const bool ok = files_->MakeDirectories(DirectoryOf(path_)) && WriteFileAtomically(*files_, path_, text);
   if (ok) stored_ = std::move(text);
   if (!ok && !failing_) {
     std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()

@@ -51,9 +51,23 @@ std::string PrefsToText(const PrefMap& values);
 // file is set aside under a name ending in ".unreadable" and the store starts
 // empty. When the file cannot be written the values stay in memory and the
 // write is tried again at the next change.
+//
+// One store per file: it holds a lock on "<file>.lock" for as long as it
+// lives (the system drops it when the process ends, however it ends), and a
+// second store on the same file is refused and touches nothing.
 class FilePrefs : public MemoryPrefs {
  public:
   explicit FilePrefs(std::string path, std::shared_ptr<FileLayer> files = std::make_shared<FileLayer>());
+  ~FilePrefs() override;
+  FilePrefs(const FilePrefs&) = delete;
+  FilePrefs& operator=(const FilePrefs&) = delete;
+
+  // Why this store cannot be used at all (the game does not start on it).
+  enum class Refusal { None, InUse };
+  Refusal refusal() const { return refusal_; }
+  // One line saying why, for the refusal.
+  const std::string& refusalReason() const { return refusalReason_; }
+
   void Set(const std::string& key, PrefValue value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
@@ -72,6 +86,9 @@ class FilePrefs : public MemoryPrefs {
   int batchDepth_ = 0;
   bool pending_ = false;  // changed inside a batch, not yet written
   std::string stored_;    // the values the file holds, as this store writes them
+  int lock_ = -1;
+  Refusal refusal_ = Refusal::None;
+  std::string refusalReason_;
 };
 
 // The default file: $XDG_DATA_HOME/tilefall/prefs.json, else

@@ -1,11 +1,15 @@
 // The preference file as one game's store: writes only when the values
-// change, no temporary file left behind.
+// change, no temporary file left behind, one game at a time.
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "app/Runner.h"
@@ -126,11 +130,83 @@ TEST_F(PrefsStore, AGameThatChangesNothingRewritesNothing) {
 TEST_F(PrefsStore, ATemporaryFileLeftByAKilledWriteIsRemovedAtStartUp) {
   WriteRaw(path, "{\"lives\":2}");
   WriteRaw(path + ".tmp", "{\"li");  // killed half-way through a write
+  WriteRaw(path + ".tmp-4242-17", "{\"lives\":");
   WriteRaw((dir / "other.json.tmp").string(), "not ours");
   FilePrefs prefs(path);
   EXPECT_EQ(std::get<int>(prefs.Values().at("lives")), 2);
   EXPECT_THAT(Entries(), ::testing::Contains("other.json.tmp"));
-  EXPECT_THAT(Entries(), ::testing::Not(::testing::Contains("prefs.json.tmp")));
+  EXPECT_THAT(Entries(), ::testing::ElementsAre("other.json.tmp", "prefs.json", "prefs.json.lock"));
+}
+
+// Records the names of the files opened for writing.
+class NamingFiles : public FileLayer {
+ public:
+  int Open(const std::string& p) override {
+    names.push_back(p);
+    return FileLayer::Open(p);
+  }
+  std::vector<std::string> names;
+};
+
+TEST_F(PrefsStore, EveryWriteUsesATemporaryNameOfItsOwnBesideTheFile) {
+  auto files = std::make_shared<NamingFiles>();
+  FilePrefs prefs(path, files);
+  fs::create_directory(path + ".tmp");  // the name older games used, taken
+  for (int lives = 1; lives <= 3; ++lives) prefs.Set("lives", lives);
+  ASSERT_EQ(files->names.size(), 3u);
+  EXPECT_EQ(std::set<std::string>(files->names.begin(), files->names.end()).size(), 3u);
+  for (const std::string& name : files->names) EXPECT_EQ(fs::path(name).parent_path(), dir);
+  EXPECT_FALSE(prefs.LastWriteFailed());
+  EXPECT_EQ(ReadRaw(path), PrefsToText({{"lives", 3}}));
+  EXPECT_THAT(Entries(), ::testing::ElementsAre("prefs.json", "prefs.json.lock", "prefs.json.tmp"));
+}
+
+TEST_F(PrefsStore, ASecondGameOnTheSameStoreSaysSoInOneLineAndDoesNotStart) {
+  WriteRaw(path, "{\"GameDataInitialized\":1,\"lives\":2}");
+  auto first = std::make_unique<FilePrefs>(path);
+  const std::string before = ReadRaw(path);
+
+  FilePrefs second(path);
+  EXPECT_EQ(second.refusal(), FilePrefs::Refusal::InUse);
+  EXPECT_TRUE(second.Values().empty());
+  second.Set("lives", 0);  // a refused store never writes
+
+  // The game itself, in this process and as a second process.
+  std::string err;
+  EXPECT_EQ(Tilefall({"--headless", "--frames", "10", "--report", "-"}, "", &err), 1);
+  EXPECT_THAT(err, ::testing::StartsWith("tilefall: the preferences " + path + " are in use by another tilefall"));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  const std::string command = std::string(TILEFALL_BIN_PATH) + " --headless --frames 10 --prefs " + path + " 2>/dev/null";
+  const int child = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(child));
+  EXPECT_EQ(WEXITSTATUS(child), 1);
+  EXPECT_EQ(ReadRaw(path), before);
+
+  first.reset();  // the first game ends: the next one starts
+  EXPECT_EQ(Tilefall({"--headless", "--frames", "10"}, "", &err), 0) << err;
+}
+
+TEST_F(PrefsStore, TheLockEndsWithTheProcessThatHeldItHoweverItEnds) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    FilePrefs prefs(path);
+    const char held = prefs.refusal() == FilePrefs::Refusal::None ? 'y' : 'n';
+    if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+    for (;;) ::pause();  // until killed
+  }
+  ::close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(held, 'y');
+  EXPECT_EQ(FilePrefs(path).refusal(), FilePrefs::Refusal::InUse);
+  ::kill(holder, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  EXPECT_EQ(FilePrefs(path).refusal(), FilePrefs::Refusal::None);
 }
 
 }  // namespace
