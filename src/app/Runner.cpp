@@ -286,7 +286,7 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   auto prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
   if (prefs->refusal() != FilePrefs::Refusal::None) {
     err << "tilefall: " << prefs->refusalReason() << "\n";
-    return 1;
+    return prefs->refusal() == FilePrefs::Refusal::NotAFile ? 2 : 1;
   }
   PlayerPrefs::UseStore(std::move(prefs));
   Screen::SetSize(o.width, o.height);

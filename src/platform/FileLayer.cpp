@@ -10,19 +10,65 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tf {
 
 FileLayer::ReadResult FileLayer::Read(const std::string& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return ReadResult::Failed;
-  content = ss.str();
+  // Non-blocking, so that a FIFO put in the file's place cannot stop the game.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ReadResult::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotAFile;
+  }
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return ReadResult::Failed;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  content = std::move(text);
   return ReadResult::Ok;
+}
+
+FileLayer::Kind FileLayer::KindOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return Kind::Missing;
+    return errno == ELOOP ? Kind::LinkLoop : Kind::Unknown;
+  }
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  if (S_ISDIR(st.st_mode)) return Kind::Directory;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return Kind::Device;
+  if (S_ISFIFO(st.st_mode)) return Kind::Fifo;
+  if (S_ISSOCK(st.st_mode)) return Kind::Socket;
+  return Kind::Unknown;
+}
+
+bool FileLayer::ReadLink(const std::string& path, std::string& target) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  std::string buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+  const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  if (n < 0 || static_cast<size_t>(n) >= buffer.size()) return false;
+  target.assign(buffer.data(), static_cast<size_t>(n));
+  return true;
 }
 
 bool FileLayer::Exists(const std::string& path) {
@@ -131,6 +177,21 @@ std::string DirectoryOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FollowLinks(FileLayer& files, const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::string target;
+    if (!files.ReadLink(at, target)) return at;
+    if (target.empty() || target[0] == '/' || DirectoryOf(at).empty()) {
+      at = target;
+    } else {
+      const std::string dir = DirectoryOf(at);
+      at = (dir == "/" ? "" : dir) + "/" + target;
+    }
+  }
+  return at;
 }
 
 void RemoveStaleTemporaries(FileLayer& files, const std::string& path) {

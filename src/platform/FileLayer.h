@@ -10,8 +10,16 @@ namespace tf {
 class FileLayer {
  public:
   virtual ~FileLayer() = default;
-  enum class ReadResult { Ok, Missing, Failed };
+  enum class ReadResult { Ok, Missing, Failed, NotAFile };
+  // Reads a regular file; anything else (a FIFO, a device) is not opened
+  // for long enough to block or to change it.
   virtual ReadResult Read(const std::string& path, std::string& content);
+  // What a path names, links followed. Unknown when that cannot be told
+  // (errno says why).
+  enum class Kind { Missing, File, Directory, Device, Fifo, Socket, LinkLoop, Unknown };
+  virtual Kind KindOf(const std::string& path);
+  // The target of a symbolic link as written in it; false when `path` is no link.
+  virtual bool ReadLink(const std::string& path, std::string& target);
   virtual bool Exists(const std::string& path);
   virtual bool MakeDirectories(const std::string& dir);
   // Writing a new file: open (create; never an existing name, never through
@@ -41,6 +49,11 @@ bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::s
 
 // The directory part of a path: "" for a bare name, "/" for one at the root.
 std::string DirectoryOf(const std::string& path);
+
+// The path a chain of symbolic links ends at (the path itself when it is no
+// link), relative targets taken from the link's directory; the last link
+// when the chain goes on for too long (a loop).
+std::string FollowLinks(FileLayer& files, const std::string& path);
 
 // Removes the temporary files of writes to `path` that never finished (the
 // process was killed between creating one and renaming it). Only for the

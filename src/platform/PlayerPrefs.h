@@ -55,6 +55,10 @@ std::string PrefsToText(const PrefMap& values);
 // One store per file: it holds a lock on "<file>.lock" for as long as it
 // lives (the system drops it when the process ends, however it ends), and a
 // second store on the same file is refused and touches nothing.
+//
+// The path names a regular file or nothing yet. A symbolic link is followed
+// and its target written; a directory, a device or a FIFO is refused and
+// left as it is.
 class FilePrefs : public MemoryPrefs {
  public:
   explicit FilePrefs(std::string path, std::shared_ptr<FileLayer> files = std::make_shared<FileLayer>());
@@ -63,7 +67,7 @@ class FilePrefs : public MemoryPrefs {
   FilePrefs& operator=(const FilePrefs&) = delete;
 
   // Why this store cannot be used at all (the game does not start on it).
-  enum class Refusal { None, InUse };
+  enum class Refusal { None, InUse, NotAFile };
   Refusal refusal() const { return refusal_; }
   // One line saying why, for the refusal.
   const std::string& refusalReason() const { return refusalReason_; }
@@ -78,8 +82,10 @@ class FilePrefs : public MemoryPrefs {
 
  private:
   void Load();
+  void Refuse(Refusal why, const std::string& reason);
   void WriteThrough();
-  std::string path_;
+  std::string path_;  // as given, for messages
+  std::string file_;  // where it leads, links followed: the file read and written
   std::shared_ptr<FileLayer> files_;
   bool failing_ = false;
   bool writable_ = true;  // false when an unreadable file could not be set aside

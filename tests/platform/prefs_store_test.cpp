@@ -1,8 +1,11 @@
 // The preference file as one game's store: writes only when the values
-// change, no temporary file left behind, one game at a time.
+// change, no temporary file left behind, one game at a time, and only ever
+// a regular file.
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/Runner.h"
 #include "platform/PlayerPrefs.h"
@@ -207,6 +211,88 @@ TEST_F(PrefsStore, TheLockEndsWithTheProcessThatHeldItHoweverItEnds) {
   int status = 0;
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
   EXPECT_EQ(FilePrefs(path).refusal(), FilePrefs::Refusal::None);
+}
+
+enum class Thing { Directory, Fifo, Device, LinkLoop };
+
+struct NotAFileCase {
+  const char* name;
+  Thing thing;
+  const char* says;
+  friend void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NotAFile : public PrefsStore, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFile, IsRefusedInOneLineWithStatusTwoAndLeftAsItIs) {
+  switch (GetParam().thing) {
+    case Thing::Directory:  // --prefs given the data folder itself
+      fs::create_directory(path);
+      WriteRaw(path + "/prefs.json", "{\"lives\":3}");
+      break;
+    case Thing::Fifo:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      break;
+    case Thing::Device:  // a null device of its own, so that nothing shared is at risk
+      if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "making a device needs root";
+      break;
+    case Thing::LinkLoop:
+      fs::create_symlink("prefs.json", path);
+      break;
+  }
+  const std::vector<std::string> before = Entries();
+  // A game that opened the FIFO to read it would wait here for a writer: one
+  // comes (and goes at once), so that such a game fails instead of hanging.
+  std::thread writer;
+  if (GetParam().thing == Thing::Fifo) {
+    writer = std::thread([p = path] {
+      const int fd = ::open(p.c_str(), O_WRONLY);
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  std::string err;
+  const int status = Tilefall({"--headless", "--frames", "10", "--report", "-"}, "", &err);
+  if (writer.joinable()) {
+    const int unblock = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer go if nobody read
+    writer.join();
+    if (unblock >= 0) ::close(unblock);
+  }
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(err, "tilefall: the preference path " + path + " is " + GetParam().says +
+                     ", not a file; nothing was changed (give --prefs a file name)\n");
+  EXPECT_EQ(Entries(), before);
+  switch (GetParam().thing) {
+    case Thing::Directory: EXPECT_EQ(ReadRaw(path + "/prefs.json"), "{\"lives\":3}"); break;
+    case Thing::Fifo: EXPECT_TRUE(fs::is_fifo(path)); break;
+    case Thing::Device: EXPECT_TRUE(fs::is_character_file(path)); break;
+    case Thing::LinkLoop: EXPECT_TRUE(fs::is_symlink(path)); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, NotAFile,
+                         ::testing::Values(NotAFileCase{"Directory", Thing::Directory, "a directory"},
+                                           NotAFileCase{"Fifo", Thing::Fifo, "a FIFO"},
+                                           NotAFileCase{"Device", Thing::Device, "a device"},
+                                           NotAFileCase{"LinkLoop", Thing::LinkLoop, "a loop of symbolic links"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PrefsStore, ALinkIsFollowedAndItsTargetWritten) {
+  fs::create_directory(dir / "real");
+  const std::string target = (dir / "real" / "prefs.json").string();
+  WriteRaw(target, "{\"musicAudio\":0}");
+  fs::create_symlink("real/prefs.json", path);  // relative, as `ln -s` makes it
+  ASSERT_EQ(Tilefall({"--headless", "--frames", "10"}, ""), 0);
+  EXPECT_TRUE(fs::is_symlink(path));
+  const PrefMap stored = ParsePrefsText(ReadRaw(target)).value();
+  EXPECT_EQ(std::get<int>(stored.at("musicAudio")), 0);  // read through the link
+  EXPECT_EQ(std::get<int>(stored.at("GameDataInitialized")), 1);  // and written to its target
+  EXPECT_THAT(Entries(), ::testing::ElementsAre("prefs.json", "real"));
+
+  // A link to a file not made yet: the file is made where it points.
+  fs::remove(target);
+  ASSERT_EQ(Tilefall({"--headless", "--frames", "10"}, ""), 0);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_TRUE(fs::is_regular_file(target));
 }
 
 }  // namespace
