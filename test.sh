@@ -12,7 +12,7 @@ for preset in asan release fuzz; do
 done
 ctest --preset asan -j "$jobs"
 ctest --preset release -j "$jobs" -L "smoke|long"
-for target in game_data store_items gifts_map day_month prefs_file; do
+for target in game_data store_items gifts_map day_month prefs_file script command_line; do
   out=$(build/fuzz/fuzz/fuzz_"$target" -runs=20000 -max_len=1024 -timeout=5 \
         -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "tests/fuzz/corpus/$target" 2>&1) ||
     { echo "$out"; echo "fuzz_$target failed"; exit 1; }
