@@ -137,6 +137,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown option '" + Printable(a) + "'"};
     }
   }
+  // Nothing would end it: the bot plays on for ever.
+  if (o.headless && o.autoplay && !o.seconds && !o.frames && !o.scriptPath) {
+    return {std::nullopt, "option --autoplay in a headless run needs --seconds, --frames or a script to end it"};
+  }
   return {o, ""};
 }
 

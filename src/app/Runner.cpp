@@ -55,7 +55,6 @@ class ScriptRunner {
 
   bool Finished() const { return pc_ >= commands_.size() && followUps_.empty(); }
   bool QuitRequested() const { return quit_; }
-  bool Autoplaying() const { return autoplay_; }
 
   // Runs the commands due before this frame (until a wait that is not over).
   void BeforeFrame() {
@@ -329,8 +328,9 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
       // A screenshot asked for just before "quit" is still taken.
       const bool quitting = script.QuitRequested();
       if (quitting && !script.HasScreenshotRequest()) break;
-      // A headless run ends with its script; a window stays until closed.
-      if (!window && limit < 0 && script.Finished() && !script.Autoplaying()) break;
+      // A headless run ends with its script, the bot playing or not; a window
+      // stays until closed.
+      if (!window && limit < 0 && script.Finished()) break;
       engine.RunFrame();
       if (window) {
         // Frames are read back before they are shown.
