@@ -113,6 +113,15 @@ std::string ItemOwned(Component& c, const std::string& arg) {
   return "";
 }
 
+// The store's question (after BUY) is on the screen: its YES and NO controls.
+std::string QuestionShown(Component& c, const std::string& arg) {
+  if (!arg.empty()) return TakesNone(c, arg);
+  const auto& store = static_cast<StoreController&>(c);
+  const Animator::State* state = store.modalBuyAnimator ? store.modalBuyAnimator->CurrentState() : nullptr;
+  if (state && (state->name == "In" || state->name == "Open")) return "";
+  return "the store asks no question now (BuyItem or BuyLife asks it, when the player can pay)";
+}
+
 template <class T>
 void On(const char* cls, const char* op, void (T::*method)(const std::string&), Refuses refuses) {
   Operations::Register(
@@ -138,8 +147,8 @@ void RegisterGameOperations() {
   On("HorizontalSelector", "UpdateUI", &HorizontalSelector::UpdateUI);
   On("StoreController", "BuyItem", &StoreController::BuyItem, ItemForSale);
   On("StoreController", "BuyLife", &StoreController::BuyLife);
-  On("StoreController", "BuyYes", &StoreController::BuyYes);
-  On("StoreController", "BuyNo", &StoreController::BuyNo);
+  On("StoreController", "BuyYes", &StoreController::BuyYes, QuestionShown);
+  On("StoreController", "BuyNo", &StoreController::BuyNo, QuestionShown);
   On("StoreController", "UseItem", &StoreController::UseItem, ItemOwned);
   On("GiftController", "EnableDailyGifts", &GiftController::EnableDailyGifts);
   On("GiftController", "DisableDailyGifts", &GiftController::DisableDailyGifts);

@@ -79,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"BuyWhatIsOwned", kStore, "call StoreController.BuyItem",
                  "call StoreController.BuyItem: no item for sale here: CUBE is already bought"},
         CallCase{"PutOnWhatIsNotOwned", kStore + Forward(1), "call StoreController.UseItem",
-                 "call StoreController.UseItem: CHICKEN is not the player's to put on"}),
+                 "call StoreController.UseItem: CHICKEN is not the player's to put on"},
+        // No rubies: BUY asks nothing, so there is no YES to say.
+        CallCase{"YesToNoQuestion", kStore + "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\nwait 0.5\n",
+                 "call StoreController.BuyYes",
+                 "call StoreController.BuyYes: the store asks no question now (BuyItem or BuyLife asks it, when the player "
+                 "can pay)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
