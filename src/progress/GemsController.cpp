@@ -56,7 +56,8 @@ void GemsController::UpdateGems(const UpdateGemsData& data) {
 
 void GemsController::LifeItemChange(int delta) {
   gameData.lifeAmount = Saturated(gameData.lifeAmount, delta);
-  GameData::SaveSoon(Time::realtimeSinceStartup());
+  // A life bought or spent on a continue is stored with the change.
+  GameData::SaveValues();
 }
 
 }  // namespace tf

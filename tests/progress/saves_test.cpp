@@ -1,11 +1,13 @@
 // When the progress record reaches storage during play: a run's gems within
-// the second, without a write for every gem.
+// the second, without a write for every gem; a life with its change.
 #include <gmock/gmock.h>
 
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "foundation/StoreEvents.h"
 #include "progress/GemsController.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -63,6 +65,17 @@ TEST_F(PacedSaves, ARunsGemsAreStoredWithinTheSecondAndAtMostOnceASecond) {
   EXPECT_GT(checked, 80 * perSecond);
   // Paced: about one write a second at most, however many gems came.
   EXPECT_LE(counting->recordWrites - writesBefore, 91);
+}
+
+class LifeSaves : public EngineTest {};
+
+TEST_F(LifeSaves, ALifeSpentIsStoredAtOnceEvenRightAfterAPacedGem) {
+  PlayerPrefs::SetInt(GameData::INITIALIZED_KEY, 1);
+  PlayerPrefs::SetString(GameData::KEY, R"({"skinIndex":0,"maxScore":0,"lifeAmount":2,"jewelsAmount":[5,0]})");
+  GemsController::Create();
+  StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(1, 0));  // a gem: written, the next paced write a second away
+  StoreEvents::LifeItemEvent.Invoke(-1);                      // a continue, in the same frame
+  EXPECT_EQ(PlayerPrefs::GetString(GameData::KEY), R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[6,0]})");
 }
 
 }  // namespace
