@@ -12,9 +12,14 @@ for preset in asan release fuzz; do
 done
 ctest --preset asan -j "$jobs"
 ctest --preset release -j "$jobs" -L "smoke|long"
+# New inputs go to a scratch folder (libFuzzer writes them to the first one
+# given), so that the kept corpus changes only through scripts/fuzz.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 for target in game_data store_items gifts_map day_month prefs_file script command_line; do
+  mkdir -p "$scratch/$target"
   out=$(build/fuzz/fuzz/fuzz_"$target" -runs=20000 -max_len=1024 -timeout=5 \
-        -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "tests/fuzz/corpus/$target" 2>&1) ||
+        -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "$scratch/$target" "tests/fuzz/corpus/$target" 2>&1) ||
     { echo "$out"; echo "fuzz_$target failed"; exit 1; }
   echo "fuzz_$target: $(echo "$out" | tail -1)"
 done
