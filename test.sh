@@ -18,10 +18,11 @@ ctest --preset release -j "$jobs" -L "smoke|long"
 ctest --preset aarch64
 ctest --preset web -j "$jobs"
 scripts/web-tests
-# New inputs a fuzzer finds go to a scratch folder, not into the kept corpus.
+# New inputs go to a scratch folder (libFuzzer writes them to the first one
+# given), so that the kept corpus changes only through scripts/fuzz.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in game_data store_items gifts_map day_month prefs_file; do
+for target in game_data store_items gifts_map day_month prefs_file script command_line; do
   mkdir -p "$scratch/$target"
   out=$(build/fuzz/fuzz/fuzz_"$target" -runs=20000 -max_len=1024 -timeout=5 \
         -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "$scratch/$target" "tests/fuzz/corpus/$target" 2>&1) ||

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/Script.h"
 #include "platform/LocalClock.h"
 
 namespace tf::app {
@@ -11,14 +12,14 @@ namespace tf::app {
 const char* Usage() {
   return "usage: tilefall [OPTIONS]\n"
          "  --headless             no window and no sound device; fixed time step, as fast as possible\n"
-         "  --dt S                 fixed time step in seconds (default 1/60)\n"
+         "  --dt S                 fixed time step in seconds, from 0.0001 to 1 (default 1/60)\n"
          "  --seed N               seed of the shared random generator (default: from the clock)\n"
          "  --prefs FILE           preference file (default: $XDG_DATA_HOME/tilefall/prefs.json)\n"
          "  --date YYYY-MM-DDTHH:MM:SS  start the local clock at that date and time\n"
          "  --script FILE          run the commands of FILE ('-' for standard input)\n"
          "  --autoplay             the bot plays\n"
-         "  --seconds S            end after S seconds of game time\n"
-         "  --frames N             end after N frames\n"
+         "  --seconds S            end after S seconds of game time (at most 10000000)\n"
+         "  --frames N             end after N frames (at most 1000000000)\n"
          "  --report FILE          at the end write the state as JSON to FILE ('-' for standard output)\n"
          "  --size WxH             window size in pixels (default 540x960)\n"
          "  --screenshot FILE      at the end write the last frame as PNG\n"
@@ -32,7 +33,7 @@ bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtod(text.c_str(), &end);
-  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 bool ParseInteger(const std::string& text, long long& out) {
@@ -40,19 +41,20 @@ bool ParseInteger(const std::string& text, long long& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtoll(text.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
+  return errno == 0 && end == text.c_str() + text.size();
 }
 
 bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  // Digits first: strtoull would take " -1" as a huge number.
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
   char* end = nullptr;
   errno = 0;
   out = std::strtoull(text.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
+  return errno == 0 && end == text.c_str() + text.size();
 }
 
 std::string Bad(const std::string& option, const std::string& value, const std::string& expected) {
-  return "option " + option + ": '" + value + "' is not " + expected;
+  return "option " + option + ": '" + Printable(value) + "' is not " + expected;
 }
 
 }  // namespace
@@ -78,7 +80,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--dt") {
       if (!value(v)) return missing();
       double d = 0;
-      if (!ParseNumber(v, d) || d <= 0 || d > 1) return {std::nullopt, Bad(a, v, "a time step in seconds above 0 and at most 1")};
+      if (!ParseNumber(v, d) || d < MIN_TIME_STEP || d > MAX_TIME_STEP) {
+        return {std::nullopt, Bad(a, v, "a time step in seconds from 0.0001 to 1")};
+      }
       o.dt = d;
     } else if (a == "--seed") {
       if (!value(v)) return missing();
@@ -100,12 +104,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (!value(v)) return missing();
       double d = 0;
-      if (!ParseNumber(v, d) || d <= 0 || d > 1e7) return {std::nullopt, Bad(a, v, "a number of seconds above 0")};
+      if (!ParseNumber(v, d) || d <= 0 || d > MAX_SECONDS) {
+        return {std::nullopt, Bad(a, v, "a number of seconds above 0 and at most 10000000")};
+      }
       o.seconds = d;
     } else if (a == "--frames") {
       if (!value(v)) return missing();
       long long n = 0;
-      if (!ParseInteger(v, n) || n <= 0 || n > 1000000000LL) return {std::nullopt, Bad(a, v, "a number of frames above 0")};
+      if (!ParseInteger(v, n) || n <= 0 || n > MAX_FRAMES) {
+        return {std::nullopt, Bad(a, v, "a whole number of frames from 1 to 1000000000")};
+      }
       o.frames = static_cast<long>(n);
     } else if (a == "--report") {
       if (!value(v)) return missing();
@@ -126,8 +134,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
       o.screenshotPath = v;
     } else {
-      return {std::nullopt, "unknown option '" + a + "'"};
+      return {std::nullopt, "unknown option '" + Printable(a) + "'"};
     }
+  }
+  // Nothing would end it: the bot plays on for ever.
+  if (o.headless && o.autoplay && !o.seconds && !o.frames && !o.scriptPath) {
+    return {std::nullopt, "option --autoplay in a headless run needs --seconds, --frames or a script to end it"};
   }
   return {o, ""};
 }

@@ -67,7 +67,14 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   HostServices host;
   host.backend = &headless;
   host.urlOpener = std::make_shared<RecordingUrlOpener>();
-  host.prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
+  // The store of an earlier game of this process lets go of its file first.
+  PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
+  auto prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
+  if (prefs->refusal() != FilePrefs::Refusal::None) {
+    err << "tilefall: " << prefs->refusalReason() << "\n";
+    return prefs->refusal() == FilePrefs::Refusal::NotAFile ? 2 : 1;
+  }
+  host.prefs = std::move(prefs);
   if (!o.headless) {
     // A scripted window run keeps the fixed step too (unless --dt says
     // otherwise), so that its waits mean game time whatever the machine's load.

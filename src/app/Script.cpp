@@ -11,29 +11,66 @@ namespace tf::app {
 
 namespace {
 
+// The characters a line's words are split at, as in the C locale.
+const char* const SPACE = " \t\n\v\f\r";
+
+// A finite number that is the whole of `s`.
 bool Number(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return errno == 0 && *end == '\0' && std::isfinite(out);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
+  for (size_t b = line.find_first_not_of(SPACE); b != std::string::npos; b = line.find_first_not_of(SPACE, b)) {
+    const size_t e = line.find_first_of(SPACE, b);
+    w.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+    b = e;
+  }
   return w;
 }
 
 std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
+  const auto b = s.find_first_not_of(SPACE);
   if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r");
+  const auto e = s.find_last_not_of(SPACE);
   return s.substr(b, e - b + 1);
 }
 
+std::string Limit(double v) {
+  std::ostringstream o;
+  o.precision(15);
+  o << v;
+  return o.str();
+}
+
+bool Pixel(const std::string& s, float& out) {
+  double v = 0;
+  if (!Number(s, v) || std::fabs(v) > MAX_PIXEL) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
 }  // namespace
+
+std::string Printable(const std::string& text) {
+  static const char* const hex = "0123456789abcdef";
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
 
 ScriptParse ParseScript(const std::string& text) {
   ScriptParse result;
@@ -50,22 +87,27 @@ ScriptParse ParseScript(const std::string& text) {
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
     const std::string& name = w[0];
     Command c{};
     c.line = lineNo;
     auto args = [&](size_t n) { return w.size() == n + 1; };
     if (name == "wait") {
       c.kind = CommandKind::Wait;
-      if (!args(1) || !Number(w[1], c.seconds) || c.seconds < 0) return fail("wait needs a number of seconds (0 or more)");
+      if (!args(1) || !Number(w[1], c.seconds) || c.seconds < 0 || c.seconds > MAX_SECONDS) {
+        return fail("wait needs a number of seconds from 0 to " + Limit(MAX_SECONDS));
+      }
     } else if (name == "wait-until") {
       c.kind = CommandKind::WaitUntil;
       c.seconds = 60;
       if (w.size() < 2 || w.size() > 3) return fail("wait-until needs a state (Waiting, Alive, Jumping, Dead) and may take seconds");
       c.text = w[1];
       if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead") {
-        return fail("unknown player state '" + c.text + "' (Waiting, Alive, Jumping or Dead)");
+        return fail("unknown player state '" + Printable(c.text) + "' (Waiting, Alive, Jumping or Dead)");
       }
-      if (w.size() == 3 && (!Number(w[2], c.seconds) || c.seconds <= 0)) return fail("wait-until's time limit must be a number of seconds above 0");
+      if (w.size() == 3 && (!Number(w[2], c.seconds) || c.seconds <= 0 || c.seconds > MAX_SECONDS)) {
+        return fail("wait-until's time limit must be a number of seconds above 0 and at most " + Limit(MAX_SECONDS));
+      }
     } else if (name == "tap" || name == "jump" || name == "pause" || name == "resume" || name == "quit" || name == "state") {
       if (!args(0)) return fail(name + " takes no arguments");
       c.kind = name == "tap"      ? CommandKind::Tap
@@ -89,22 +131,21 @@ ScriptParse ParseScript(const std::string& text) {
       } else if (p == "cancelled") {
         c.phase = TouchPhase::Canceled;
       } else {
-        return fail("unknown touch phase '" + p + "' (began, moved, stationary, ended, cancelled)");
+        return fail("unknown touch phase '" + Printable(p) + "' (began, moved, stationary, ended, cancelled)");
       }
-      double x = 0, y = 0;
-      if (!Number(w[2], x) || !Number(w[3], y)) return fail("touch position must be two numbers of pixels");
-      c.x = static_cast<float>(x);
-      c.y = static_cast<float>(y);
+      if (!Pixel(w[2], c.x) || !Pixel(w[3], c.y)) {
+        return fail("touch position must be two numbers of pixels from -" + Limit(MAX_PIXEL) + " to " + Limit(MAX_PIXEL));
+      }
     } else if (name == "mouse") {
       c.kind = CommandKind::Mouse;
       if (!args(1) || (w[1] != "left" && w[1] != "right")) return fail("mouse needs a button: left or right");
       c.button = w[1] == "left" ? 0 : 1;
     } else if (name == "click") {
       c.kind = CommandKind::Click;
-      double x = 0, y = 0;
-      if (!args(2) || !Number(w[1], x) || !Number(w[2], y)) return fail("click needs a position: click X Y");
-      c.x = static_cast<float>(x);
-      c.y = static_cast<float>(y);
+      if (!args(2) || !Pixel(w[1], c.x) || !Pixel(w[2], c.y)) {
+        return fail("click needs a position in pixels, each from -" + Limit(MAX_PIXEL) + " to " + Limit(MAX_PIXEL) +
+                    ": click X Y");
+      }
     } else if (name == "call") {
       c.kind = CommandKind::Call;
       if (w.size() < 2 || w[1].find('.') == std::string::npos || w[1].front() == '.' || w[1].back() == '.') {
@@ -132,7 +173,7 @@ ScriptParse ParseScript(const std::string& text) {
       if (!args(1)) return fail("screenshot needs a file name");
       c.text = w[1];
     } else {
-      return fail("unknown command '" + name + "'");
+      return fail("unknown command '" + Printable(name) + "'");
     }
     result.commands.push_back(c);
   }

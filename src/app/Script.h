@@ -42,11 +42,23 @@ struct Command {
   bool on = false;        // autoplay
 };
 
+// The limits of the numbers a script or the command line gives: a run
+// of game time, a time step, a run in frames, a pixel position.
+constexpr double MAX_SECONDS = 1e7;  // about 115 days
+constexpr double MIN_TIME_STEP = 1e-4;
+constexpr double MAX_TIME_STEP = 1;
+constexpr long MAX_FRAMES = 1000000000;
+constexpr double MAX_PIXEL = 1e6;  // either way from the screen's corner
+
 struct ScriptParse {
   std::vector<Command> commands;
   std::optional<std::string> error;  // "script:LINE: message"
 };
 
 ScriptParse ParseScript(const std::string& text);
+
+// A text from outside as it can be quoted in a one-line message: control
+// characters (a line break among them) written as \xNN.
+std::string Printable(const std::string& text);
 
 }  // namespace tf::app

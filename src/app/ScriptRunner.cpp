@@ -118,11 +118,11 @@ void ScriptRunner::Execute(const Command& c) {
       if (!op) throw ScriptStop{"script:" + std::to_string(c.line) + ": no operation " + c.text};
       Component* target = Operations::FirstActive(op->className);
       if (!target) throw ScriptStop{"script:" + std::to_string(c.line) + ": no active " + op->className + " for " + c.text};
-      try {
-        op->run(*target, c.argument);
-      } catch (const std::invalid_argument& e) {
-        throw ScriptStop{"script:" + std::to_string(c.line) + ": call " + c.text + ": " + e.what()};
+      if (const std::string why = Operations::Refusal(*op, *target, c.argument); !why.empty()) {
+        const std::string arg = c.argument.empty() ? "" : " " + Printable(c.argument);
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": call " + c.text + arg + ": " + why};
       }
+      op->run(*target, c.argument);
       break;
     }
     case CommandKind::Pause:

@@ -32,7 +32,6 @@ class ScriptRunner {
 
   bool Finished() const { return pc_ >= commands_.size() && followUps_.empty(); }
   bool QuitRequested() const { return quit_; }
-  bool Autoplaying() const { return autoplay_; }
 
   // Runs the commands due before this frame (until a wait that is not over);
   // throws ScriptStop when the script cannot go on.

@@ -112,8 +112,9 @@ bool Session::Step() {
     // A screenshot asked for just before "quit" is still taken.
     const bool quitting = script_.QuitRequested();
     if (quitting && !script_.HasScreenshotRequest()) return End();
-    // A headless run ends with its script; a window stays until closed.
-    if (!host.HasWindow() && limit_ < 0 && script_.Finished() && !script_.Autoplaying()) return End();
+    // A headless run ends with its script, the bot playing or not; a window
+    // stays until closed.
+    if (!host.HasWindow() && limit_ < 0 && script_.Finished()) return End();
     engine_->RunFrame();
     ++frame_;
     if (host.HasWindow()) {
@@ -150,6 +151,8 @@ int Session::Finish() {
     status_ = 1;
   }
   if (options_.reportPath && !WriteReport(*options_.reportPath, out_, err_)) status_ = 1;
+  // The game is over: its file is free for the next one.
+  PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>(PlayerPrefs::Store().Values()));
   return status_;
 }
 

@@ -10,6 +10,7 @@
 #include "interface/ParticlesHandler.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "player/CameraShake.h"
 #include "progress/GameData.h"
 #include "progress/GemsController.h"
@@ -36,6 +37,8 @@ void GameController::Awake() {
 void GameController::ConfigureServices() {
   for (const auto& make : beansList) make();
 }
+
+void GameController::Update() { GameData::SaveIfDue(Time::realtimeSinceStartup()); }
 
 void GameController::GameStarted() {
   // A start while the player is dead (no restart since the death) starts

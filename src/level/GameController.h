@@ -1,7 +1,7 @@
 // Drives a run: the score tick (which raises the speed), the background
 // theme change and the random hardcore mode, as routines that run while the
-// player lives; saves the progress on pause, resume and quit, and at the
-// end of every run.
+// player lives; saves the progress on pause, resume and quit, at the end of
+// every run, and within a second of a change the wallet held back.
 #pragma once
 
 #include <functional>
@@ -30,6 +30,7 @@ class GameController : public Behaviour {
 
   void Awake() override;
   void Start() override { ConfigureServices(); }
+  void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 

@@ -1,5 +1,6 @@
 #include "platform/PlayerPrefs.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -41,10 +42,63 @@ FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files) : path_
   Load();
 }
 
+FilePrefs::~FilePrefs() {
+  if (lock_ >= 0) files_->Unlock(lock_);
+}
+
+void FilePrefs::Refuse(Refusal why, const std::string& reason) {
+  refusal_ = why;
+  refusalReason_ = reason;
+  writable_ = false;
+}
+
+namespace {
+const char* KindName(FileLayer::Kind kind) {
+  switch (kind) {
+    case FileLayer::Kind::Directory: return "a directory";
+    case FileLayer::Kind::Device: return "a device";
+    case FileLayer::Kind::Fifo: return "a FIFO";
+    case FileLayer::Kind::Socket: return "a socket";
+    case FileLayer::Kind::LinkLoop: return "a loop of symbolic links";
+    default: return "not a regular file";
+  }
+}
+}  // namespace
+
 void FilePrefs::Load() {
+  stored_ = PrefsToText(values_);
+  file_ = FollowLinks(*files_, path_);
+  // Only a regular file is ever read, set aside or replaced.
+  const FileLayer::Kind kind = files_->KindOf(file_);
+  if (kind != FileLayer::Kind::File && kind != FileLayer::Kind::Missing && kind != FileLayer::Kind::Unknown) {
+    Refuse(Refusal::NotAFile, "the preference path " + path_ + " is " + KindName(kind) +
+                                  ", not a file; nothing was changed (give --prefs a file name)");
+    return;
+  }
+  const std::string lockPath = file_ + ".lock";
+  const bool folder = files_->MakeDirectories(DirectoryOf(file_));
+  if (folder) lock_ = files_->Lock(lockPath);
+  if (folder && lock_ < 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+    Refuse(Refusal::InUse, "the preferences " + path_ + " are in use by another tilefall (it holds " + lockPath +
+                               "); only one game at a time can run on them");
+    return;
+  }
+  if (lock_ < 0) {
+    // Without the lock another game could be writing the same file.
+    std::cerr << "tilefall: cannot lock preferences " << path_ << " (" << files_->LastError()
+              << "); running with preferences in memory only\n";
+    writable_ = false;
+  } else {
+    RemoveStaleTemporaries(*files_, file_);
+  }
   std::string text;
-  switch (files_->Read(path_, text)) {
+  switch (files_->Read(file_, text)) {
     case FileLayer::ReadResult::Missing:
+      return;
+    case FileLayer::ReadResult::NotAFile:  // put there since it was looked at
+      if (lock_ >= 0) files_->Unlock(lock_);
+      lock_ = -1;
+      Refuse(Refusal::NotAFile, "the preference path " + path_ + " is not a regular file; nothing was changed");
       return;
     case FileLayer::ReadResult::Failed:
       // Never overwrite what could not be read.
@@ -57,11 +111,16 @@ void FilePrefs::Load() {
   }
   if (auto parsed = ParsePrefsText(text)) {
     values_ = std::move(*parsed);
+    stored_ = PrefsToText(values_);
     return;
   }
-  std::string aside = path_ + ".unreadable";
-  for (int n = 2; files_->Exists(aside); ++n) aside = path_ + "." + std::to_string(n) + ".unreadable";
-  if (files_->Rename(path_, aside)) {
+  if (!writable_) {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable; starting with empty preferences in memory only\n";
+    return;
+  }
+  std::string aside = file_ + ".unreadable";
+  for (int n = 2; files_->Exists(aside); ++n) aside = file_ + "." + std::to_string(n) + ".unreadable";
+  if (files_->Rename(file_, aside)) {
     std::cerr << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
               << ", starting with empty preferences\n";
   } else {
@@ -78,9 +137,13 @@ void FilePrefs::WriteThrough() {
     return;
   }
   pending_ = false;
-  const auto slash = path_.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash);
-  const bool ok = files_->MakeDirectories(dir) && WriteFileAtomically(*files_, path_, PrefsToText(values_));
+  std::string text = PrefsToText(values_);
+  if (text == stored_) {
+    failing_ = false;  // the file already holds these values
+    return;
+  }
+  const bool ok = files_->MakeDirectories(DirectoryOf(file_)) && WriteFileAtomically(*files_, file_, text);
+  if (ok) stored_ = std::move(text);
   if (!ok && !failing_) {
     std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
               << "); keeping them in memory and trying again at the next change\n";

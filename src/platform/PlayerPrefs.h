@@ -46,13 +46,32 @@ class MemoryPrefs : public PrefsStore {
 std::optional<PrefMap> ParsePrefsText(const std::string& text);
 std::string PrefsToText(const PrefMap& values);
 
-// One JSON file, rewritten atomically at every change. A file that is not a
-// preference file is set aside under a name ending in ".unreadable" and the
-// store starts empty. When the file cannot be written the values stay in
-// memory and the write is tried again at the next change.
+// One JSON file, rewritten atomically at every change (a change that leaves
+// the values as they are writes nothing). A file that is not a preference
+// file is set aside under a name ending in ".unreadable" and the store starts
+// empty. When the file cannot be written the values stay in memory and the
+// write is tried again at the next change.
+//
+// One store per file: it holds a lock on "<file>.lock" for as long as it
+// lives (the system drops it when the process ends, however it ends), and a
+// second store on the same file is refused and touches nothing.
+//
+// The path names a regular file or nothing yet. A symbolic link is followed
+// and its target written; a directory, a device or a FIFO is refused and
+// left as it is.
 class FilePrefs : public MemoryPrefs {
  public:
   explicit FilePrefs(std::string path, std::shared_ptr<FileLayer> files = std::make_shared<FileLayer>());
+  ~FilePrefs() override;
+  FilePrefs(const FilePrefs&) = delete;
+  FilePrefs& operator=(const FilePrefs&) = delete;
+
+  // Why this store cannot be used at all (the game does not start on it).
+  enum class Refusal { None, InUse, NotAFile };
+  Refusal refusal() const { return refusal_; }
+  // One line saying why, for the refusal.
+  const std::string& refusalReason() const { return refusalReason_; }
+
   void Set(const std::string& key, PrefValue value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
@@ -63,13 +82,19 @@ class FilePrefs : public MemoryPrefs {
 
  private:
   void Load();
+  void Refuse(Refusal why, const std::string& reason);
   void WriteThrough();
-  std::string path_;
+  std::string path_;  // as given, for messages
+  std::string file_;  // where it leads, links followed: the file read and written
   std::shared_ptr<FileLayer> files_;
   bool failing_ = false;
   bool writable_ = true;  // false when an unreadable file could not be set aside
   int batchDepth_ = 0;
   bool pending_ = false;  // changed inside a batch, not yet written
+  std::string stored_;    // the values the file holds, as this store writes them
+  int lock_ = -1;
+  Refusal refusal_ = Refusal::None;
+  std::string refusalReason_;
 };
 
 // The default file: $XDG_DATA_HOME/tilefall/prefs.json, else

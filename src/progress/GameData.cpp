@@ -1,6 +1,7 @@
 #include "progress/GameData.h"
 
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonText.h"
@@ -11,6 +12,14 @@ namespace tf {
 namespace {
 // The shared record, made on first use.
 std::optional<GameData> instance;
+// A change SaveSoon held back, and when the last paced write was made.
+bool savePending = false;
+double lastPacedSave = -std::numeric_limits<double>::infinity();
+
+void PacedSave(double now) {
+  GameData::SaveValues();
+  lastPacedSave = now;
+}
 }  // namespace
 
 GameData& GameData::GetSerializedInstance() {
@@ -18,21 +27,56 @@ GameData& GameData::GetSerializedInstance() {
   return *instance;
 }
 
-void GameData::ResetForNewProcess() { instance.reset(); }
+void GameData::ResetForNewProcess() {
+  instance.reset();
+  savePending = false;
+  lastPacedSave = -std::numeric_limits<double>::infinity();
+}
 
 void GameData::SaveValues() {
+  savePending = false;
   if (instance) PlayerPrefs::SetString(KEY, instance->ToJson());
 }
+
+void GameData::SaveSoon(double now) {
+  if (now - lastPacedSave >= SAVE_INTERVAL) {
+    PacedSave(now);
+  } else {
+    savePending = true;
+  }
+}
+
+void GameData::SaveIfDue(double now) {
+  if (savePending && now - lastPacedSave >= SAVE_INTERVAL) PacedSave(now);
+}
+
+namespace {
+// A count below zero (a hand-edited file) is read as none, and said so.
+GameData WithSoundCounts(GameData d) {
+  std::string held;
+  auto sound = [&held](std::int32_t& count, const char* what) {
+    if (count >= 0) return;
+    held += std::string(held.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    count = 0;
+  };
+  sound(d.maxScore, "as the best score");
+  sound(d.lifeAmount, "lives");
+  sound(d.jewelsAmount[0], "diamonds");
+  sound(d.jewelsAmount[1], "rubies");
+  if (!held.empty()) std::cerr << "tilefall: the saved progress holds " << held << "; reading each as 0\n";
+  return d;
+}
+}  // namespace
 
 GameData GameData::GetInstance() {
   const std::string text = PlayerPrefs::GetString(KEY, "");
   if (PlayerPrefs::HasKey(INITIALIZED_KEY) && !text.empty()) {
-    if (auto parsed = FromJson(text)) return *parsed;
+    if (auto parsed = FromJson(text)) return WithSoundCounts(*parsed);
     // Not a record this game wrote: keep what is sound of it, and the text
     // itself until the next save replaces it, and say so.
     if (auto partly = ReadSoundMembers(text)) {
       std::cerr << "tilefall: the saved progress is partly unreadable; keeping what could be read\n";
-      return *partly;
+      return WithSoundCounts(*partly);
     }
     std::cerr << "tilefall: the saved progress is unreadable; starting with a fresh record\n";
   }

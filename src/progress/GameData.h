@@ -1,6 +1,7 @@
 // The player's saved progress: the equipped skin, the best score, the lives
 // and the two gem counts. One shared record per process, loaded from the
-// preference store on first use; written by SaveValues.
+// preference store on first use; written by SaveValues, and by SaveSoon at
+// most once a second while a run changes its counts.
 #pragma once
 
 #include <array>
@@ -23,6 +24,15 @@ class GameData {
   static GameData& GetSerializedInstance();
   // Writes the shared record under "GameData"; nothing before it exists.
   static void SaveValues();
+
+  // Paced writes while a run goes on, so that a crash loses at most the last
+  // second's gems. `now` is the engine's real time in seconds.
+  static constexpr double SAVE_INTERVAL = 1.0;
+  // The record changed: it is written at once when the last paced write is
+  // SAVE_INTERVAL or more ago, else by SaveIfDue once that much has passed.
+  static void SaveSoon(double now);
+  // Writes a change SaveSoon held back, once it is due (called every frame).
+  static void SaveIfDue(double now);
 
   // The stored text: {"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]}
   std::string ToJson() const;

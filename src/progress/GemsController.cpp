@@ -1,9 +1,23 @@
 #include "progress/GemsController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
+#include "platform/Time.h"
 
 namespace tf {
+
+namespace {
+// count + delta, held at the ends of the record's range instead of wrapping.
+std::int32_t Saturated(std::int32_t count, int delta) {
+  const std::int64_t sum = static_cast<std::int64_t>(count) + delta;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
 
 GemsController::GemsController() : gameData(GameData::GetSerializedInstance()) {
   currentGemsList.assign(GEMS_AMOUNT, 0);
@@ -33,14 +47,18 @@ void GemsController::Announce() {
 
 void GemsController::UpdateGems(const UpdateGemsData& data) {
   const auto i = static_cast<size_t>(data.gemIndex);
-  currentGemsList.at(i) += data.gemDelta;
+  currentGemsList.at(i) = Saturated(currentGemsList.at(i), data.gemDelta);
   gameData.jewelsAmount.at(i) = currentGemsList[i];
   Announce();
+  // A gem picked up in a run reaches storage within the second.
+  GameData::SaveSoon(Time::realtimeSinceStartup());
 }
 
 void GemsController::LifeItemChange(int delta) {
-  gameData.lifeAmount += delta;
-  // A life spent on a continue shows at once wherever lives are counted.
+  gameData.lifeAmount = Saturated(gameData.lifeAmount, delta);
+  // A life bought or spent on a continue is stored with the change, and shows
+  // at once wherever lives are counted.
+  GameData::SaveValues();
   InterfaceEvents::ItemsTextUpdate.Invoke(gameData.lifeAmount);
 }
 

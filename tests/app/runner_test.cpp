@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
     ::testing::Values(
         ScriptCase{"wait 1\n\nfly\n", "script:3: unknown command 'fly'"},
-        ScriptCase{"wait soon", "script:1: wait needs a number of seconds (0 or more)"},
+        ScriptCase{"wait soon", "script:1: wait needs a number of seconds from 0 to 10000000"},
         ScriptCase{"wait-until Flying", "script:1: unknown player state 'Flying' (Waiting, Alive, Jumping or Dead)"},
         ScriptCase{"touch pressed 1 2", "script:1: unknown touch phase 'pressed' (began, moved, stationary, ended, cancelled)"},
         ScriptCase{"touch began 1", "script:1: touch needs a phase and a position: touch PHASE X Y"},

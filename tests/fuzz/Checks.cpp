@@ -1,8 +1,11 @@
 #include "fuzz/Checks.h"
 
 #include <chrono>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/Options.h"
+#include "app/Script.h"
 #include "platform/PlayerPrefs.h"
 #include "progress/DayMonth.h"
 #include "progress/GameData.h"
@@ -94,12 +97,78 @@ std::string CheckPrefsFile(const std::string& text) {
   return "";
 }
 
+bool OneLine(const std::string& message) { return !message.empty() && message.find('\n') == std::string::npos; }
+
+bool WithinPixels(float v) { return std::isfinite(v) && std::fabs(v) <= app::MAX_PIXEL; }
+
+std::string CheckScript(const std::string& text) {
+  using app::CommandKind;
+  const app::ScriptParse p = app::ParseScript(text);
+  long lines = 1;
+  for (char c : text) lines += c == '\n';
+  if (p.error) {
+    if (!p.commands.empty()) return "kept commands of a script it refused";
+    const std::string& e = *p.error;
+    const size_t colon = e.find(':', 7);
+    if (e.rfind("script:", 0) != 0 || colon == std::string::npos || !OneLine(e)) return "not a one-line script:LINE: message: " + e;
+    const long line = std::strtol(e.c_str() + 7, nullptr, 10);
+    if (line < 1 || line > lines) return "names a line the script does not have: " + e;
+    return "";
+  }
+  int last = 0;
+  for (const app::Command& c : p.commands) {
+    if (c.line <= last || c.line > lines) return "a command out of the script's line order";
+    last = c.line;
+    switch (c.kind) {
+      case CommandKind::Wait:
+        if (!(c.seconds >= 0 && c.seconds <= app::MAX_SECONDS)) return "a wait past the limits";
+        break;
+      case CommandKind::WaitUntil:
+        if (!(c.seconds > 0 && c.seconds <= app::MAX_SECONDS)) return "a wait-until time limit past the limits";
+        if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead") return "an unknown state";
+        break;
+      case CommandKind::Touch:
+      case CommandKind::Click:
+        if (!WithinPixels(c.x) || !WithinPixels(c.y)) return "a position past the limits";
+        break;
+      case CommandKind::Platform:
+        if (&c != &p.commands.front()) return "a platform after the first command";
+        break;
+      case CommandKind::Call:
+        if (c.text.find('.') == std::string::npos || c.hasArgument != !c.argument.empty()) return "a call without Class.Operation";
+        break;
+      default:
+        break;
+    }
+  }
+  return "";
+}
+
+// The input is the arguments, each ended by a NUL.
+std::string CheckCommandLine(const std::string& text) {
+  std::vector<std::string> args;
+  size_t start = 0;
+  for (size_t nul = text.find('\0'); nul != std::string::npos; start = nul + 1, nul = text.find('\0', start)) {
+    args.push_back(text.substr(start, nul - start));
+  }
+  if (start < text.size()) args.push_back(text.substr(start));
+  const app::ParseResult r = app::ParseOptions(args);
+  if (!r.options) return OneLine(r.error) ? "" : "refused without one line saying why: " + r.error;
+  const app::Options& o = *r.options;
+  if (o.dt && !(*o.dt >= app::MIN_TIME_STEP && *o.dt <= app::MAX_TIME_STEP)) return "a time step past the limits";
+  if (o.seconds && !(*o.seconds > 0 && *o.seconds <= app::MAX_SECONDS)) return "a run past the limits";
+  if (o.frames && !(*o.frames >= 1 && *o.frames <= app::MAX_FRAMES)) return "a number of frames past the limits";
+  if (o.width < 16 || o.width > 16384 || o.height < 16 || o.height > 16384) return "a window size past the limits";
+  return "";
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {{"game_data", CheckGameData},   {"store_items", CheckStoreItems},
                                               {"gifts_map", CheckGiftsMap},   {"day_month", CheckDayMonth},
-                                              {"prefs_file", CheckPrefsFile}};
+                                              {"prefs_file", CheckPrefsFile}, {"script", CheckScript},
+                                              {"command_line", CheckCommandLine}};
   return targets;
 }
 

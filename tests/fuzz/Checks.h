@@ -1,6 +1,9 @@
 // What every reader of stored text must hold for any input: it never
 // crashes or hangs, and it accepts only what it would write back the same
-// way. Shared by the libFuzzer targets and the replay of their corpus.
+// way. The automation's readers (the script, the command line) never crash
+// or hang either, and accept only numbers within their limits, refusing the
+// rest in one line. Shared by the libFuzzer targets and the replay of their
+// corpus.
 #pragma once
 
 #include <string>
@@ -17,7 +20,8 @@ struct Target {
 };
 
 // The game's progress record, the store's statuses, the gift calendar's
-// statuses, its ddMM dates, and the preference file.
+// statuses, its ddMM dates, the preference file, and the automation's script
+// and command line.
 const std::vector<Target>& Targets();
 
 }  // namespace tf::fuzz

@@ -148,7 +148,9 @@ TEST_P(FailedWrite, LeavesTheOldFileAndRetriesAtTheNextChange) {
     err = capture.Text();
   }
   EXPECT_EQ(ReadRaw(path), before);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  for (const auto& e : fs::directory_iterator(dir)) {  // no temporary file left
+    EXPECT_THAT(e.path().filename().string(), ::testing::AnyOf("prefs.json", "prefs.json.lock"));
+  }
   EXPECT_TRUE(prefs.LastWriteFailed());
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
   EXPECT_EQ(std::get<int>(prefs.Values().at("lives")), 5);  // the game goes on with memory
@@ -156,8 +158,7 @@ TEST_P(FailedWrite, LeavesTheOldFileAndRetriesAtTheNextChange) {
   files->failAt = FailingFiles::Step::None;
   prefs.Set("sfxAudio", 1);
   EXPECT_FALSE(prefs.LastWriteFailed());
-  FilePrefs reread(path);
-  EXPECT_EQ(std::get<int>(reread.Values().at("lives")), 5);
+  EXPECT_EQ(std::get<int>(ParsePrefsText(ReadRaw(path)).value().at("lives")), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
