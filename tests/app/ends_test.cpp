@@ -11,6 +11,7 @@
 #include <sstream>
 
 
+#include "support/UnderNode.h"
 namespace tf::test {
 namespace {
 
@@ -41,6 +42,7 @@ class Ends : public ::testing::Test {
 };
 
 TEST_F(Ends, AHeadlessScriptThatLeavesTheBotPlayingEndsWithTheScript) {
+  TF_SKIP_UNDER_NODE("it starts the game as another process");
   std::ofstream(Path("script.txt")) << "wait 3.5\nautoplay on\nwait 2\n";
   // A game that went on for ever is stopped after a minute.
   const int status = Shell("timeout 60 " + std::string(TILEFALL_BIN_PATH) + " --headless --seed 3 --prefs " + Path("prefs.json") +
@@ -52,6 +54,7 @@ TEST_F(Ends, AHeadlessScriptThatLeavesTheBotPlayingEndsWithTheScript) {
 }
 
 TEST_F(Ends, TheBotAloneInAHeadlessRunNeedsAnEnd) {
+  TF_SKIP_UNDER_NODE("it starts the game as another process");
   const int status = Shell("timeout 60 " + std::string(TILEFALL_BIN_PATH) + " --headless --autoplay --prefs " + Path("prefs.json") +
                            " 2>" + Path("err.txt"));
   EXPECT_EQ(status, 2);
@@ -60,6 +63,7 @@ TEST_F(Ends, TheBotAloneInAHeadlessRunNeedsAnEnd) {
 }
 
 TEST_F(Ends, TheSetUpWritesItsProgressToStandardErrorOnly) {
+  TF_SKIP_UNDER_NODE("it starts the game as another process");
   // A new machine: nothing installed, the package lists to be refreshed.
   // Package tools that talk on standard output as apt does.
   fs::create_directories(dir / "bin");

@@ -19,6 +19,7 @@
 #include "app/Runner.h"
 #include "platform/PlayerPrefs.h"
 
+#include "support/UnderNode.h"
 namespace tf::test {
 namespace {
 
@@ -166,6 +167,7 @@ TEST_F(PrefsStore, EveryWriteUsesATemporaryNameOfItsOwnBesideTheFile) {
 }
 
 TEST_F(PrefsStore, ASecondGameOnTheSameStoreSaysSoInOneLineAndDoesNotStart) {
+  TF_SKIP_UNDER_NODE("the file lock and a second process belong to the desktop store; the page has localStorage");
   WriteRaw(path, "{\"GameDataInitialized\":1,\"lives\":2}");
   auto first = std::make_unique<FilePrefs>(path);
   const std::string before = ReadRaw(path);
@@ -191,6 +193,7 @@ TEST_F(PrefsStore, ASecondGameOnTheSameStoreSaysSoInOneLineAndDoesNotStart) {
 }
 
 TEST_F(PrefsStore, TheLockEndsWithTheProcessThatHeldItHoweverItEnds) {
+  TF_SKIP_UNDER_NODE("the file lock and a second process belong to the desktop store; the page has localStorage");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t holder = ::fork();
@@ -225,6 +228,7 @@ struct NotAFileCase {
 class NotAFile : public PrefsStore, public ::testing::WithParamInterface<NotAFileCase> {};
 
 TEST_P(NotAFile, IsRefusedInOneLineWithStatusTwoAndLeftAsItIs) {
+  TF_SKIP_UNDER_NODE("node has no FIFOs or devices to make");
   switch (GetParam().thing) {
     case Thing::Directory:  // --prefs given the data folder itself
       fs::create_directory(path);

@@ -14,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GemsController.h"
+#include "support/CerrCapture.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {
@@ -79,9 +80,9 @@ class StoredCounts : public Counts, public ::testing::WithParamInterface<StoredC
 
 TEST_P(StoredCounts, BelowZeroAreReadAsZeroWithOneLine) {
   Saved(GetParam().text);
-  ::testing::internal::CaptureStderr();
+  const CerrCapture capture;
   const GameData& d = GameData::GetSerializedInstance();
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = capture.Text();
   EXPECT_EQ(d.ToJson(), GetParam().read);
   EXPECT_EQ(err, GetParam().message);
 }
