@@ -11,6 +11,8 @@
 #include "app/Script.h"
 #include "platform/Application.h"
 
+#include "support/CaseNames.h"
+
 namespace tf::test {
 namespace {
 
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--seconds", "-3"}, "option --seconds: '-3' is not"},
                       UsageCase{{"--size", "540"}, "option --size: '540' is not"},
                       UsageCase{{"--date", "2026-02-30T00:00:00"}, "option --date: '2026-02-30T00:00:00' is not"},
-                      UsageCase{{"--headless", "--screenshot", "x.png"}, "option --screenshot needs a window"}));
+                      UsageCase{{"--headless", "--screenshot", "x.png"}, "option --screenshot needs a window"}), CaseNumbers());
 
 struct ScriptCase {
   const char* script;
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"date tomorrow", "script:1: date needs a date and time as YYYY-MM-DDTHH:MM:SS"},
         ScriptCase{"wait 1\nplatform Android", "script:2: platform must be the script's first command"},
         ScriptCase{"platform iOS", "script:1: platform needs Android or WebGL"},
-        ScriptCase{"tap now", "script:1: tap takes no arguments"}));
+        ScriptCase{"tap now", "script:1: tap takes no arguments"}), CaseNumbers());
 
 TEST_F(Runner, BadScriptStopsBeforeTheGameStarts) {
   const Outcome r = Tilefall({"--headless", "--report", "-"}, "state\nbogus\n");

@@ -6,6 +6,7 @@
 #include "foundation/MainAssets.h"
 #include "platform/Application.h"
 #include "platform/JavaBridge.h"
+#include "support/CaseNames.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OneShotCase{26, true, 0, {"createOneShot(40, 1)", "vibrate(effect 1)", "release(1)"}},
                       OneShotCase{28, true, 300, {"createOneShot(40, 255)", "vibrate(effect 1)", "release(1)"}},
                       OneShotCase{28, false, 0, {"createOneShot(40, 255)", "vibrate(effect 1)", "release(1)"}},
-                      OneShotCase{29, true, 90, {"createOneShot(40, 90)", "vibrate(effect 1)", "release(1)"}}));
+                      OneShotCase{29, true, 90, {"createOneShot(40, 90)", "vibrate(effect 1)", "release(1)"}}), CaseNumbers());
 
 TEST_F(Vibration, APatternHoldsTheVibratorUntilCancel) {
   FakeJava& java = OnAndroid(29, true);

@@ -10,6 +10,7 @@
 #include "progress/GiftController.h"
 #include "progress/GiftViews.h"
 #include "progress/StoreController.h"
+#include "support/CaseNames.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"2902", Day(2028, 2, 29), Day(2028, 2, 29)},
                       DateCase{"3104", Day(2026, 12, 23), std::nullopt}, DateCase{"0013", Day(2026, 12, 23), std::nullopt},
                       DateCase{"0000", Day(2026, 12, 23), std::nullopt}, DateCase{"1a04", Day(2026, 12, 23), std::nullopt},
-                      DateCase{"503", Day(2026, 12, 23), std::nullopt}, DateCase{" 0503", Day(2026, 12, 23), std::nullopt}));
+                      DateCase{"503", Day(2026, 12, 23), std::nullopt}, DateCase{" 0503", Day(2026, 12, 23), std::nullopt}), CaseNumbers());
 
 TEST(GiftsMap, GrowsBySlotAfterTheLastBarAndSkipsPiecesItDidNotWrite) {
   using S = GiftStatus;
