@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Signal.h"
+
 namespace tf::test::window {
 
 namespace fs = std::filesystem;
@@ -86,49 +88,8 @@ class WindowGame : public ::testing::Test {
   fs::path dir;
 };
 
-// A mono mix of a .wav file written by OpenAL Soft (16-bit or float).
-inline std::vector<float> ReadWav(const std::string& path, int& rate) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> mono;
-  int channels = 0, bits = 0;
-  for (size_t pos = 12; pos + 8 <= bytes.size();) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, &bytes[pos + 4], 4);
-    const std::string id(&bytes[pos], 4);
-    if (id == "fmt ") {
-      std::uint16_t ch = 0, b = 0;
-      std::uint32_t r = 0;
-      std::memcpy(&ch, &bytes[pos + 10], 2);
-      std::memcpy(&r, &bytes[pos + 12], 4);
-      std::memcpy(&b, &bytes[pos + 22], 2);
-      channels = ch;
-      rate = static_cast<int>(r);
-      bits = b;
-    } else if (id == "data" && channels > 0) {
-      const size_t frameBytes = static_cast<size_t>(channels) * bits / 8;
-      const size_t end = std::min(bytes.size(), pos + 8 + (size == 0xFFFFFFFFu ? bytes.size() : size));
-      for (size_t f = pos + 8; f + frameBytes <= end; f += frameBytes) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) {
-          if (bits == 16) {
-            std::int16_t v = 0;
-            std::memcpy(&v, &bytes[f + c * 2], 2);
-            sum += v / 32768.0f;
-          } else {
-            float v = 0;
-            std::memcpy(&v, &bytes[f + c * 4], 4);
-            sum += v;
-          }
-        }
-        mono.push_back(sum / static_cast<float>(channels));
-      }
-      break;
-    }
-    pos += 8 + size + (size & 1);
-  }
-  return mono;
-}
+// The recorder's .wav files are read by the signal helpers.
+using signal::ReadWav;
 
 // Root mean square of the samples from `from` to `to` seconds.
 inline double Rms(const std::vector<float>& s, int rate, double from, double to) {
