@@ -21,15 +21,15 @@
 #include "foundation/StaticGameController.h"
 #include "level/GameController.h"
 #include "level/TileControllers.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/audio/Audio.h"
-#include "platform/desktop/DesktopBackend.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/audio/Audio.h"
+#include "backends/glfw/DesktopBackend.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "player/PlayerMovement.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 
 namespace {
 std::atomic<long> allocations{0};

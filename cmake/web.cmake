@@ -6,28 +6,24 @@
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
-# Its libc++ has only <experimental/coroutine>; platform/Coroutine.h picks it.
+# Its libc++ has only <experimental/coroutine>; engine/Coroutine.h picks it.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
 # The page: the game's wasm and its loader, the project's own index.html and
 # script, and the font cut down to the glyphs the game shows.
 function(tf_web_page)
-  file(GLOB web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/backends/web/*.cpp)
-  list(FILTER web_srcs EXCLUDE REGEX "/WebMain\\.cpp$")
-  add_library(tf_web STATIC ${web_srcs} ${PROJECT_SOURCE_DIR}/src/platform/render/GlRenderer.cpp
-                            ${PROJECT_SOURCE_DIR}/src/platform/desktop/OpenAlOutput.cpp)
-  target_link_libraries(tf_web PUBLIC tf_platform PRIVATE tf_warnings)
+  tf_folder_library(tf_web src/backends/web tf_gles3 tf_openal)
   # EM_ASM's JavaScript names its arguments $0, $1, ... (after the warnings that -Wpedantic turns on).
-  set_source_files_properties(${web_srcs} ${PROJECT_SOURCE_DIR}/src/backends/web/WebMain.cpp
-                              PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
+  get_target_property(web_srcs tf_web SOURCES)
+  set_source_files_properties(${web_srcs} PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
 
   set(site ${PROJECT_BINARY_DIR}/site)
-  add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/backends/web/WebMain.cpp)
+  add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/app/WebMain.cpp)
   target_link_libraries(tilefall PRIVATE tf_app tf_web tf_warnings)
   set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
   target_link_options(tilefall PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
     -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432)
 
   find_program(PYFTSUBSET pyftsubset REQUIRED)

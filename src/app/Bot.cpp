@@ -9,9 +9,9 @@
 #include "app/Operations.h"
 #include "interface/MenuController.h"
 #include "level/TileControllers.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
 #include "player/PlayerMovement.h"
 #include "progress/RestartController.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Gestures.h"
-#include "platform/Object.h"
+#include "engine/Object.h"
 
 namespace tf {
 class Behaviour;

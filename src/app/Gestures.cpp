@@ -1,8 +1,8 @@
 #include "app/Gestures.h"
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
 
 namespace tf::app {
 

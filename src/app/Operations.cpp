@@ -9,7 +9,7 @@
 #include "interface/Settings.h"
 #include "progress/GiftController.h"
 #include "progress/StoreController.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "progress/RestartController.h"
 
 namespace tf::app {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace tf::app {
 

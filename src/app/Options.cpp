@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/Script.h"
-#include "platform/LocalClock.h"
+#include "engine/LocalClock.h"
 
 namespace tf::app {
 

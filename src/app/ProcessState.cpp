@@ -6,18 +6,20 @@
 #include "device/VibrationUtils.h"
 #include "foundation/Channels.h"
 #include "foundation/StaticGameController.h"
+#include "foundation/PublishedMixers.h"
+#include "foundation/RunScore.h"
 #include "interface/FrontUIController.h"
 #include "interface/Settings.h"
 #include "interface/SoundSettingsPanel.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/JavaBridge.h"
-#include "platform/LocalClock.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/audio/Audio.h"
-#include "progress/GameData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/JavaBridge.h"
+#include "engine/LocalClock.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/audio/Audio.h"
+#include "foundation/GameData.h"
 #include "progress/GemsController.h"
 
 namespace tf {
@@ -49,8 +51,8 @@ void ProcessState::Reset() {
   StaticGameController::ResetForNewProcess();
   GameData::ResetForNewProcess();
   GemsController::ResetForNewProcess();
-  FrontUIController::ResetForNewProcess();
-  SoundSettingsPanel::Publish(nullptr, nullptr);
+  RunScore::ResetForNewProcess();
+  PublishedMixers::Publish(nullptr, nullptr);
   CanvasHelper::Helpers().clear();
   VibrationUtils::ResetForNewProcess();
 }

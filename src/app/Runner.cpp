@@ -9,9 +9,9 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowHost.h"
-#include "platform/Application.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "backends/headless/HeadlessBackend.h"
 
 namespace tf::app {
 

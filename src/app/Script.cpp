@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/LocalClock.h"
+#include "engine/LocalClock.h"
 
 namespace tf::app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "engine/Input.h"
 
 namespace tf::app {
 

@@ -7,9 +7,9 @@
 
 #include "app/Operations.h"
 #include "app/State.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/LocalClock.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/LocalClock.h"
 
 namespace tf::app {
 

@@ -10,14 +10,14 @@
 #include "app/ProcessState.h"
 #include "app/State.h"
 #include "content/Content.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/LocalClock.h"
-#include "platform/PlatformBackend.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/audio/Audio.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/LocalClock.h"
+#include "engine/PlatformBackend.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/audio/Audio.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

@@ -10,9 +10,9 @@
 #include "interface/MenuController.h"
 #include "level/GameController.h"
 #include "level/TileControllers.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "player/PlayerMovement.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 #include "progress/GemsController.h"
 #include "progress/GiftController.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "platform/Application.h"
-#include "platform/desktop/DesktopBackend.h"
-#include "platform/desktop/OpenAlOutput.h"
-#include "platform/desktop/SpawnUrlOpener.h"
+#include "engine/Application.h"
+#include "backends/glfw/DesktopBackend.h"
+#include "backends/openal/OpenAlOutput.h"
+#include "backends/desktop/SpawnUrlOpener.h"
 
 namespace tf::app {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace tf {
 

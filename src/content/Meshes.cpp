@@ -7,7 +7,7 @@
 #include <map>
 
 #include "content/Tuning.h"
-#include "platform/render/Mesh.h"
+#include "engine/render/Mesh.h"
 
 namespace tf::content {
 

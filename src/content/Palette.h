@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Curves.h"
-#include "platform/Math.h"
+#include "engine/Curves.h"
+#include "engine/Math.h"
 
 namespace tf::content {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "interface/MenuController.h"
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 
 namespace tf::content {
 

@@ -12,12 +12,12 @@
 #include "foundation/ParticlesAssets.h"
 #include "foundation/SoundPooledObject.h"
 #include "foundation/SoundsAssets.h"
-#include "platform/Resources.h"
-#include "platform/audio/Audio.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiParticleBurst.h"
+#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiParticleBurst.h"
 #include "progress/GiftController.h"
 
 namespace tf {

@@ -6,11 +6,11 @@
 #include "content/Tuning.h"
 #include "foundation/MainAssets.h"
 #include "level/PickUps.h"
-#include "platform/Physics.h"
-#include "platform/Resources.h"
-#include "platform/render/Renderers.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Physics.h"
+#include "engine/Resources.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "player/SkinControllers.h"
 
 namespace tf::content {

@@ -8,7 +8,7 @@
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/PooledObject.h"
 #include "level/TileControllers.h"
-#include "platform/Assets.h"
+#include "engine/Assets.h"
 #include "player/PlayerController.h"
 
 namespace tf::content {

@@ -5,11 +5,11 @@
 
 #include "interface/MenuController.h"
 #include "interface/Settings.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/PanelAnimation.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/PanelAnimation.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tf::content {
 

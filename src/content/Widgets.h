@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ModalWindow.h"
-#include "platform/ui/Text.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ModalWindow.h"
+#include "engine/ui/Text.h"
 
 namespace tf::content {
 

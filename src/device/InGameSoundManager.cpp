@@ -6,10 +6,10 @@
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ObjectPool.h"
+#include "foundation/PublishedMixers.h"
 #include "foundation/SoundsAssets.h"
-#include "interface/SoundSettingsPanel.h"
-#include "platform/GameObject.h"
-#include "platform/audio/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/audio/Audio.h"
 
 namespace tf {
 
@@ -74,7 +74,7 @@ void InGameSoundManager::PlaySound(Sound sound, float volume) {
   source->loop = false;
   // Until the settings panel publishes its mixer, effects go to the
   // registry's own effects mixer.
-  auto sfx = SoundSettingsPanel::GetSfxAudioMixer();
+  auto sfx = PublishedMixers::Sfx();
   source->outputAudioMixerGroup = Master(sfx ? sfx : SoundsAssets::I().sfxMixer);
   source->Play();
   if (!source->clip) throw std::logic_error("no clip for sound " + std::to_string(static_cast<int>(sound)));
@@ -90,7 +90,7 @@ void InGameSoundManager::PlayMusic(Music music, float volume) {
   source->clip = GetMusicClip(music);
   source->loop = true;
   source->volume = volume;
-  auto published = SoundSettingsPanel::GetMusicAudioMixer();
+  auto published = PublishedMixers::Music();
   source->outputAudioMixerGroup = published ? Master(published) : GetAudioMixer();
   source->Play();
   currentMusic = &obj;

@@ -8,7 +8,7 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/SoundPooledObject.h"
-#include "platform/Assets.h"
+#include "engine/Assets.h"
 
 namespace tf {
 

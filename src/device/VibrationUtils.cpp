@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "foundation/MainAssets.h"
-#include "platform/Application.h"
-#include "platform/JavaBridge.h"
+#include "engine/Application.h"
+#include "engine/JavaBridge.h"
 
 namespace tf {
 

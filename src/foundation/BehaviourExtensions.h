@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "engine/Behaviour.h"
+#include "engine/Routine.h"
 
 namespace tf {
 

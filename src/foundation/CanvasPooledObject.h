@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/PooledObject.h"
-#include "platform/Assets.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Assets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace tf {
 

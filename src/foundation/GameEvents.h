@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/EventData.h"
-#include "platform/Event.h"
+#include "engine/Event.h"
 
 namespace tf {
 

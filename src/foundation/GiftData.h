@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/GameTypes.h"
-#include "platform/Assets.h"
+#include "engine/Assets.h"
 
 namespace tf {
 

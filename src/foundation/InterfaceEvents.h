@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/GameTypes.h"
-#include "platform/Event.h"
+#include "engine/Event.h"
 
 namespace tf {
 

@@ -11,8 +11,8 @@
 #include "foundation/GameTypes.h"
 #include "foundation/SkinData.h"
 #include "foundation/SoundSettings.h"
-#include "platform/Assets.h"
-#include "platform/Component.h"
+#include "engine/Assets.h"
+#include "engine/Component.h"
 
 namespace tf {
 

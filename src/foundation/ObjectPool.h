@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/PooledObject.h"
-#include "platform/Behaviour.h"
+#include "engine/Behaviour.h"
 
 namespace tf {
 

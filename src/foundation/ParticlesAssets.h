@@ -5,7 +5,7 @@
 
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/GameTypes.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace tf {
 

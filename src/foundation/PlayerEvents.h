@@ -3,7 +3,7 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/SkinData.h"
-#include "platform/Event.h"
+#include "engine/Event.h"
 
 namespace tf {
 

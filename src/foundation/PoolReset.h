@@ -3,7 +3,7 @@
 // raises PoolResetEvent, from which a continued run lays its path.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "engine/Behaviour.h"
 
 namespace tf {
 

@@ -6,8 +6,8 @@
 
 #include <typeinfo>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
 
 namespace tf {
 

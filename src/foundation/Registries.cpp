@@ -4,7 +4,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
 #include "foundation/SoundsAssets.h"
-#include "platform/Resources.h"
+#include "engine/Resources.h"
 
 namespace tf {
 

@@ -7,8 +7,8 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/PooledObject.h"
-#include "platform/Assets.h"
-#include "platform/Component.h"
+#include "engine/Assets.h"
+#include "engine/Component.h"
 
 namespace tf {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/GameEvents.h"
 #include "interface/GradientUtils.h"
-#include "platform/Time.h"
+#include "engine/Time.h"
 
 namespace tf {
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Curves.h"
-#include "platform/render/Renderers.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/GradientEffect.h"
+#include "engine/Behaviour.h"
+#include "engine/Curves.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GradientEffect.h"
 
 namespace tf {
 

@@ -6,7 +6,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/PlayerEvents.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 
 namespace tf {
 
@@ -18,17 +18,17 @@ FrontUIController::FrontUIController() {
 }
 
 void FrontUIController::Start() {
-  currentScore = 0;
+  RunScore::Set(0);
   gameData = &GameData::GetSerializedInstance();
   UpdateScore(0);
 }
 
 void FrontUIController::ShowScore() {
-  if (scoreText) scoreText->text = std::to_string(currentScore);
+  if (scoreText) scoreText->text = std::to_string(RunScore::Current());
 }
 
 void FrontUIController::UpdateScore(int newScore) {
-  currentScore += newScore;
+  RunScore::Set(RunScore::Current() + newScore);
   ShowScore();
 }
 
@@ -42,8 +42,8 @@ void FrontUIController::UpdateGemsText(const std::vector<int>& gemList) {
 void FrontUIController::PlayerDead(PlayerDeathType) {
   // The best score can be beaten only once the display has started.
   GameData& data = gameData ? *gameData : GameData::GetSerializedInstance();
-  if (data.maxScore < currentScore) {
-    data.maxScore = currentScore;
+  if (data.maxScore < RunScore::Current()) {
+    data.maxScore = RunScore::Current();
     InterfaceEvents::NewMaxScoreEvent.Invoke();
     GameEvents::InterfaceParticlesEvent.Invoke(InterfaceParticleType::Stars);
   }
@@ -54,7 +54,7 @@ void FrontUIController::RestartGame(GameRestartBehaviour restartBehaviour) {
     case GameRestartBehaviour::Continue:
       return;
     case GameRestartBehaviour::Reset:
-      currentScore = 0;
+      RunScore::Set(0);
       ShowScore();
       return;
   }

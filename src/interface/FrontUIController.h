@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "foundation/GameData.h"
 #include "foundation/GameTypes.h"
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/ui/Text.h"
-#include "progress/GameData.h"
+#include "foundation/RunScore.h"
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/ui/Text.h"
 
 namespace tf {
 
@@ -17,8 +18,7 @@ class FrontUIController : public Behaviour {
   const char* ClassName() const override { return "FrontUIController"; }
   FrontUIController();
 
-  static int CurrentScore() { return currentScore; }
-  static void ResetForNewProcess() { currentScore = 0; }
+  static int CurrentScore() { return RunScore::Current(); }
 
   Handle<Text> scoreText;
   std::vector<Handle<Text>> gemsTextList;
@@ -34,7 +34,6 @@ class FrontUIController : public Behaviour {
   void ShowScore();
 
   GameData* gameData = nullptr;
-  static inline int currentScore = 0;
 };
 
 }  // namespace tf

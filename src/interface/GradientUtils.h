@@ -2,7 +2,7 @@
 // their key times (first seen first) and the samples blended.
 #pragma once
 
-#include "platform/Curves.h"
+#include "engine/Curves.h"
 
 namespace tf {
 

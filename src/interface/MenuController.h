@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/GameTypes.h"
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 namespace tf {
 

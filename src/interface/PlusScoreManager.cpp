@@ -4,10 +4,10 @@
 
 #include "foundation/GameEvents.h"
 #include "foundation/MainAssets.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
 
 namespace tf {
 

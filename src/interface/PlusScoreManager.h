@@ -4,8 +4,8 @@
 
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/EventData.h"
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
 
 namespace tf {
 

@@ -9,10 +9,10 @@
 #include "foundation/MainAssets.h"
 #include "foundation/SoundsAssets.h"
 #include "interface/SoundSettingsPanel.h"
-#include "platform/Application.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
-#include "platform/Screen.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
 
 namespace tf {
 

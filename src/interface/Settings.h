@@ -9,13 +9,13 @@
 
 #include "foundation/GameSettings.h"
 #include "foundation/GameTypes.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/Text.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Switch.h"
+#include "engine/ui/Text.h"
 
 namespace tf {
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "foundation/GameSettings.h"
-#include "platform/Assets.h"
-#include "platform/Behaviour.h"
-#include "platform/ui/Switch.h"
+#include "foundation/PublishedMixers.h"
+#include "engine/Assets.h"
+#include "engine/Behaviour.h"
+#include "engine/ui/Switch.h"
 
 namespace tf {
 
@@ -18,12 +19,11 @@ class SoundSettingsPanel : public Behaviour {
   const char* ClassName() const override { return "SoundSettingsPanel"; }
   std::vector<Handle<Switch>> settings;  // [0] effects, [1] music
 
-  static std::shared_ptr<AudioMixer> GetMusicAudioMixer() { return musicMixerToSend; }
-  static std::shared_ptr<AudioMixer> GetSfxAudioMixer() { return sfxMixerToSend; }
+  static std::shared_ptr<AudioMixer> GetMusicAudioMixer() { return PublishedMixers::Music(); }
+  static std::shared_ptr<AudioMixer> GetSfxAudioMixer() { return PublishedMixers::Sfx(); }
   // Sets both slots (tests; the panel publishes the registry's mixers).
   static void Publish(std::shared_ptr<AudioMixer> music, std::shared_ptr<AudioMixer> sfx) {
-    musicMixerToSend = std::move(music);
-    sfxMixerToSend = std::move(sfx);
+    PublishedMixers::Publish(std::move(music), std::move(sfx));
   }
 
   void Start() override;
@@ -34,8 +34,6 @@ class SoundSettingsPanel : public Behaviour {
   void SetMusicLevel(bool value, bool playSound);
   void SetSfxLevel(bool value, bool playSound);
   std::shared_ptr<GameSettings> gameSettings;
-  static inline std::shared_ptr<AudioMixer> musicMixerToSend;
-  static inline std::shared_ptr<AudioMixer> sfxMixerToSend;
 };
 
 }  // namespace tf

@@ -7,13 +7,11 @@
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
-#include "interface/ParticlesHandler.h"
-#include "platform/Application.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "player/CameraShake.h"
-#include "progress/GameData.h"
-#include "progress/GemsController.h"
+#include "engine/Application.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "foundation/CameraShake.h"
+#include "foundation/GameData.h"
 
 namespace tf {
 
@@ -22,7 +20,7 @@ const std::vector<std::int64_t> kHardcorePattern{0, 250, 100, 500, 200};
 const SoundSettings& Volumes() { return *MainAssets::I().soundSettings; }
 }  // namespace
 
-GameController::GameController() : beansList{[] { GemsController::Create(); }, [] { ParticlesHandler::Create(); }} {
+GameController::GameController() {
   GameEvents::GameStartedEvent.AddListener(*this, [this] { GameStarted(); });
   GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { RestartGame(b); });
   PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType t) { PlayerDeath(t); });

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/GameTypes.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
 
 namespace tf {
 
@@ -27,6 +27,9 @@ class GameController : public Behaviour {
   float cameraShakeMagnitude = 0.5f;
   float hardcoreModeProbability = 0.9f;
   Handle<GameObject> cameraParticles;
+  // The game's services, made in this order when the controller starts
+  // (filled in by the scene that builds the controller).
+  std::vector<std::function<void()>> beansList;
 
   void Awake() override;
   void Start() override { ConfigureServices(); }
@@ -57,7 +60,6 @@ class GameController : public Behaviour {
   bool gameStarted_ = false;
   int runs_ = 0;
   int deaths_ = 0;
-  const std::vector<std::function<void()>> beansList;
 };
 
 }  // namespace tf

@@ -7,8 +7,8 @@
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
-#include "platform/GameObject.h"
-#include "player/CameraShake.h"
+#include "engine/GameObject.h"
+#include "foundation/CameraShake.h"
 
 namespace tf {
 

@@ -6,8 +6,8 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/PooledObject.h"
-#include "platform/Behaviour.h"
-#include "platform/Physics.h"
+#include "engine/Behaviour.h"
+#include "engine/Physics.h"
 
 namespace tf {
 

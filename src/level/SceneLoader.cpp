@@ -4,7 +4,7 @@
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/MainAssets.h"
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 namespace tf {
 

@@ -4,8 +4,8 @@
 // unloads its own scene and announces the end of loading.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
 
 namespace tf {
 

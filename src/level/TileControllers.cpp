@@ -4,8 +4,8 @@
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
 #include "level/PickUps.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 
 namespace tf {
 

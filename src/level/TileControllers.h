@@ -9,10 +9,10 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/PooledObject.h"
-#include "level/ITile.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/render/Renderers.h"
+#include "foundation/ITile.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/render/Renderers.h"
 
 namespace tf {
 

@@ -5,8 +5,8 @@
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 
 namespace tf {
 

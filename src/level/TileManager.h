@@ -12,8 +12,8 @@
 #include "foundation/GameTypes.h"
 #include "foundation/TileManagerSettings.h"
 #include "level/TileControllers.h"
-#include "platform/Assets.h"
-#include "platform/Behaviour.h"
+#include "engine/Assets.h"
+#include "engine/Behaviour.h"
 
 namespace tf {
 

@@ -2,9 +2,9 @@
 // fixed height; LookAtTransform turns an object once to face a target.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
 
 namespace tf {
 

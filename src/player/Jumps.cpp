@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "foundation/MainAssets.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "player/PlayerController.h"
 
 namespace tf {

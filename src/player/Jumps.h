@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Curves.h"
-#include "platform/GameObject.h"
-#include "platform/render/Renderers.h"
+#include "engine/Assets.h"
+#include "engine/Curves.h"
+#include "engine/GameObject.h"
+#include "engine/render/Renderers.h"
 
 namespace tf {
 

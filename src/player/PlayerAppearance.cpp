@@ -1,8 +1,8 @@
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "player/PlayerController.h"
 #include "player/SkinControllers.h"
 

@@ -6,9 +6,9 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/SkinData.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/render/Renderers.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/render/Renderers.h"
 
 namespace tf {
 

@@ -9,11 +9,11 @@
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StaticGameController.h"
-#include "level/ITile.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "player/CameraShake.h"
+#include "foundation/ITile.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "foundation/CameraShake.h"
 
 namespace tf {
 

@@ -11,10 +11,10 @@
 #include "foundation/GameSettings.h"
 #include "foundation/GameTypes.h"
 #include "foundation/SkinData.h"
-#include "platform/Behaviour.h"
-#include "platform/Curves.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "engine/Behaviour.h"
+#include "engine/Curves.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "player/Jumps.h"
 
 namespace tf {

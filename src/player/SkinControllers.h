@@ -10,9 +10,9 @@
 #include "foundation/GameTypes.h"
 #include "foundation/PooledObject.h"
 #include "foundation/SkinData.h"
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/render/Renderers.h"
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/render/Renderers.h"
 
 namespace tf {
 

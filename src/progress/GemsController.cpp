@@ -6,7 +6,7 @@
 
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
-#include "platform/Time.h"
+#include "engine/Time.h"
 
 namespace tf {
 

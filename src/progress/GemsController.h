@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/EventData.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 
 namespace tf {
 

@@ -6,10 +6,10 @@
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
-#include "platform/LocalClock.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/LocalClock.h"
+#include "engine/PlayerPrefs.h"
 #include "progress/DayMonth.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 #include "progress/GiftViews.h"
 
 namespace tf {

@@ -13,8 +13,8 @@
 
 #include "foundation/GameTypes.h"
 #include "foundation/GiftData.h"
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "engine/Behaviour.h"
+#include "engine/Routine.h"
 
 namespace tf {
 

@@ -5,7 +5,7 @@
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/PlayerPrefs.h"
 
 namespace tf {
 

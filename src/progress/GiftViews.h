@@ -7,12 +7,12 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/LocalClock.h"
-#include "platform/Routine.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/LocalClock.h"
+#include "engine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "progress/GiftController.h"
 
 namespace tf {

@@ -4,8 +4,8 @@
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
-#include "platform/Resources.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tf {
 

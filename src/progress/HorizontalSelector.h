@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "foundation/GameTypes.h"
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/ui/CaptionedButton.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/ui/CaptionedButton.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "progress/StoreItemData.h"
 
 namespace tf {

@@ -9,7 +9,7 @@
 #include "foundation/PlayerEvents.h"
 #include "foundation/StaticGameController.h"
 #include "foundation/StoreEvents.h"
-#include "interface/FrontUIController.h"
+#include "foundation/RunScore.h"
 
 namespace tf {
 
@@ -21,7 +21,7 @@ void RestartController::Start() {
 
 void RestartController::PlayerDead(PlayerDeathType) {
   continuePanel->SetActive(StaticGameController::CanContinue());
-  currentScore->text = std::to_string(FrontUIController::CurrentScore());
+  currentScore->text = std::to_string(RunScore::Current());
   maxScore->text = std::to_string(gameData->maxScore);
   lifeAmount->text = "x" + std::to_string(gameData->lifeAmount);
 }

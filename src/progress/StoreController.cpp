@@ -12,7 +12,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/PlayerPrefs.h"
 #include "progress/GemsController.h"
 
 namespace tf {

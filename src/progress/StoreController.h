@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "foundation/GameTypes.h"
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/ui/ModalWindow.h"
-#include "platform/ui/Text.h"
-#include "progress/GameData.h"
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/ui/ModalWindow.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameData.h"
 #include "progress/HorizontalSelector.h"
 #include "progress/StoreItemData.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/GameTypes.h"
-#include "platform/Assets.h"
+#include "engine/Assets.h"
 
 namespace tf {
 

@@ -15,12 +15,12 @@
 #include "interface/FrontUIController.h"
 #include "interface/Settings.h"
 #include "interface/SoundSettingsPanel.h"
-#include "platform/Application.h"
-#include "platform/JavaBridge.h"
-#include "platform/LocalClock.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Screen.h"
-#include "progress/GameData.h"
+#include "engine/Application.h"
+#include "engine/JavaBridge.h"
+#include "engine/LocalClock.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
+#include "foundation/GameData.h"
 #include "progress/GemsController.h"
 
 namespace tf::test {

@@ -9,7 +9,7 @@
 
 #include "app/Runner.h"
 #include "app/Script.h"
-#include "platform/Application.h"
+#include "engine/Application.h"
 
 #include "support/CaseNames.h"
 

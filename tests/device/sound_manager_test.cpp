@@ -5,7 +5,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/SoundsAssets.h"
 #include "interface/SoundSettingsPanel.h"
-#include "platform/audio/Audio.h"
+#include "engine/audio/Audio.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

@@ -4,8 +4,8 @@
 
 #include "device/VibrationUtils.h"
 #include "foundation/MainAssets.h"
-#include "platform/Application.h"
-#include "platform/JavaBridge.h"
+#include "engine/Application.h"
+#include "engine/JavaBridge.h"
 #include "support/CaseNames.h"
 #include "support/EngineTest.h"
 

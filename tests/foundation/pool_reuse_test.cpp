@@ -7,7 +7,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/ObjectPool.h"
 #include "level/TileControllers.h"
-#include "platform/Resources.h"
+#include "engine/Resources.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

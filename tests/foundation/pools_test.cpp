@@ -7,10 +7,10 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/PoolReset.h"
 #include "foundation/SoundPooledObject.h"
-#include "platform/Resources.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/GraphicRaycaster.h"
+#include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

@@ -5,7 +5,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
 #include "foundation/SoundsAssets.h"
-#include "platform/Resources.h"
+#include "engine/Resources.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

@@ -6,9 +6,9 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/PlayerPrefs.h"
 #include "progress/DayMonth.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 #include "progress/GiftController.h"
 #include "progress/StoreController.h"
 

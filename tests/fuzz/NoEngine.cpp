@@ -2,7 +2,7 @@
 // reads no game time.
 #include <cstdlib>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace tf {
 

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "foundation/GameEvents.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiLayout.h"
-#include "platform/ui/UiParticleBurst.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiParticleBurst.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

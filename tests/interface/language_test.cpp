@@ -11,7 +11,7 @@
 
 #include "app/Runner.h"
 #include "interface/Settings.h"
-#include "platform/ui/Text.h"
+#include "engine/ui/Text.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "foundation/GameEvents.h"
-#include "platform/Screen.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiLayout.h"
+#include "engine/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

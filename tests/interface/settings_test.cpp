@@ -7,9 +7,9 @@
 #include "device/InGameSoundManager.h"
 #include "interface/Settings.h"
 #include "interface/SoundSettingsPanel.h"
-#include "platform/Screen.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiLayout.h"
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

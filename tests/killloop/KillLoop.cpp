@@ -33,8 +33,8 @@
 #include "content/Gifts.h"
 #include "content/Skins.h"
 #include "content/StoreItems.h"
-#include "platform/PlayerPrefs.h"
-#include "progress/GameData.h"
+#include "engine/PlayerPrefs.h"
+#include "foundation/GameData.h"
 #include "progress/GiftController.h"
 #include "progress/StoreController.h"
 

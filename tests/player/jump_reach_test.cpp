@@ -20,15 +20,15 @@
 #include "foundation/PlayerEvents.h"
 #include "foundation/StaticGameController.h"
 #include "interface/MenuController.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/audio/Audio.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "player/PlayerMovement.h"
-#include "progress/GameData.h"
+#include "foundation/GameData.h"
 
 namespace tf::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/PlayerEvents.h"
-#include "platform/render/Renderers.h"
+#include "engine/render/Renderers.h"
 #include "player/SkinControllers.h"
 #include "support/EngineTest.h"
 

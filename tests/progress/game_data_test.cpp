@@ -3,8 +3,8 @@
 
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
-#include "platform/PlayerPrefs.h"
-#include "progress/GameData.h"
+#include "engine/PlayerPrefs.h"
+#include "foundation/GameData.h"
 #include "progress/GemsController.h"
 #include "support/CerrCapture.h"
 #include "support/EngineTest.h"

@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "content/StoreItems.h"
-#include "platform/LocalClock.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/LocalClock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "progress/GiftController.h"
 #include "support/GameTest.h"
 

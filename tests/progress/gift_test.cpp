@@ -5,7 +5,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
-#include "platform/LocalClock.h"
+#include "engine/LocalClock.h"
 #include "progress/DayMonth.h"
 #include "progress/GiftController.h"
 #include "progress/GiftViews.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/Runner.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/PlayerPrefs.h"
 
 namespace tf::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/render/Renderers.h"
+#include "engine/render/Renderers.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

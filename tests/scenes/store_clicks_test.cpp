@@ -9,7 +9,7 @@
 
 #include "foundation/GameEvents.h"
 #include "foundation/StoreEvents.h"
-#include "platform/ui/CanvasGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "progress/GemsController.h"
 #include "progress/StoreController.h"
 #include "support/GameTest.h"

@@ -12,12 +12,12 @@
 #include "app/ProcessState.h"
 #include "content/Content.h"
 #include "foundation/StaticGameController.h"
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
 
 namespace tf::test {
 

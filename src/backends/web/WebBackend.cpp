@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/render/GlRenderer.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "backends/gles3/GlRenderer.h"
 
 namespace tf {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/PlatformBackend.h"
+#include "engine/PlatformBackend.h"
 
 namespace tf {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/PlayerPrefs.h"
+#include "engine/PlayerPrefs.h"
 
 namespace tf {
 

@@ -1,0 +1,141 @@
+// tilefall in a web page: the page's script passes the URL's parameters as
+// the command line (?seed=N&dt=S&date=... give the fixed-step mode with a
+// seed and a clock), and the browser's animation frame runs the same
+// session step as the desktop and headless hosts. The page's automation
+// (window.tilefall.command, .state and .advance) reaches the functions
+// below, which the build exports.
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/Session.h"
+#include "app/State.h"
+#include "backends/web/WebBackend.h"
+#include "backends/web/WebPage.h"
+#include "backends/web/WebPrefs.h"
+#include "content/Tuning.h"
+#include "engine/Application.h"
+#include "backends/openal/OpenAlOutput.h"
+
+namespace {
+
+using tf::app::Session;
+
+std::unique_ptr<tf::WebBackend> page;
+std::unique_ptr<Session> session;
+std::ostringstream printed;  // what the automation's commands print
+std::string reply;           // the last text handed to the page
+bool held = false;           // frames run only when the page's automation asks
+
+void Fail(const std::exception& e) {
+  std::cerr << "tilefall: error: " << e.what() << "\n";
+  tf::web::ShowNotice(std::string("The game stopped: ") + e.what());
+}
+
+bool StepOnce() {
+  if (!session) return false;
+  try {
+    if (session->Step()) return true;
+    session->Finish();
+  } catch (const std::exception& e) {
+    Fail(e);
+  }
+  tf::web::CancelMainLoop();
+  return false;
+}
+
+void Frame() {
+  if (!held) StepOnce();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs one command of the automation language; returns what it printed, or
+// its error ("script:1: ...").
+const char* tilefall_command(const char* line) {
+  reply.clear();
+  if (!session) return reply.c_str();
+  tf::app::ScriptParse parsed = tf::app::ParseScript(line);
+  if (parsed.error) {
+    reply = *parsed.error;
+    return reply.c_str();
+  }
+  try {
+    session->Script().Append(std::move(parsed.commands));
+    session->Script().RunDueCommands();
+  } catch (const tf::app::ScriptStop& stop) {
+    reply = stop.message;
+    return reply.c_str();
+  }
+  reply = printed.str();
+  printed.str("");
+  return reply.c_str();
+}
+
+const char* tilefall_state() {
+  reply = session ? tf::app::StateJson() : "";
+  return reply.c_str();
+}
+
+// Runs n frames at once (the page's automation, with ?hold=1); returns how many ran.
+int tilefall_advance(int frames) {
+  int ran = 0;
+  page->SetDrawing(false);  // only the last frame is drawn
+  while (ran < frames - 1 && StepOnce()) ++ran;
+  page->SetDrawing(true);
+  if (ran < frames && StepOnce()) ++ran;
+  return ran;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--hold") {
+      held = true;
+      continue;
+    }
+    args.emplace_back(argv[i]);
+  }
+  tf::app::ParseResult parsed = tf::app::ParseOptions(args);
+  if (!parsed.options) {
+    std::cerr << "tilefall: " << parsed.error << "\n";
+    return 2;
+  }
+  tf::app::Options options = *parsed.options;
+  std::string error;
+  page = tf::WebBackend::Open(options.dt, "/assets/font.ttf", tf::tuning::DISTANCE_TO_SWIPE, error);
+  if (!page) {
+    std::cerr << "tilefall: " << error << "\n";
+    tf::web::ShowNotice(error);
+    return 1;
+  }
+  tf::Application::SetDeviceLocale(tf::web::DeviceLocale());
+  tf::app::HostServices host;
+  host.backend = page.get();
+  host.sound = tf::OpenAlOutput::Open();
+  host.urlOpener = std::make_shared<tf::web::WebUrlOpener>();
+  host.prefs = std::make_unique<tf::WebPrefs>();
+  try {
+    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed, std::cerr);
+  } catch (const std::exception& e) {
+    Fail(e);
+    return 1;
+  }
+  // Leaving the page is the application's quit: the progress is saved. The
+  // game itself stays as it was, for a page the browser brings back.
+  tf::web::OnPageHide([] {
+    if (session) tf::Application::NotifyQuit();
+  });
+  // The browser's animation frame paces the game; nothing blocks in the page.
+  tf::web::RunMainLoop(Frame);
+  return 0;
+}

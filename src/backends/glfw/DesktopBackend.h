@@ -1,0 +1,56 @@
+// The desktop backend: a GLFW window with an OpenGL ES 3 context, the mouse
+// (left button taps, right button jumps), focus and minimising as the
+// application's pause, closing as its quit, a measured and clamped frame
+// time capped at 60 Hz, and the renderer.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/PlatformBackend.h"
+#include "backends/gles3/GlRenderer.h"
+
+struct GLFWwindow;
+
+namespace tf {
+
+class DesktopBackend : public PlatformBackend {
+ public:
+  // Opens the window; empty (with the reason in `error`) when there is no display.
+  // `capFrameRate` false lets frames run as fast as they can (benchmarks).
+  static std::unique_ptr<DesktopBackend> Open(int width, int height, std::optional<double> fixedDeltaTime,
+                                              const std::string& fontPath, std::string& error, bool capFrameRate = true);
+  ~DesktopBackend() override;
+
+  double NextDeltaTime() override;
+  void PollInput(InputState& input) override;
+  void Render() override;
+  bool HasWindow() const override { return true; }
+  void Present() override;
+  bool ShouldClose() const override;
+  int TakePauseChange() override;
+  bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  const RenderStats& stats() const { return renderer_.stats(); }
+
+ private:
+  DesktopBackend() = default;
+  static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+  static void OnFocus(GLFWwindow* w, int focused);
+  static void OnIconify(GLFWwindow* w, int iconified);
+
+  GLFWwindow* window_ = nullptr;
+  GlRenderer renderer_;
+  std::optional<double> fixedDeltaTime_;
+  double lastTime_ = 0;
+  double nextFrameAt_ = 0;
+  bool paused_ = false;
+  bool capFrameRate_ = true;
+  int pauseChange_ = 0;
+  bool pendingDown_[2] = {};
+  double mouseX_ = 0, mouseY_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,60 @@
+#include "backends/web/WebPage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace tf::web {
+
+namespace {
+
+void (*pageLeft)() = nullptr;
+
+EM_JS(char*, BrowserLanguages, (), {
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  var text = list.join(',');
+  var n = lengthBytesUTF8(text) + 1;
+  var p = _malloc(n);
+  stringToUTF8(text, p, n);
+  return p;
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_pagehide() {
+  if (pageLeft) pageLeft();
+}
+
+void RunMainLoop(void (*frame)()) { emscripten_set_main_loop(frame, 0, false); }
+
+void CancelMainLoop() { emscripten_cancel_main_loop(); }
+
+void ShowNotice(const std::string& text) {
+  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text.c_str());
+}
+
+std::string DeviceLocale() {
+  char* raw = BrowserLanguages();
+  std::string all(raw);
+  std::free(raw);
+  std::vector<std::string> langs;
+  std::stringstream in(all);
+  for (std::string l; std::getline(in, l, ',');) langs.push_back(l);
+  for (const std::string& l : langs) {
+    if (l.rfind("pt", 0) == 0) return l;
+  }
+  return langs.empty() ? "" : langs.front();
+}
+
+void OnPageHide(void (*left)()) {
+  pageLeft = left;
+  EM_ASM({ window.addEventListener('pagehide', function() { Module._tilefall_pagehide(); }); });
+}
+
+void WebUrlOpener::Open(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+}
+
+}  // namespace tf::web

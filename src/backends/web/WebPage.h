@@ -1,0 +1,27 @@
+// The page's services for the browser's host: the main loop paced by the
+// browser's animation frame, the page's notice line, the browser's
+// languages, links opened in a new tab, and the page being left.
+#pragma once
+
+#include <string>
+
+#include "engine/Application.h"
+
+namespace tf::web {
+
+// Calls `frame` at every animation frame until CancelMainLoop; returns at once.
+void RunMainLoop(void (*frame)());
+void CancelMainLoop();
+// Shows `text` on the page's notice line (if the page has one).
+void ShowNotice(const std::string& text);
+// The browser's language list: any Portuguese in it, else the first one.
+std::string DeviceLocale();
+// Calls `left` when the page is hidden for good (pagehide).
+void OnPageHide(void (*left)());
+
+class WebUrlOpener : public UrlOpener {
+ public:
+  void Open(const std::string& url) override;
+};
+
+}  // namespace tf::web

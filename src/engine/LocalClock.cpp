@@ -1,0 +1,73 @@
+#include "engine/LocalClock.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/Engine.h"
+
+namespace tf {
+
+namespace {
+bool clockSet = false;
+LocalTime base{};
+double gameTimeAtSet = 0;
+LocalClock::DeviceClock deviceClock;
+
+double GameTime() { return Engine::HasCurrent() ? Engine::Current().Time().time : 0.0; }
+
+LocalTime SystemLocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  using namespace std::chrono;
+  const local_days day = local_days{year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
+                                    static_cast<unsigned>(tm.tm_mday)};
+  return day + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec};
+}
+}  // namespace
+
+LocalTime LocalClock::Now() {
+  if (!clockSet) return DeviceNow();
+  return base + std::chrono::seconds(static_cast<long long>(GameTime() - gameTimeAtSet));
+}
+
+void LocalClock::Set(LocalTime t) {
+  base = t;
+  gameTimeAtSet = GameTime();
+  clockSet = true;
+}
+
+void LocalClock::UseSystemTime() { clockSet = false; }
+
+void LocalClock::UseDeviceClock(DeviceClock clock) { deviceClock = std::move(clock); }
+
+LocalTime LocalClock::DeviceNow() { return deviceClock ? deviceClock() : SystemLocalNow(); }
+
+std::optional<LocalTime> LocalClock::Parse(const std::string& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+    return std::nullopt;
+  }
+  if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
+  using namespace std::chrono;
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return std::nullopt;
+  return local_days{ymd} + hours{h} + minutes{mi} + seconds{s};
+}
+
+std::string LocalClock::Format(LocalTime t) {
+  using namespace std::chrono;
+  const local_days day = floor<days>(t);
+  const year_month_day ymd{day};
+  const hh_mm_ss<seconds> hms{t - day};
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
+                static_cast<long>(hms.seconds().count()));
+  return buf;
+}
+
+}  // namespace tf

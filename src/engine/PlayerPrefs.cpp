@@ -1,0 +1,213 @@
+#include "engine/PlayerPrefs.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/JsonText.h"
+
+namespace tf {
+
+std::optional<PrefMap> ParsePrefsText(const std::string& text) {
+  const nlohmann::json doc = ParseJsonWithoutRepeatedKeys<nlohmann::json>(text);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  PrefMap values;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const nlohmann::json& v = it.value();
+    if (v.is_string()) {
+      values[it.key()] = v.get<std::string>();
+    } else if (std::int32_t n = 0; JsonInt32(v, n)) {
+      values[it.key()] = n;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return values;
+}
+
+std::string PrefsToText(const PrefMap& values) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      doc[key] = *i;
+    } else {
+      doc[key] = std::get<std::string>(value);
+    }
+  }
+  return doc.dump(1) + "\n";
+}
+
+FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files) : path_(std::move(path)), files_(std::move(files)) {
+  Load();
+}
+
+FilePrefs::~FilePrefs() {
+  if (lock_ >= 0) files_->Unlock(lock_);
+}
+
+void FilePrefs::Refuse(Refusal why, const std::string& reason) {
+  refusal_ = why;
+  refusalReason_ = reason;
+  writable_ = false;
+}
+
+namespace {
+const char* KindName(FileLayer::Kind kind) {
+  switch (kind) {
+    case FileLayer::Kind::Directory: return "a directory";
+    case FileLayer::Kind::Device: return "a device";
+    case FileLayer::Kind::Fifo: return "a FIFO";
+    case FileLayer::Kind::Socket: return "a socket";
+    case FileLayer::Kind::LinkLoop: return "a loop of symbolic links";
+    default: return "not a regular file";
+  }
+}
+}  // namespace
+
+void FilePrefs::Load() {
+  stored_ = PrefsToText(values_);
+  file_ = FollowLinks(*files_, path_);
+  // Only a regular file is ever read, set aside or replaced.
+  const FileLayer::Kind kind = files_->KindOf(file_);
+  if (kind != FileLayer::Kind::File && kind != FileLayer::Kind::Missing && kind != FileLayer::Kind::Unknown) {
+    Refuse(Refusal::NotAFile, "the preference path " + path_ + " is " + KindName(kind) +
+                                  ", not a file; nothing was changed (give --prefs a file name)");
+    return;
+  }
+  const std::string lockPath = file_ + ".lock";
+  const bool folder = files_->MakeDirectories(DirectoryOf(file_));
+  if (folder) lock_ = files_->Lock(lockPath);
+  if (folder && lock_ < 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+    Refuse(Refusal::InUse, "the preferences " + path_ + " are in use by another tilefall (it holds " + lockPath +
+                               "); only one game at a time can run on them");
+    return;
+  }
+  if (lock_ < 0) {
+    // Without the lock another game could be writing the same file.
+    std::cerr << "tilefall: cannot lock preferences " << path_ << " (" << files_->LastError()
+              << "); running with preferences in memory only\n";
+    writable_ = false;
+  } else {
+    RemoveStaleTemporaries(*files_, file_);
+  }
+  std::string text;
+  switch (files_->Read(file_, text)) {
+    case FileLayer::ReadResult::Missing:
+      return;
+    case FileLayer::ReadResult::NotAFile:  // put there since it was looked at
+      if (lock_ >= 0) files_->Unlock(lock_);
+      lock_ = -1;
+      Refuse(Refusal::NotAFile, "the preference path " + path_ + " is not a regular file; nothing was changed");
+      return;
+    case FileLayer::ReadResult::Failed:
+      // Never overwrite what could not be read.
+      std::cerr << "tilefall: cannot read preferences " << path_ << " (" << files_->LastError()
+                << "); running with preferences in memory only\n";
+      writable_ = false;
+      return;
+    case FileLayer::ReadResult::Ok:
+      break;
+  }
+  if (auto parsed = ParsePrefsText(text)) {
+    values_ = std::move(*parsed);
+    stored_ = PrefsToText(values_);
+    return;
+  }
+  if (!writable_) {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable; starting with empty preferences in memory only\n";
+    return;
+  }
+  std::string aside = file_ + ".unreadable";
+  for (int n = 2; files_->Exists(aside); ++n) aside = file_ + "." + std::to_string(n) + ".unreadable";
+  if (files_->Rename(file_, aside)) {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
+              << ", starting with empty preferences\n";
+  } else {
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable and could not be set aside as " << aside
+              << " (" << files_->LastError() << "); running with preferences in memory only\n";
+    writable_ = false;
+  }
+}
+
+void FilePrefs::WriteThrough() {
+  if (!writable_) return;
+  if (batchDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
+  std::string text = PrefsToText(values_);
+  if (text == stored_) {
+    failing_ = false;  // the file already holds these values
+    return;
+  }
+  const bool ok = files_->MakeDirectories(DirectoryOf(file_)) && WriteFileAtomically(*files_, file_, text);
+  if (ok) stored_ = std::move(text);
+  if (!ok && !failing_) {
+    std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
+              << "); keeping them in memory and trying again at the next change\n";
+  }
+  failing_ = !ok;
+}
+
+void FilePrefs::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
+}
+
+void FilePrefs::Set(const std::string& key, PrefValue value) {
+  MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void FilePrefs::Delete(const std::string& key) {
+  MemoryPrefs::Delete(key);
+  WriteThrough();
+}
+
+void FilePrefs::DeleteAll() {
+  MemoryPrefs::DeleteAll();
+  WriteThrough();
+}
+
+std::string DefaultPrefsPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilefall/prefs.json";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/tilefall/prefs.json";
+}
+
+namespace {
+std::unique_ptr<PrefsStore>& Current() {
+  static std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefs>();
+  return store;
+}
+}  // namespace
+
+void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) { Current() = std::move(store); }
+PrefsStore& PlayerPrefs::Store() { return *Current(); }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Store().Set(key, value); }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  const auto& v = Store().Values();
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  const int* i = std::get_if<int>(&it->second);
+  return i ? *i : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  const auto& v = Store().Values();
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  const std::string* s = std::get_if<std::string>(&it->second);
+  return s ? *s : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Store().Values().count(key) > 0; }
+void PlayerPrefs::DeleteKey(const std::string& key) { Store().Delete(key); }
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace tf

@@ -1,0 +1,38 @@
+// A modal question window: a title, a description and its buttons. Code
+// sets the texts and asks it to refresh what it shows. While it is open it
+// is the only thing on screen that takes clicks.
+#pragma once
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Text.h"
+
+namespace tf {
+
+class ModalWindow : public Behaviour {
+ public:
+  const char* ClassName() const override { return "ModalWindow"; }
+  std::string titleText;
+  std::string descriptionText;
+  Handle<Text> titleLabel;
+  Handle<Text> descriptionLabel;
+  void UpdateUI() {
+    if (titleLabel) titleLabel->text = titleText;
+    if (descriptionLabel) descriptionLabel->text = descriptionText;
+  }
+  // Open from the moment its animator plays "In" until it plays "Out",
+  // whatever its fade has reached; without an animator, while it is active.
+  bool IsOpen() const {
+    if (!isActiveAndEnabled()) return false;
+    const Animator* animator = GetComponent<Animator>();
+    if (!animator) return true;
+    const Animator::State* s = animator->CurrentState();
+    return s && (s->name == "In" || s->name == "Open");
+  }
+};
+
+}  // namespace tf

@@ -1,0 +1,30 @@
+// Plays an object's animator states as short eased tweens: "WindowIn" and
+// "In" fade its canvas group in, "WindowOut" and "Out" fade it out (from
+// wherever the last tween left it), "Shown" and "Open" hold it visible,
+// "Hidden" hides it; "FloatNoLoop" pops its scale, "Shake" shakes it
+// sideways; "Jump" lifts a skin in a hop and "Walk" bobs it.
+#pragma once
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace tf {
+
+class PanelAnimation : public Behaviour {
+ public:
+  const char* ClassName() const override { return "PanelAnimation"; }
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  Handle<Animator> animator_;
+  Handle<CanvasGroup> group_;
+  int lastState_ = 0;
+  float from_ = 0;
+  Vector3 basePosition_{0, 0, 0};
+  Vector3 baseScale_{1, 1, 1};
+};
+
+}  // namespace tf

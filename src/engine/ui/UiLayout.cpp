@@ -1,0 +1,161 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/ModalWindow.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Switch.h"
+
+namespace tf {
+
+Rect GameViewport(int w, int h) {
+  int vw = w, vh = w * 16 / 9;
+  if (vh > h) {
+    vh = h;
+    vw = h * 9 / 16;
+  }
+  return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2), static_cast<float>(vw), static_cast<float>(vh)};
+}
+
+void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
+  out.clear();
+  const float scale = CanvasScale(vp);
+  const Vector2 centre{vp.x + vp.width / 2, vp.y + vp.height / 2};
+  // Depth first, parents before children, children in order.
+  struct Step {
+    GameObject* object;
+    Vector2 at;    // centre, in pixels
+    Vector2 size;  // in pixels: what the children's anchors divide
+    float alpha;
+    bool interactive;
+  };
+  // A pool's copies stand at screen pixels (Screen's, from its lower left
+  // corner): this many drawn pixels per screen pixel.
+  const Rect screen = GameViewport(Screen::width(), Screen::height());
+  const float pixel = screen.height > 0 ? vp.height / screen.height : 1;
+  thread_local std::vector<Step> stack;
+  stack.clear();
+  stack.push_back({&root, centre, Vector2{vp.width, vp.height}, 1, true});
+  while (!stack.empty()) {
+    Step s = stack.back();
+    stack.pop_back();
+    GameObject& g = *s.object;
+    if (!g.activeInHierarchy()) continue;
+    if (auto* group = g.GetComponent<CanvasGroup>()) {
+      s.alpha *= group->alpha;
+      s.interactive = s.interactive && group->blocksRaycasts;
+    }
+    if (s.alpha <= 0.003f) continue;
+    out.push_back({&g, s.at, s.alpha, s.interactive});
+    for (size_t i = g.children().size(); i-- > 0;) {
+      GameObject& child = *g.children()[i];
+      Vector2 offset;
+      Vector2 size = s.size;
+      if (auto* rect = child.GetComponent<RectTransform>()) {
+        // The anchors pick a part of the parent (a point when they meet);
+        // the anchored place, and a tween's offset riding on it, move from
+        // the middle of that part.
+        const Vector2 mid = (rect->anchorMin + rect->anchorMax) * 0.5f - Vector2{0.5f, 0.5f};
+        offset = Vector2{mid.x * s.size.x, mid.y * s.size.y} +
+                 (rect->anchoredPosition + Vector2(child.transform().localPosition())) * scale;
+        const Vector2 span = rect->anchorMax - rect->anchorMin;
+        size = Vector2{span.x * s.size.x, span.y * s.size.y} + rect->sizeDelta * scale;
+      } else if (pool && &g == &root) {
+        offset = Vector2(child.transform().localPosition()) * pixel - centre;
+      } else {
+        offset = Vector2(child.transform().localPosition()) * scale;
+      }
+      stack.push_back({&child, s.at + offset, size, s.alpha, s.interactive});
+    }
+  }
+}
+
+namespace {
+bool Inside(const GameObject* g, const GameObject& ancestor) {
+  for (; g; g = g->parent()) {
+    if (g == &ancestor) return true;
+  }
+  return false;
+}
+
+// A question window holds the screen only where it can be answered: on a
+// panel that takes clicks (not one hidden or on its way out).
+bool Holds(const ModalWindow& m) {
+  if (!m.IsOpen()) return false;
+  for (const GameObject* g = m.gameObject().parent(); g; g = g->parent()) {
+    if (const auto* group = g->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
+  const Rect vp = GameViewport(width, height);
+  const float scale = CanvasScale(vp);
+  // An open question window takes every click: its own controls get theirs,
+  // and nothing behind or beside it gets any, also while it fades in.
+  thread_local std::vector<const GameObject*> modals;
+  modals.clear();
+  engine.ForEachActiveBehaviour([](Behaviour& b) {
+    if (auto* m = dynamic_cast<ModalWindow*>(&b); m && Holds(*m)) modals.push_back(&m->gameObject());
+  });
+  auto reachable = [](const GameObject* g) {
+    if (modals.empty()) return true;
+    for (const GameObject* m : modals) {
+      if (Inside(g, *m)) return true;
+    }
+    return false;
+  };
+  // The canvases that take pointer input, topmost first.
+  thread_local std::vector<GameObject*> canvases;
+  canvases.clear();
+  auto visit = [](const Scene& s) {
+    for (const auto& root : s.roots()) {
+      if (root->activeInHierarchy() && root->GetComponent<Canvas>() && root->GetComponent<GraphicRaycaster>()) {
+        canvases.push_back(root.get());
+      }
+    }
+  };
+  for (int i = 0; i < 8; ++i) {
+    if (Scene* s = engine.SceneByBuildIndex(i)) visit(*s);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+    return a->GetComponent<Canvas>()->sortingOrder > b->GetComponent<Canvas>()->sortingOrder;
+  });
+  thread_local std::vector<UiElement> elements;
+  for (GameObject* c : canvases) {
+    LayoutCanvas(*c, false, vp, elements);
+    for (size_t i = elements.size(); i-- > 0;) {
+      const UiElement& e = elements[i];
+      if (!reachable(e.object)) continue;
+      if (auto* sw = e.object->GetComponent<Switch>()) {
+        if (!sw->interactable || !sw->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f) continue;
+        const Vector2 half = sw->size * scale * 0.5f;
+        if (std::abs(screen.x - e.centre.x) <= half.x && std::abs(screen.y - e.centre.y) <= half.y) {
+          sw->Toggle();
+          return true;
+        }
+        continue;
+      }
+      auto* b = e.object->GetComponent<Button>();
+      if (!b || !b->interactable || !b->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f || !b->onClick) continue;
+      const Vector2 half = b->size * scale * 0.5f;
+      if (screen.x >= e.centre.x - half.x && screen.x <= e.centre.x + half.x && screen.y >= e.centre.y - half.y &&
+          screen.y <= e.centre.y + half.y) {
+        b->onClick();
+        return true;
+      }
+    }
+  }
+  return !modals.empty();
+}
+
+}  // namespace tf

@@ -1,0 +1,43 @@
+#include "foundation/CameraShake.h"
+
+#include <stdexcept>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+namespace tf {
+
+CameraShake& CameraShake::Instance() {
+  if (!instance) throw std::logic_error("no CameraShake in the scene");
+  return *instance;
+}
+
+void CameraShake::Shake(float duration, float amount) {
+  CameraShake& c = Instance();
+  c.StartRoutine(c.ShakeRoutine(duration, amount));
+}
+
+void CameraShake::StopShake() { Instance().StopAllRoutines(); }
+
+void CameraShake::Awake() {
+  instance = this;
+  originalPos_ = transform().localPosition();
+}
+
+void CameraShake::Update() {
+  const double t = Time::realtimeSinceStartup();
+  fakeDelta = static_cast<float>(t - timeAtLastFrame);
+  timeAtLastFrame = t;
+}
+
+Routine CameraShake::ShakeRoutine(float duration, float amount) {
+  while (duration > 0) {
+    transform().localPosition(originalPos_ + amount * Random::insideUnitSphere());
+    duration -= fakeDelta;
+    co_await WaitForEndOfFrame();
+  }
+  transform().localPosition(originalPos_);
+}
+
+}  // namespace tf

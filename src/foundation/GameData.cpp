@@ -1,0 +1,129 @@
+#include "foundation/GameData.h"
+
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/JsonText.h"
+#include "engine/PlayerPrefs.h"
+
+namespace tf {
+
+namespace {
+// The shared record, made on first use.
+std::optional<GameData> instance;
+// A change SaveSoon held back, and when the last paced write was made.
+bool savePending = false;
+double lastPacedSave = -std::numeric_limits<double>::infinity();
+
+void PacedSave(double now) {
+  GameData::SaveValues();
+  lastPacedSave = now;
+}
+}  // namespace
+
+GameData& GameData::GetSerializedInstance() {
+  if (!instance) instance = GetInstance();
+  return *instance;
+}
+
+void GameData::ResetForNewProcess() {
+  instance.reset();
+  savePending = false;
+  lastPacedSave = -std::numeric_limits<double>::infinity();
+}
+
+void GameData::SaveValues() {
+  savePending = false;
+  if (instance) PlayerPrefs::SetString(KEY, instance->ToJson());
+}
+
+void GameData::SaveSoon(double now) {
+  if (now - lastPacedSave >= SAVE_INTERVAL) {
+    PacedSave(now);
+  } else {
+    savePending = true;
+  }
+}
+
+void GameData::SaveIfDue(double now) {
+  if (savePending && now - lastPacedSave >= SAVE_INTERVAL) PacedSave(now);
+}
+
+namespace {
+// A count below zero (a hand-edited file) is read as none, and said so.
+GameData WithSoundCounts(GameData d) {
+  std::string held;
+  auto sound = [&held](std::int32_t& count, const char* what) {
+    if (count >= 0) return;
+    held += std::string(held.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    count = 0;
+  };
+  sound(d.maxScore, "as the best score");
+  sound(d.lifeAmount, "lives");
+  sound(d.jewelsAmount[0], "diamonds");
+  sound(d.jewelsAmount[1], "rubies");
+  if (!held.empty()) std::cerr << "tilefall: the saved progress holds " << held << "; reading each as 0\n";
+  return d;
+}
+}  // namespace
+
+GameData GameData::GetInstance() {
+  const std::string text = PlayerPrefs::GetString(KEY, "");
+  if (PlayerPrefs::HasKey(INITIALIZED_KEY) && !text.empty()) {
+    if (auto parsed = FromJson(text)) return WithSoundCounts(*parsed);
+    // Not a record this game wrote: keep what is sound of it, and the text
+    // itself until the next save replaces it, and say so.
+    if (auto partly = ReadSoundMembers(text)) {
+      std::cerr << "tilefall: the saved progress is partly unreadable; keeping what could be read\n";
+      return WithSoundCounts(*partly);
+    }
+    std::cerr << "tilefall: the saved progress is unreadable; starting with a fresh record\n";
+  }
+  PlayerPrefs::SetInt(INITIALIZED_KEY, 1);
+  return GameData{};
+}
+
+std::string GameData::ToJson() const {
+  nlohmann::ordered_json j;
+  j["skinIndex"] = skinIndex;
+  j["maxScore"] = maxScore;
+  j["lifeAmount"] = lifeAmount;
+  j["jewelsAmount"] = {jewelsAmount[0], jewelsAmount[1]};
+  return j.dump();
+}
+
+std::optional<GameData> GameData::FromJson(const std::string& text) {
+  const nlohmann::ordered_json j = ParseJsonWithoutRepeatedKeys<nlohmann::ordered_json>(text);
+  if (j.is_discarded() || !j.is_object() || j.size() != 4) return std::nullopt;
+  GameData d;
+  const char* names[] = {"skinIndex", "maxScore", "lifeAmount", "jewelsAmount"};
+  size_t k = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++k) {
+    if (it.key() != names[k]) return std::nullopt;
+  }
+  const auto& gems = j["jewelsAmount"];
+  if (!JsonInt32(j["skinIndex"], d.skinIndex) || !JsonInt32(j["maxScore"], d.maxScore) || !JsonInt32(j["lifeAmount"], d.lifeAmount) ||
+      !gems.is_array() || gems.size() != 2 || !JsonInt32(gems[0], d.jewelsAmount[0]) || !JsonInt32(gems[1], d.jewelsAmount[1])) {
+    return std::nullopt;
+  }
+  return d;
+}
+
+std::optional<GameData> GameData::ReadSoundMembers(const std::string& text) {
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  GameData d;
+  auto member = [&j](const char* name, std::int32_t& out) {
+    if (auto it = j.find(name); it != j.end()) JsonInt32(*it, out);
+  };
+  member("skinIndex", d.skinIndex);
+  member("maxScore", d.maxScore);
+  member("lifeAmount", d.lifeAmount);
+  if (auto gems = j.find("jewelsAmount"); gems != j.end() && gems->is_array()) {
+    for (size_t i = 0; i < d.jewelsAmount.size() && i < gems->size(); ++i) JsonInt32((*gems)[i], d.jewelsAmount[i]);
+  }
+  return d;
+}
+
+}  // namespace tf
