@@ -64,7 +64,7 @@ std::string TakesNone(Component&, const std::string& arg) {
 
 // One of the whole numbers 0 .. names.size() - 1, each naming what it stands for.
 Refuses OneOf(std::vector<std::string> names) {
-  return [names](Component&, const std::string& arg) -> std::string {
+  return [names = std::move(names)](Component&, const std::string& arg) -> std::string {
     const std::optional<int> v = IntArg(arg);
     if (v && *v >= 0 && static_cast<size_t>(*v) < names.size()) return "";
     std::string list;
@@ -123,14 +123,14 @@ std::string QuestionShown(Component& c, const std::string& arg) {
 }
 
 template <class T>
-void On(const char* cls, const char* op, void (T::*method)(const std::string&), Refuses refuses) {
+void On(const char* cls, const char* op, void (T::*method)(const std::string&), const Refuses& refuses) {
   Operations::Register(
-      cls, op, [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); }, std::move(refuses));
+      cls, op, [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); }, refuses);
 }
 template <class T>
-void On(const char* cls, const char* op, void (T::*method)(), Refuses refuses = TakesNone) {
+void On(const char* cls, const char* op, void (T::*method)(), const Refuses& refuses = TakesNone) {
   Operations::Register(
-      cls, op, [method](Component& c, const std::string&) { (static_cast<T&>(c).*method)(); }, std::move(refuses));
+      cls, op, [method](Component& c, const std::string&) { (static_cast<T&>(c).*method)(); }, refuses);
 }
 }  // namespace
 

@@ -235,7 +235,10 @@ std::vector<float> Finish(const Mix& m, i64 peak, i64 rms = 0) {
       den = level;
     }
   }
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(m.data[i] * num / den) / 32768.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const i64 scaled = m.data[i] * num / den;  // whole sample steps, as the integer mix is
+    out[i] = static_cast<float>(scaled) / 32768.0f;
+  }
   return out;
 }
 

@@ -20,9 +20,9 @@ LocalTime SystemLocalNow() {
   std::tm tm{};
   localtime_r(&now, &tm);
   using namespace std::chrono;
-  const local_days day = local_days{year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
-                                    static_cast<unsigned>(tm.tm_mday)};
-  return day + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec};
+  const local_days today = local_days{year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
+                                    day{static_cast<unsigned>(tm.tm_mday)}};
+  return today + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec};
 }
 }  // namespace
 

@@ -75,7 +75,7 @@ LocalTime GiftTimer::GetNextDayDateTime() {
 std::string GiftTimer::FormatSpan(std::chrono::seconds span) {
   long long s = span.count();
   if (s < 0) s = -s;
-  s %= 24 * 3600;
+  s %= 24LL * 3600;
   char text[16];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
   return text;
