@@ -30,7 +30,9 @@ std::vector<std::string> ModalWindow::BreakLines(const std::string& text, size_t
       if (have > want) break;
     }
     if (best == std::string::npos) break;
-    out.push_back(text.substr(start, best - start));
+    size_t end = best;
+    while (end > start && text[end - 1] == ' ') --end;
+    out.push_back(text.substr(start, end - start));
     start = best;
     while (start < text.size() && text[start] == ' ') ++start;
   }
