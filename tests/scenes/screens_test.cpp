@@ -47,16 +47,21 @@ class Screens : public GameTest {
   }
   static std::string TextOf(const char* name) { return TextUnder("Canvas", name); }
   static std::string TextUnder(const char* parent, const char* name) {
-    const GameObject* g = Under(*GameObject::Find(parent), name);
+    const GameObject* g = Under(Named(parent), name);
     const Text* t = g ? g->GetComponent<Text>() : nullptr;
     if (!t) throw std::logic_error(std::string("no label ") + name);
     return t->text;
   }
   // Whether `name`, somewhere under the active object `parent`, is shown.
   static bool Shown(const char* parent, const char* name) {
-    const GameObject* g = Under(*GameObject::Find(parent), name);
+    const GameObject* g = Under(Named(parent), name);
     if (!g) throw std::logic_error(std::string("no ") + name);
     return g->activeInHierarchy();
+  }
+  static const GameObject& Named(const char* name) {
+    const GameObject* g = GameObject::Find(name);
+    if (!g) throw std::logic_error(std::string("no ") + name);
+    return *g;
   }
   static const GameObject* Under(const GameObject& g, const char* name) {
     for (const auto& child : g.children()) {
@@ -100,7 +105,7 @@ class Questions : public Screens {
   Questions() : Screens(Saved(0, 120, 40)) {}
   std::string Lines() { return TextUnder("BuyQuestion", "Line1") + " " + TextUnder("BuyQuestion", "Line2"); }
   std::string PriceIcon() {
-    const GameObject* g = Under(*GameObject::Find("BuyQuestion"), "PriceIcon");
+    const GameObject* g = Under(Named("BuyQuestion"), "PriceIcon");
     if (!g) throw std::logic_error("no price picture");
     return g->GetComponent<Image>()->sprite->name;
   }
