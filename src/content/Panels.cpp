@@ -175,7 +175,7 @@ void BuildSettings(GameObject& panel) {
     GameObject& sw = panel.AddChild(std::string(rows[r][0]) + "Switch");
     sw.AddComponent<RectTransform>().anchoredPosition = {300, y};
     Switch& toggle = sw.AddComponent<Switch>();
-    Text& state = AddLabel(panel, (std::string(rows[r][0]) + "State").c_str(), "", 46, {100, y});
+    Text& state = AddLabel(panel, (std::string(rows[r][0]) + "State").c_str(), "", 46, {80, y});
     state.color = {1, 0.9f, 0.6f, 1};
     toggle.caption = &state;
     TranslatedSwitch(toggle, {"ON", "LIGADO"}, {"OFF", "DESLIGADO"});
