@@ -23,6 +23,33 @@
 
 namespace tf::content {
 
+namespace {
+// Shows under the purchase question what a yes pays, with its currency's
+// picture; it keeps the last price while the question fades out.
+class QuestionPriceTag : public Behaviour {
+ public:
+  const char* ClassName() const override { return "QuestionPriceTag"; }
+  Handle<StoreController> store;
+  Handle<Image> icon;
+  Handle<Text> price;
+  void LateUpdate() override {
+    const auto asked = store->AskedPrice();
+    if (!asked) return;
+    const std::shared_ptr<Sprite>& sprite = asked->first == JewelType::Ruby ? ruby_ : diamond_;
+    if (icon->sprite != sprite) icon->sprite = sprite;
+    if (asked->second != shown_) {
+      shown_ = asked->second;
+      price->text = std::to_string(shown_);
+    }
+  }
+
+ private:
+  std::shared_ptr<Sprite> diamond_ = std::make_shared<Sprite>(Sprite{"diamond", {64, 80}});
+  std::shared_ptr<Sprite> ruby_ = std::make_shared<Sprite>(Sprite{"ruby", {64, 80}});
+  int shown_ = -1;
+};
+}  // namespace
+
 // The store screen: the gem and life counts, and two offers with a switch
 // between them: the skins (the carousel with its arrows and indicators, the
 // buy, put-on and lock buttons, the equipped marker) and the life. One
@@ -49,13 +76,14 @@ void BuildShop(GameObject& panel) {
   AddShape(panel, "LivesTabBack", "button", tabSize, livesTab, {1, 1, 1, 0.12f});
 
   StoreController* st = &store;
-  auto makeButton = [](GameObject& parent, const char* name, Vector2 at, Color color, const char* en, const char* pt) -> GameObject& {
+  auto makeButton = [](GameObject& parent, const char* name, Vector2 at, Color color, const char* en, const char* pt,
+                       float labelX = 0) -> GameObject& {
     Image& shape = AddShape(parent, name, "button", {520, 150}, at, color);
     GameObject& g = shape.gameObject();
     auto& a = g.AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
     g.AddComponent<PanelAnimation>();
-    Translated(AddLabel(g, "Label", "", 58, {0, 0}), en, pt);
+    Translated(AddLabel(g, "Label", "", 58, {labelX, 0}), en, pt);
     return g;
   };
 
@@ -83,10 +111,12 @@ void BuildShop(GameObject& panel) {
     AddShape(root, "On", "dot", {30, 30}, {0, 0}, {1, 0.85f, 0.3f, 1});
     AddShape(root, "Off", "dot", {22, 22}, {0, 0}, {1, 1, 1, 0.4f});
   });
-  GameObject& buy = makeButton(skins, "Buy", {0, -260}, {0.35f, 0.8f, 0.45f, 1}, "BUY", "COMPRAR");
+  // A price is its currency's picture and the number.
+  GameObject& buy = makeButton(skins, "Buy", {0, -260}, {0.35f, 0.8f, 0.45f, 1}, "BUY", "COMPRAR", -90);
   auto& price = buy.AddComponent<CaptionedButton>();
   price.size = {520, 150};
-  price.caption = &AddLabel(buy, "Price", "", 46, {170, 0});
+  AddShape(buy, "PriceIcon", "diamond", {44, 56}, {112, 0}, {1, 1, 1, 1});
+  price.caption = &AddLabel(buy, "Price", "", 56, {190, 0});
   price.onClick = [st] { st->BuyItem(); };
   selector.priceButton = &price;
   GameObject& use = makeButton(skins, "Use", {0, -260}, {0.3f, 0.6f, 0.95f, 1}, "PUT ON", "USAR");
@@ -109,8 +139,9 @@ void BuildShop(GameObject& panel) {
   Translated(AddLabel(lives, "Name", "", 72, {0, 0}), "ONE LIFE", "UMA VIDA");
   Translated(AddLabel(lives, "Note", "", 44, {0, -100}), "spend it to go on after a fall", "use para continuar depois de uma queda")
       .color = {1, 0.9f, 0.6f, 1};
-  GameObject& life = makeButton(lives, "BuyLife", {0, -260}, {0.92f, 0.3f, 0.42f, 1}, "BUY", "COMPRAR");
-  AddLabel(life, "Price", std::to_string(store.lifeData.price), 46, {170, 0});
+  GameObject& life = makeButton(lives, "BuyLife", {0, -260}, {0.92f, 0.3f, 0.42f, 1}, "BUY", "COMPRAR", -90);
+  AddShape(life, "PriceIcon", "ruby", {44, 56}, {112, 0}, {1, 1, 1, 1});
+  AddLabel(life, "Price", std::to_string(store.lifeData.price), 56, {190, 0});
   MakeButton(life, {520, 150}, [st] { st->BuyLife(); });
   store.skinOffer = &skins;
   store.lifeOffer = &lives;
@@ -120,9 +151,13 @@ void BuildShop(GameObject& panel) {
   MakeButton(Translated(AddLabel(panel, "LivesTab", "", 52, livesTab), "LIVES", "VIDAS").gameObject(), tabSize,
              [st] { st->ChangeJewel(static_cast<int>(JewelType::Ruby)); });
 
-  const Question ask = MakeQuestion(panel, "BuyQuestion", 40, [st] { st->BuyYes(); }, [st] { st->BuyNo(); });
+  const Question ask = MakeQuestion(panel, "BuyQuestion", 56, [st] { st->BuyYes(); }, [st] { st->BuyNo(); }, true);
   store.modalWindow = ask.window;
   store.modalBuyAnimator = ask.animator;
+  auto& tag = ask.window->gameObject().AddComponent<QuestionPriceTag>();
+  tag.store = &store;
+  tag.icon = ask.priceIcon;
+  tag.price = ask.priceText;
 }
 
 // Settings: the three switches and the two language buttons with flags.
@@ -130,13 +165,20 @@ void BuildSettings(GameObject& panel) {
   Translated(AddLabel(panel, "Title", "", 100, {0, 640}), "SETTINGS", "AJUSTES");
   auto& general = panel.AddComponent<GeneralSettingsPanel>();
   auto& sound = panel.AddComponent<SoundSettingsPanel>();
+  // One row a switch, in a table: the names in one column, each switch's
+  // ON or OFF in the next, the switches in the last.
   const char* rows[3][2] = {{"VIBRATION", "VIBRAÇÃO"}, {"EFFECTS", "EFEITOS"}, {"MUSIC", "MÚSICA"}};
   for (int r = 0; r < 3; ++r) {
     const float y = 380 - 180.0f * r;
-    Translated(AddLabel(panel, rows[r][0], "", 64, {-180, y}), rows[r][0], rows[r][1]);
+    AddShape(panel, (std::string(rows[r][0]) + "Row").c_str(), "card", {920, 150}, {0, y}, {1, 1, 1, 0.1f});
+    Translated(AddLabel(panel, rows[r][0], "", 60, {-220, y}), rows[r][0], rows[r][1]);
     GameObject& sw = panel.AddChild(std::string(rows[r][0]) + "Switch");
-    sw.AddComponent<RectTransform>().anchoredPosition = {260, y};
+    sw.AddComponent<RectTransform>().anchoredPosition = {300, y};
     Switch& toggle = sw.AddComponent<Switch>();
+    Text& state = AddLabel(panel, (std::string(rows[r][0]) + "State").c_str(), "", 46, {80, y});
+    state.color = {1, 0.9f, 0.6f, 1};
+    toggle.caption = &state;
+    TranslatedSwitch(toggle, {"ON", "LIGADO"}, {"OFF", "DESLIGADO"});
     if (r == 0) general.vibrationToggle = &toggle;
     else sound.settings.emplace_back(&toggle);
   }

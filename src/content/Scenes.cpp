@@ -15,6 +15,8 @@
 #include "interface/Settings.h"
 #include "interface/MenuController.h"
 #include "interface/ParticlesHandler.h"
+#include "interface/MenuStats.h"
+#include "interface/PauseVeil.h"
 #include "interface/PlusScoreManager.h"
 #include "level/GameController.h"
 #include "level/SceneLoader.h"
@@ -49,6 +51,19 @@ namespace tf {
 namespace {
 
 using namespace content;
+
+// The run's score, and the best score on the menu (canvas units).
+constexpr Vector2 kScoreAt{-350, 790};
+
+// The diamond and ruby counts in the top right corner, one row each; `made`
+// gets each count's label, diamonds first.
+template <class F>
+void AddGemCounts(GameObject& panel, F made) {
+  AddShape(panel, "DiamondIcon", "diamond", {64, 80}, {250, 860}, {1, 1, 1, 1});
+  AddShape(panel, "RubyIcon", "ruby", {64, 80}, {250, 760}, {1, 1, 1, 1});
+  made(AddLabel(panel, "Diamonds", "0", 64, {380, 860}));
+  made(AddLabel(panel, "Rubies", "0", 64, {380, 760}));
+}
 
 // The start-up scene: the loader and its cover, which fades in over the
 // game's own loading panel before the menu shows.
@@ -187,17 +202,17 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& inGame = ui.AddChild("InGame");
   Animator& inGameAnim = AddPanel(inGame, false);
   auto& hud = inGame.AddComponent<FrontUIController>();
-  hud.scoreText = &AddLabel(inGame, "Score", "0", 150, {0, 700});
-  AddShape(inGame, "DiamondIcon", "diamond", {64, 80}, {-470, 860}, {1, 1, 1, 1});
-  AddShape(inGame, "RubyIcon", "ruby", {64, 80}, {300, 860}, {1, 1, 1, 1});
-  for (const char* name : {"Diamonds", "Rubies"}) {
-    Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -360.0f : 410.0f, 860});
+  // The score stands in the top left corner and the gem counts in the top
+  // right one, clear of the column up the middle where the "+1" pop-ups
+  // rise (a few pixels either side of the middle, at every screen size).
+  hud.scoreText = &AddLabel(inGame, "Score", "0", 140, kScoreAt);
+  AddGemCounts(inGame, [&hud](Text& counter) {
     auto& a = counter.gameObject().AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
     counter.gameObject().AddComponent<PanelAnimation>();
     hud.gemsTextList.emplace_back(&counter);
     hud.gemsTextAnimator.emplace_back(&a);
-  }
+  });
 
   GameObject& menu = ui.AddChild("Menu");
   Animator& menuAnim = AddPanel(menu, false);
@@ -211,6 +226,12 @@ void BuildInterfaceScene(Scene& scene) {
   tagline.color = {1, 0.92f, 0.7f, 1};
   mc.gameLogo = &logo;
   mc.tapToPlayText = &AddLabel(menu, "TapToPlay", MenuController::TAP_TO_PLAY, 72, {0, -520});
+  // The best score where the run's score will stand, and the gem counts
+  // where the run shows them.
+  auto& stats = menu.AddComponent<MenuStats>();
+  Translated(AddLabel(menu, "BestTitle", "", 40, {kScoreAt.x, 890}), "BEST", "RECORDE").color = {1, 0.9f, 0.6f, 1};
+  stats.bestScore = &AddLabel(menu, "Best", "0", 96, {kScoreAt.x, 810});
+  AddGemCounts(menu, [&stats](Text& counter) { stats.gemsText.emplace_back(&counter); });
   MenuController* menuController = &mc;
   MakeButton(menu.AddChild("PlayArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("Menu"); });
 
@@ -257,7 +278,7 @@ void BuildInterfaceScene(Scene& scene) {
   MakeButton(AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520}).gameObject(), {760, 170},
              [restartPanel] { restartPanel->RestartGame(); });
   rc.tapToPlayBtn = &tap;
-  const Question ask = MakeQuestion(restart, "ContinueQuestion", 42, [restartPanel] { restartPanel->Spend(); },
+  const Question ask = MakeQuestion(restart, "ContinueQuestion", 56, [restartPanel] { restartPanel->Spend(); },
                                     [restartPanel] { restartPanel->Cancel(); });
   rc.modalContinueAnimator = ask.animator;
   rc.modalWindow = ask.window;
@@ -316,6 +337,15 @@ void BuildInterfaceScene(Scene& scene) {
   giftButton.AddComponent<RectTransform>().anchoredPosition = {0, -680};
   AddShape(giftButton, "Box", "gift_skin", {70, 70}, {-250, 0}, {1, 0.55f, 0.08f, 1});
   Translated(AddLabel(giftButton, "Label", "", 56, {30, 0}), "DAILY GIFT", "PRESENTE DIÁRIO").color = {1, 0.85f, 0.3f, 1};
+  // A badge while today's gift waits.
+  GameObject& badge = giftButton.AddChild("Badge");
+  badge.AddComponent<RectTransform>().anchoredPosition = {290, 24};
+  AddShape(badge, "Dot", "badge", {56, 56}, {0, 0}, {0.95f, 0.2f, 0.25f, 1});
+  AddLabel(badge, "Mark", "!", 48, {0, 0});
+  badge.SetActive(false);
+  stats.giftBadge = &badge;
+  stats.giftWaiting = [gifts] { return gifts->HasCollectedToday(); };
+  stats.currentGems = []() -> const std::vector<int>& { return GemsController::CurrentGemsList(); };
   MakeButton(giftButton, {600, 130}, [menuController, gifts] {
     menuController->EnablePanel(MenuController::PlaceName(MenuController::MenuPlace::Gift));
     gifts->EnableDailyGifts();
@@ -324,7 +354,24 @@ void BuildInterfaceScene(Scene& scene) {
 
   GameObject& popupsHost = root.AddChild("PlusScore");
   auto& plus = popupsHost.AddComponent<PlusScoreManager>();
+  plus.xRandomFactor = 12;
   plus.scoreTemplate = content::MakePlusScoreTemplate();
+
+  // Above everything, while the game is paused; it takes no clicks.
+  GameObject& paused = MakeCanvas(scene, "PauseCanvas", 20);
+  auto& veil = paused.AddComponent<PauseVeil>();
+  GameObject& cover = paused.AddChild("Veil");
+  cover.AddComponent<RectTransform>();
+  AddShape(cover, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0.03f, 0.03f, 0.09f, 0.68f});
+  Translated(AddLabel(cover, "Title", "", 130, {0, 90}), "PAUSED", "PAUSADO");
+  for (bool touch : {false, true}) {
+    Text& note = Translated(AddLabel(cover, touch ? "TouchNote" : "MouseNote", "", 64, {0, -60}),
+                            touch ? "tap to go on" : "click to go on", touch ? "toque para continuar" : "clique para continuar");
+    note.color = {1, 0.9f, 0.6f, 1};
+    (touch ? veil.touchNote : veil.mouseNote) = &note.gameObject();
+  }
+  cover.SetActive(false);
+  veil.veil = &cover;
 }
 
 void BuildStoreScene(Scene& scene) { scene.CreateObject("Store"); }

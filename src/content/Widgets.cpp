@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/InterfaceEvents.h"
+#include "foundation/MainAssets.h"
 #include "interface/MenuController.h"
 #include "interface/Settings.h"
 #include "engine/ui/Button.h"
@@ -12,6 +14,29 @@
 #include "engine/ui/RectTransform.h"
 
 namespace tf::content {
+
+namespace {
+// Keeps a switch's words for on and off in the current language.
+class SwitchLanguageController : public Behaviour {
+ public:
+  const char* ClassName() const override { return "SwitchLanguageController"; }
+  SwitchLanguageController(Words on, Words off) : on_(on), off_(off) {}
+  void Start() override {
+    InterfaceEvents::LanguageChangeEvent.AddListener(*this, [this](Language l) { ChangeLanguage(l); });
+    ChangeLanguage(MainAssets::I().gameSettings->language);
+  }
+
+ private:
+  void ChangeLanguage(Language language) {
+    Switch* toggle = GetComponent<Switch>();
+    const bool pt = language == Language::PT;
+    toggle->onText = pt ? on_.pt : on_.en;
+    toggle->offText = pt ? off_.pt : off_.en;
+    toggle->UpdateCaption();
+  }
+  Words on_, off_;
+};
+}  // namespace
 
 GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder, RenderMode mode) {
   GameObject& root = scene.CreateObject(name);
@@ -63,13 +88,18 @@ Text& Translated(Text& label, const char* en, const char* pt) {
   return label;
 }
 
+void TranslatedSwitch(Switch& toggle, Words on, Words off) {
+  toggle.gameObject().AddComponent<SwitchLanguageController>(on, off);
+}
+
 void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick) {
   auto& b = g.AddComponent<Button>();
   b.size = size;
   b.onClick = std::move(onClick);
 }
 
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no) {
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no,
+                      bool withPrice) {
   GameObject& question = parent.AddChild(name);
   auto& qa = question.AddComponent<Animator>();
   qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
@@ -77,17 +107,35 @@ Question MakeQuestion(GameObject& parent, const char* name, float textSize, std:
   question.AddComponent<CanvasGroup>().alpha = 0;
   question.AddComponent<PanelAnimation>();
   auto& modal = question.AddComponent<ModalWindow>();
-  // It holds the whole screen while open: what is behind is shaded.
-  AddShape(question, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0, 0, 0, 0.45f});
-  AddShape(question, "Window", "window", {900, 520}, {0, 60}, {0.16f, 0.13f, 0.3f, 0.97f});
-  modal.descriptionLabel = &AddLabel(question, "Description", "", textSize, {0, 160});
+  // It holds the whole screen while open: what is behind is shaded well
+  // down, and the window itself is solid, with a bright edge, so that its
+  // question reads over any screen.
+  AddShape(question, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0.02f, 0.02f, 0.06f, 0.72f});
+  AddShape(question, "Edge", "window", {980, 620}, {0, 90}, {1, 0.78f, 0.3f, 1});
+  AddShape(question, "Window", "window", {960, 600}, {0, 90}, {0.13f, 0.11f, 0.26f, 1});
+  // The whole question, as the game sets it; two large lines show it.
+  Text& whole = AddLabel(question, "Description", "", textSize, {0, 260});
+  whole.color.a = 0;
+  modal.descriptionLabel = &whole;
+  const float top = withPrice ? 300 : 250;  // without a price the lines stand lower, nearer the answers
+  for (int line = 0; line < 2; ++line) {
+    modal.descriptionLines.emplace_back(
+        &AddLabel(question, line == 0 ? "Line1" : "Line2", "", textSize, {0, top - 1.45f * textSize * static_cast<float>(line)}));
+  }
+  Question q{&qa, &modal, nullptr, nullptr};
+  if (withPrice) {
+    // The price with its currency's picture: what a yes pays.
+    q.priceIcon = &AddShape(question, "PriceIcon", "diamond", {64, 80}, {-60, 110}, {1, 1, 1, 1});
+    q.priceText = &AddLabel(question, "Price", "", 72, {40, 110});
+    q.priceText->color = {1, 0.85f, 0.3f, 1};
+  }
   MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130},
              std::move(yes));
-  Translated(AddLabel(question, "YesLabel", "", 60, {-180, -60}), "YES", "SIM");
+  Translated(AddLabel(question, "YesLabel", "", 64, {-180, -60}), "YES", "SIM");
   MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130},
              std::move(no));
-  Translated(AddLabel(question, "NoLabel", "", 60, {180, -60}), "NO", "NÃO");
-  return {&qa, &modal};
+  Translated(AddLabel(question, "NoLabel", "", 64, {180, -60}), "NO", "NÃO");
+  return q;
 }
 
 }  // namespace tf::content

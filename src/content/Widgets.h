@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalWindow.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Switch.h"
 
 namespace tf::content {
 
@@ -25,15 +26,26 @@ Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector
 Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
 // Gives a label its English and Portuguese texts.
 Text& Translated(Text& label, const char* en, const char* pt);
+// Gives a switch's caption its words for on and for off, {English, Portuguese} each.
+struct Words {
+  const char* en;
+  const char* pt;
+};
+void TranslatedSwitch(Switch& toggle, Words on, Words off);
 // Makes `g` a control: a click inside `size` runs `onClick`.
 void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick);
 
 // A yes-or-no question window: hidden until "In", gone again on "Out"; while
 // open it shades the screen and is the only thing that takes clicks.
+// With `withPrice` it also shows a price under the question: a currency's
+// picture and a number, for its owner to fill.
 struct Question {
   Animator* animator;
   ModalWindow* window;
+  Image* priceIcon;
+  Text* priceText;
 };
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no);
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no,
+                      bool withPrice = false);
 
 }  // namespace tf::content

@@ -138,6 +138,14 @@ void StoreController::BuyYes() {
   modalBuyAnimator->Play(Out);
 }
 
+std::optional<std::pair<JewelType, int>> StoreController::AskedPrice() const {
+  if (askedJewel == JewelType::Ruby) return std::make_pair(JewelType::Ruby, lifeData.price);
+  if (askedJewel == JewelType::Diamond) {
+    return std::make_pair(JewelType::Diamond, horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex)).price);
+  }
+  return std::nullopt;
+}
+
 void StoreController::BuyNo() {
   askedJewel.reset();
   modalBuyAnimator->Play(Out);

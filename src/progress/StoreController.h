@@ -59,6 +59,9 @@ class StoreController : public Behaviour {
   static std::vector<std::pair<int, ItemStatus>> ParseItems(const std::string& text);
   static std::string ItemsText(const std::vector<std::pair<int, ItemStatus>>& items);
   ItemStatus StatusOf(int index) const;
+  // What the open purchase question asks the player to pay: the currency
+  // and the price; nothing while no question is open.
+  std::optional<std::pair<JewelType, int>> AskedPrice() const;
 
  private:
   void UnlockSkin(int skinIndex);

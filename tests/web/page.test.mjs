@@ -242,7 +242,7 @@ test('the canvas shows the menu and a run', { timeout: 180000 }, async () => {
   await page.evaluate(() => window.tilefall.command('autoplay on'));
   await waitForState(page, (s) => s.playerState === 'Alive' && s.score > 10, 30000, 'a run under way');
   const run = await shot('web-run.png');
-  assert.ok(count(run, [120, 80, 420, 190], white) > 300, 'the score');
+  assert.ok(count(run, [20, 40, 200, 130], white) > 300, 'the score, in the top left corner');
   // The path's top faces share one palette colour: the most common colour on screen.
   const buckets = new Map();
   count(run, [0, 0, 540, 960], (p) => {

@@ -98,7 +98,7 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
   EXPECT_GT(menu.Count(150, 715, 390, 770, White), 300) << "TAP TO PLAY";
 
   const Picture run(Path("run.png"));
-  EXPECT_GT(run.Count(120, 80, 420, 190, White), 300) << "the score in digits";
+  EXPECT_GT(run.Count(20, 40, 200, 130, White), 300) << "the score in digits, in the top left corner";
   EXPECT_GT(run.Count(150, 330, 390, 650, White), 400) << "the white cube near the middle";
   // The tiles share one material, so their lit tops are one colour over a
   // large area, whichever palette colour (or blend of two, after a landing)

@@ -1,9 +1,11 @@
 // A modal question window: a title, a description and its buttons. Code
 // sets the texts and asks it to refresh what it shows. While it is open it
-// is the only thing on screen that takes clicks.
+// is the only thing on screen that takes clicks. A description too long for
+// one line of large text can be shown over several lines' labels.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
@@ -19,11 +21,15 @@ class ModalWindow : public Behaviour {
   std::string titleText;
   std::string descriptionText;
   Handle<Text> titleLabel;
-  Handle<Text> descriptionLabel;
-  void UpdateUI() {
-    if (titleLabel) titleLabel->text = titleText;
-    if (descriptionLabel) descriptionLabel->text = descriptionText;
-  }
+  Handle<Text> descriptionLabel;  // holds the description whole
+  // When there are any, they show the description broken at spaces into
+  // lines of about equal length, first line first (the label above then
+  // only holds it).
+  std::vector<Handle<Text>> descriptionLines;
+  void UpdateUI();
+  // `text` in at most `lines` lines of about equal length, broken at spaces;
+  // fewer when there are fewer words.
+  static std::vector<std::string> BreakLines(const std::string& text, size_t lines);
   // Open from the moment its animator plays "In" until it plays "Out",
   // whatever its fade has reached; without an animator, while it is active.
   bool IsOpen() const {
