@@ -105,6 +105,14 @@ ObjectPool& ObjectPool::GetPool(PooledObject& templateObject, bool isCanvasObjec
   return pool;
 }
 
+std::map<std::string, std::size_t> ObjectPool::CopyCounts() {
+  std::map<std::string, std::size_t> copies;
+  for (const auto& root : Engine::Current().PersistentScene().roots()) {
+    if (root->GetComponent<ObjectPool>()) copies[root->name] = root->children().size();
+  }
+  return copies;
+}
+
 void PoolReset::Start() {
   GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour behaviour) {
     if (auto* pool = GetComponent<ObjectPool>()) pool->TakeBackCopiesInUse();
