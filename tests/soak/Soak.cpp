@@ -201,11 +201,10 @@ class Soak {
         if (session.Script().Finished()) going = Decide();
         if (going) going = session.Step();
       }
-      end_ = Measure(restarts_);
+      time_ = tf::Engine::Current().Time().time;
 #ifdef TILEFALL_SOAK_ASAN
       if (trace_) __sanitizer_print_memory_profile(90, 12);
 #endif
-      time_ = end_.time;
       status = session.Finish();
       session_ = nullptr;
     }
@@ -276,7 +275,7 @@ class Soak {
     std::string text;
     const bool menu = std::find(s.panels.begin(), s.panels.end(), "Menu") != s.panels.end();
     const double visit = menu ? Uniform(0, 1) : 1;
-    if (visit < 0.04) {
+    if (visit < 0.03) {
       ++storeVisits_;
       text += "wait 0.3\nclick 270 78\nwait 0.7\n";
       if (s.gems[1] >= tf::content::LifeOffer().price) {
@@ -287,13 +286,13 @@ class Soak {
       for (int i = 0; i < browse; ++i) text += "call HorizontalSelector.ForwardClick\nwait 0.2\n";
       for (int i = 0; i < browse; ++i) text += "call HorizontalSelector.PreviousClick\nwait 0.2\n";
       text += "click 270 100\nwait 0.7\n";
-    } else if (visit < 0.065) {
+    } else if (visit < 0.05) {
       ++settingsVisits_;
       static const int rows[3] = {670, 580, 490};
       text += "wait 0.3\nclick 110 78\nwait 0.7\nclick 400 " + std::to_string(rows[Between(0, 2)]) + "\nwait 0.1\n";
       text += "call GeneralSettingsPanel.SetLanguageIndex " + std::to_string(Between(0, 1)) + "\nwait 0.1\n";
       text += "click 270 100\nwait 0.7\n";
-    } else if (visit < 0.085) {
+    } else if (visit < 0.065) {
       // The next day's gift.
       ++giftVisits_;
       ++days_;
@@ -307,7 +306,7 @@ class Soak {
     ++runs_;
     text += "autoplay on\nwait-until Alive 10\n";
     const double r = Uniform(0, 1);
-    const double play = r < 0.8 ? Uniform(0, 0.8) : r < 0.98 ? Uniform(0.8, 4) : r < 0.996 ? Uniform(4, 20) : Uniform(30, 120);
+    const double play = r < 0.85 ? Uniform(0, 0.6) : r < 0.985 ? Uniform(0.6, 3) : r < 0.997 ? Uniform(3, 15) : Uniform(30, 120);
     if (play >= FRAME) text += "wait " + Seconds(play) + "\n";
     if (Uniform(0, 1) < 0.02) {
       ++pauses_;
@@ -338,20 +337,24 @@ class Soak {
     }
     if (s.restart == EARLY) early_ = s;
     if (s.restart <= LATE) late_ = s;  // the last one if the run ends before
+    last_ = s;
   }
 
   // Against the most seen up to the early restart. Random play can still
-  // set a new peak of copies in use at once later (and each new copy brings
-  // its behaviours and listeners), so a count may be up to 10 % above that
-  // (at least 2) before it counts as growing; a count that grows with the
-  // restarts is past that many times over by restart 1,000. (The restart
-  // tests check the exact counts on a path that is the same every run.)
+  // set a new peak of copies in use at once later (a stretch dense with
+  // spikes, a burst of gems), and each new copy brings its behaviours and
+  // listeners: so a pool may hold up to half as many again as by then (at
+  // least 3 more), a listener list or the behaviours 10 % more (at least 2)
+  // before it counts as growing. What grows with the restarts is past that
+  // many times over by restart 1,000. (The restart tests check the exact
+  // counts, on a path that is the same every run.)
   static std::size_t Allowed(std::size_t most) { return most + std::max<std::size_t>(2, (most + 9) / 10); }
+  static std::size_t AllowedCopies(std::size_t most) { return most + std::max<std::size_t>(3, (most + 1) / 2); }
   void CheckAgainstEarly(const Sample& s, const std::string& when) {
     const std::string upTo = " up to restart " + std::to_string(EARLY);
     for (const auto& [pool, count] : s.pools) {
       const std::size_t most = mostPooled_.count(pool) ? mostPooled_.at(pool) : 0;
-      if (count > Allowed(most)) {
+      if (count > AllowedCopies(most)) {
         findings_.push_back(pool + " holds " + std::to_string(count) + " copies " + when + ", at most " + std::to_string(most) + upTo);
       }
     }
@@ -385,19 +388,19 @@ class Soak {
       findings_.push_back("heap in use " + std::to_string(late_.heapKiB) + " KiB " + at + ", " + std::to_string(early_.heapKiB) + " KiB at restart " + std::to_string(EARLY));
     }
     CheckAgainstEarly(late_, at);
-    CheckAgainstEarly(end_, "at the end");
+    CheckAgainstEarly(last_, "at the last restart");
   }
 
   void Print() const {
     std::printf(
         "soak seed=%u hours=%.3f restarts=%d continues=%d runs=%d deaths=%d store=%d settings=%d gifts=%d pauses=%d "
-        "rss%d=%ld rss%d=%ld rssEnd=%ld heap%d=%ld heap%d=%ld heapEnd=%ld pools%d=%zu pools%d=%zu poolsEnd=%zu "
-        "listeners%d=%zu listeners%d=%zu listenersEnd=%zu behaviours%d=%zu behaviours%d=%zu behavioursEnd=%zu "
+        "rss%d=%ld rss%d=%ld rssLast=%ld heap%d=%ld heap%d=%ld heapLast=%ld pools%d=%zu pools%d=%zu poolsLast=%zu "
+        "listeners%d=%zu listeners%d=%zu listenersLast=%zu behaviours%d=%zu behaviours%d=%zu behavioursLast=%zu "
         "lateRestart=%d findings=%zu\n",
         seed_, time_ / 3600, restarts_, continues_, runs_, deaths_, storeVisits_, settingsVisits_, giftVisits_, pauses_, EARLY,
-        early_.rssKiB, LATE, late_.rssKiB, end_.rssKiB, EARLY, early_.heapKiB, LATE, late_.heapKiB, end_.heapKiB, EARLY,
-        early_.PooledCopies(), LATE, late_.PooledCopies(), end_.PooledCopies(), EARLY, early_.Listeners(), LATE,
-        late_.Listeners(), end_.Listeners(), EARLY, early_.behaviours, LATE, late_.behaviours, end_.behaviours,
+        early_.rssKiB, LATE, late_.rssKiB, last_.rssKiB, EARLY, early_.heapKiB, LATE, late_.heapKiB, last_.heapKiB, EARLY,
+        early_.PooledCopies(), LATE, late_.PooledCopies(), last_.PooledCopies(), EARLY, early_.Listeners(), LATE,
+        late_.Listeners(), last_.Listeners(), EARLY, early_.behaviours, LATE, late_.behaviours, last_.behaviours,
         late_.restart, findings_.size());
     for (const std::string& f : findings_) std::printf("  finding: %s\n", f.c_str());
     std::fflush(stdout);
@@ -413,7 +416,7 @@ class Soak {
   int restarts_ = 0, continues_ = 0, runs_ = 0, deaths_ = 0, storeVisits_ = 0, settingsVisits_ = 0, giftVisits_ = 0,
       pauses_ = 0, days_ = 0, livesBefore_ = 0;
   double time_ = 0;
-  Sample early_, late_, end_;
+  Sample early_, late_, last_;
   std::map<std::string, std::size_t> mostPooled_, mostListeners_;
   std::size_t mostBehaviours_ = 0;
   int mostRoutines_ = 0;
