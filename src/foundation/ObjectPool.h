@@ -33,6 +33,8 @@ class ObjectPool : public Behaviour {
   // The copies each pool of the running game holds (handed out or waiting),
   // by the pool's name: for checks that no pool grows.
   static std::map<std::string, std::size_t> CopyCounts();
+  // Of those, the copies handed out and not back yet.
+  static std::map<std::string, std::size_t> CopiesOut();
 
  private:
   Handle<PooledObject> template_;

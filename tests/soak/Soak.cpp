@@ -81,6 +81,7 @@ struct Sample {
   long rssKiB = 0;
   long heapKiB = -1;  // -1 without AddressSanitizer
   std::map<std::string, std::size_t> pools;
+  std::map<std::string, std::size_t> out;  // of the pools' copies, those handed out
   std::vector<std::pair<std::string, std::size_t>> listeners;
   std::size_t behaviours = 0;
   int routines = 0;
@@ -88,6 +89,11 @@ struct Sample {
   std::size_t PooledCopies() const {
     std::size_t n = 0;
     for (const auto& [name, count] : pools) n += count;
+    return n;
+  }
+  std::size_t CopiesOut() const {
+    std::size_t n = 0;
+    for (const auto& [name, count] : out) n += count;
     return n;
   }
   std::size_t Listeners() const {
@@ -115,6 +121,7 @@ Sample Measure(int restart) {
   s.heapKiB = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
 #endif
   s.pools = tf::ObjectPool::CopyCounts();
+  s.out = tf::ObjectPool::CopiesOut();
   s.listeners = tf::ChannelListenerCounts();
   engine.ForEachBehaviour([&s](tf::Behaviour&) { ++s.behaviours; });
   s.routines = engine.Routines().PendingCount();
@@ -327,6 +334,7 @@ class Soak {
   void Record(const Sample& s) {
     if (s.restart <= EARLY) {
       for (const auto& [pool, count] : s.pools) mostPooled_[pool] = std::max(mostPooled_[pool], count);
+      for (const auto& [pool, count] : s.out) mostOut_[pool] = std::max(mostOut_[pool], count);
       for (const auto& [channel, count] : s.listeners) mostListeners_[channel] = std::max(mostListeners_[channel], count);
       mostBehaviours_ = std::max(mostBehaviours_, s.behaviours);
       mostRoutines_ = std::max(mostRoutines_, s.routines);
@@ -340,18 +348,26 @@ class Soak {
     last_ = s;
   }
 
-  // Against the most seen up to the early restart. Random play can still
-  // set a new peak of copies in use at once later (a stretch dense with
-  // spikes, a burst of gems), and each new copy brings its behaviours and
-  // listeners: so a pool may hold up to half as many again as by then (at
-  // least 3 more), a listener list or the behaviours 10 % more (at least 2)
-  // before it counts as growing. What grows with the restarts is past that
-  // many times over by restart 1,000. (The restart tests check the exact
-  // counts, on a path that is the same every run.)
+  // Against the most seen up to the early restart. A pool holds as many
+  // copies as play has needed at once so far, and random play can set a new
+  // peak later (a stretch dense with spikes, a burst of gems), each new copy
+  // with its behaviours and listeners. What leaks is a copy that never comes
+  // back: right after a restart (which takes back the copies of the path and
+  // its effects) the copies still out must be no more than by restart 100.
+  // A count may be 10 % above the most by then (at least 2), a pool's copies
+  // twice as many (at least 4 more), before it counts as growing; what grows
+  // with the restarts is past that many times over by restart 1,000. (The
+  // restart tests check the exact counts, on a path that is the same every run.)
   static std::size_t Allowed(std::size_t most) { return most + std::max<std::size_t>(2, (most + 9) / 10); }
-  static std::size_t AllowedCopies(std::size_t most) { return most + std::max<std::size_t>(3, (most + 1) / 2); }
+  static std::size_t AllowedCopies(std::size_t most) { return most + std::max<std::size_t>(4, most); }
   void CheckAgainstEarly(const Sample& s, const std::string& when) {
     const std::string upTo = " up to restart " + std::to_string(EARLY);
+    for (const auto& [pool, count] : s.out) {
+      const std::size_t most = mostOut_.count(pool) ? mostOut_.at(pool) : 0;
+      if (count > Allowed(most)) {
+        findings_.push_back(pool + " has " + std::to_string(count) + " copies out " + when + ", at most " + std::to_string(most) + upTo);
+      }
+    }
     for (const auto& [pool, count] : s.pools) {
       const std::size_t most = mostPooled_.count(pool) ? mostPooled_.at(pool) : 0;
       if (count > AllowedCopies(most)) {
@@ -395,11 +411,12 @@ class Soak {
     std::printf(
         "soak seed=%u hours=%.3f restarts=%d continues=%d runs=%d deaths=%d store=%d settings=%d gifts=%d pauses=%d "
         "rss%d=%ld rss%d=%ld rssLast=%ld heap%d=%ld heap%d=%ld heapLast=%ld pools%d=%zu pools%d=%zu poolsLast=%zu "
-        "listeners%d=%zu listeners%d=%zu listenersLast=%zu behaviours%d=%zu behaviours%d=%zu behavioursLast=%zu "
+        "out%d=%zu out%d=%zu outLast=%zu listeners%d=%zu listeners%d=%zu listenersLast=%zu behaviours%d=%zu behaviours%d=%zu behavioursLast=%zu "
         "lateRestart=%d findings=%zu\n",
         seed_, time_ / 3600, restarts_, continues_, runs_, deaths_, storeVisits_, settingsVisits_, giftVisits_, pauses_, EARLY,
         early_.rssKiB, LATE, late_.rssKiB, last_.rssKiB, EARLY, early_.heapKiB, LATE, late_.heapKiB, last_.heapKiB, EARLY,
-        early_.PooledCopies(), LATE, late_.PooledCopies(), last_.PooledCopies(), EARLY, early_.Listeners(), LATE,
+        early_.PooledCopies(), LATE, late_.PooledCopies(), last_.PooledCopies(), EARLY, early_.CopiesOut(), LATE,
+        late_.CopiesOut(), last_.CopiesOut(), EARLY, early_.Listeners(), LATE,
         late_.Listeners(), last_.Listeners(), EARLY, early_.behaviours, LATE, late_.behaviours, last_.behaviours,
         late_.restart, findings_.size());
     for (const std::string& f : findings_) std::printf("  finding: %s\n", f.c_str());
@@ -417,7 +434,7 @@ class Soak {
       pauses_ = 0, days_ = 0, livesBefore_ = 0;
   double time_ = 0;
   Sample early_, late_, last_;
-  std::map<std::string, std::size_t> mostPooled_, mostListeners_;
+  std::map<std::string, std::size_t> mostPooled_, mostOut_, mostListeners_;
   std::size_t mostBehaviours_ = 0;
   int mostRoutines_ = 0;
   std::vector<std::string> findings_;
