@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -201,7 +202,7 @@ class Soak {
       tf::app::Session session(o, {}, std::move(host), out, err);
       session_ = &session;
       // The first run is a long one (past the top speed), so that the pools
-      // have reached the size that play needs before the first restart.
+      // are near the size that play needs before the first restart.
       Plan("autoplay on\nwait-until Alive 10\nwait 200\nautoplay off\nwait-until Dead 60\n", Next::Death);
       bool going = true;
       while (going) {
@@ -303,9 +304,11 @@ class Soak {
       // The next day's gift.
       ++giftVisits_;
       ++days_;
+      using namespace std::chrono;
+      const year_month_day next{sys_days{2026y / March / 1} + days{days_}};
       char date[48];
-      const int month = 3 + (days_ - 1) / 28, day = 1 + days_ % 28;
-      std::snprintf(date, sizeof date, "date %04d-%02d-%02dT10:00:00\n", 2026 + (month - 1) / 12, (month - 1) % 12 + 1, day);
+      std::snprintf(date, sizeof date, "date %04d-%02u-%02uT10:00:00\n", static_cast<int>(next.year()),
+                    static_cast<unsigned>(next.month()), static_cast<unsigned>(next.day()));
       text += std::string("wait 0.3\n") + date + "wait 0.1\nclick 270 140\nwait 0.7\nclick 270 310\nwait 0.3\nclick 270 100\nwait 0.7\n";
     }
     // The bot plays mostly briefly, now and then for long; then lets go,
