@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +26,11 @@ ScriptRunner::ScriptRunner(std::vector<Command> commands, double dt, std::ostrea
     : commands_(std::move(commands)), dt_(dt), out_(out), autoplay_(autoplay), window_(window) {}
 
 void ScriptRunner::Append(std::vector<Command> more) {
+  // The commands already run are let go (the one under way, a wait, stays
+  // first), so that a long session fed a few commands at a time (the page's
+  // automation) holds only those still to come.
+  commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(pc_));
+  pc_ = 0;
   for (Command& c : more) commands_.push_back(std::move(c));
 }
 

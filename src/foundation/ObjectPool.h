@@ -2,6 +2,8 @@
 // scene changes. Copies are handed out last in, first out.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ class ObjectPool : public Behaviour {
   // Finds the pool named after the template ("<name> Pool") among the
   // active objects of the loaded scenes, or makes it.
   static ObjectPool& GetPool(PooledObject& templateObject, bool isCanvasObject, bool shouldReset);
+  // The copies each pool of the running game holds (handed out or waiting),
+  // by the pool's name: for checks that no pool grows.
+  static std::map<std::string, std::size_t> CopyCounts();
+  // Of those, the copies handed out and not back yet.
+  static std::map<std::string, std::size_t> CopiesOut();
 
  private:
   Handle<PooledObject> template_;

@@ -105,6 +105,27 @@ ObjectPool& ObjectPool::GetPool(PooledObject& templateObject, bool isCanvasObjec
   return pool;
 }
 
+std::map<std::string, std::size_t> ObjectPool::CopyCounts() {
+  std::map<std::string, std::size_t> copies;
+  for (const auto& root : Engine::Current().PersistentScene().roots()) {
+    if (root->GetComponent<ObjectPool>()) copies[root->name] = root->children().size();
+  }
+  return copies;
+}
+
+std::map<std::string, std::size_t> ObjectPool::CopiesOut() {
+  std::map<std::string, std::size_t> out;
+  for (const auto& root : Engine::Current().PersistentScene().roots()) {
+    if (!root->GetComponent<ObjectPool>()) continue;
+    std::size_t& n = out[root->name];
+    for (const auto& child : root->children()) {
+      const auto* copy = child->GetComponent<PooledObject>();
+      n += copy && !copy->waitingInPool();
+    }
+  }
+  return out;
+}
+
 void PoolReset::Start() {
   GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour behaviour) {
     if (auto* pool = GetComponent<ObjectPool>()) pool->TakeBackCopiesInUse();

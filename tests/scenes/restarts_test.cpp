@@ -38,14 +38,7 @@ class Restarts : public GameTest {
     for (int i = 0; i < 120 && Player().playerState() == PlayerState::Waiting; ++i) Tap();
   }
 
-  // Copies held by each pool, by the pool's name.
-  static std::map<std::string, size_t> PooledCopies() {
-    std::map<std::string, size_t> copies;
-    for (const auto& root : Engine::Current().PersistentScene().roots()) {
-      if (root->GetComponent<ObjectPool>()) copies[root->name] = root->children().size();
-    }
-    return copies;
-  }
+  static std::map<std::string, size_t> PooledCopies() { return ObjectPool::CopyCounts(); }
   static size_t Total(const std::map<std::string, size_t>& copies) {
     size_t n = 0;
     for (const auto& [name, count] : copies) n += count;
