@@ -40,11 +40,11 @@
 #include "content/StoreItems.h"
 #include "foundation/Channels.h"
 #include "foundation/ObjectPool.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "progress/GameData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "foundation/GameData.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
