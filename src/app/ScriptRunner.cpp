@@ -34,10 +34,10 @@ void ScriptRunner::Append(std::vector<Command> more) {
   for (Command& c : more) commands_.push_back(std::move(c));
 }
 
-std::string ScriptRunner::TakeScreenshotRequest() {
-  std::string path;
-  path.swap(screenshot_);
-  return path;
+std::vector<std::string> ScriptRunner::TakeScreenshotRequests() {
+  std::vector<std::string> paths;
+  paths.swap(screenshots_);
+  return paths;
 }
 
 void ScriptRunner::RunDueCommands() {
@@ -153,7 +153,7 @@ void ScriptRunner::Execute(const Command& c) {
       break;
     case CommandKind::Screenshot:
       if (!window_) throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
-      screenshot_ = c.text;
+      screenshots_.push_back(c.text);
       break;
     case CommandKind::Wait:
     case CommandKind::WaitUntil:

@@ -26,9 +26,10 @@ class ScriptRunner {
   // More commands after the ones given (the page's automation adds them one at a time).
   void Append(std::vector<Command> more);
 
-  bool HasScreenshotRequest() const { return !screenshot_.empty(); }
-  // A screenshot the script asked for in this frame ("" for none).
-  std::string TakeScreenshotRequest();
+  bool HasScreenshotRequest() const { return !screenshots_.empty(); }
+  // The screenshots the script asked for in this frame, in order (each one a
+  // file to write this frame to).
+  std::vector<std::string> TakeScreenshotRequests();
 
   bool Finished() const { return pc_ >= commands_.size() && followUps_.empty(); }
   bool QuitRequested() const { return quit_; }
@@ -56,7 +57,7 @@ class ScriptRunner {
   FrameQueue followUps_;  // input of later frames (a tap's end)
   bool autoplay_;
   bool window_;
-  std::string screenshot_;
+  std::vector<std::string> screenshots_;
   Bot bot_;
 };
 

@@ -133,11 +133,13 @@ bool Session::Step() {
 }
 
 void Session::TakeScreenshots() {
-  const std::string shot = script_.TakeScreenshotRequest();
-  if (shot.empty() && !options_.screenshotPath) return;
+  const std::vector<std::string> shots = script_.TakeScreenshotRequests();
+  if (shots.empty() && !options_.screenshotPath) return;
   std::vector<std::uint8_t> rgba;
   if (!host_.backend->ReadFrame(rgba, shotWidth_, shotHeight_)) return;
-  if (!shot.empty() && !WriteScreenshot(shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
+  for (const std::string& shot : shots) {
+    if (!WriteScreenshot(shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
+  }
   if (options_.screenshotPath) lastFrame_.swap(rgba);
 }
 
