@@ -228,7 +228,15 @@ TEST_F(Window, MusicAndTheRunsSoundsReachTheSoundDevice) {
   ASSERT_GT(rate, 0);
   ASSERT_GT(samples.size(), static_cast<size_t>(rate) * 6);
   const double seconds = static_cast<double>(samples.size()) / rate;
-  const double menu = Rms(samples, rate, 0.8, 2.3);                  // the game music alone
+  // The device records from the moment it opens; the music starts with the
+  // menu, later when the machine is busy, so the music alone is measured
+  // from its first sound on.
+  size_t first = 0;
+  while (first < samples.size() && std::abs(samples[first]) < 0.005f) ++first;
+  ASSERT_LT(first, samples.size()) << "the recording is silent";
+  const double start = static_cast<double>(first) / rate;
+  ASSERT_LT(start + 2.3, seconds - 5.5) << "the music started too late to be heard alone";
+  const double menu = Rms(samples, rate, start + 0.3, start + 1.8);  // the game music alone
   const double run = Rms(samples, rate, seconds - 5.5, seconds - 0.5);  // with jumps, landings, turns and gems
   std::cout << "music alone " << menu << ", with the run's sounds " << run << "\n";
   EXPECT_GT(menu, 0.01) << "the music plays";
