@@ -1,6 +1,7 @@
 // The build list: scene 0 starts the game, scenes 1 to 3 hold it (the run,
 // the interface, the store).
 #include "content/Content.h"
+#include "content/Looks.h"
 #include "content/Meshes.h"
 #include "content/Palette.h"
 #include "content/Templates.h"
@@ -154,6 +155,7 @@ void BuildGameScene(Scene& scene) {
     embers.startSpeed = 3;
     embers.startSize = 0.28f;
     embers.startColor = {1, 0.35f, 0.2f, 0.85f};
+    embers.mesh = content::PARTICLE_MESH;
   }
   sparks.SetActive(false);
   gc.cameraParticles = &sparks;
@@ -336,6 +338,7 @@ std::vector<SceneDef> BuildList() {
 void InstallContent() {
   RegisterResources();
   content::RegisterMeshes();
+  content::RegisterLooks();
   SceneManager::SetBuildList(BuildList());
 }
 

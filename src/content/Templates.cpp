@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/Meshes.h"
+#include "content/Looks.h"
 #include "content/Tuning.h"
 #include "foundation/MainAssets.h"
 #include "level/PickUps.h"
@@ -39,6 +40,7 @@ PooledObject* MakeBurst(const char* name, int count, float duration, Color color
     p.burstCount = count;
     p.duration = duration;
     p.startColor = color;
+    p.mesh = content::PARTICLE_MESH;
   });
   return t.GetComponent<PooledObject>();
 }
@@ -81,7 +83,9 @@ RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial) {
              for (float side : {-1.0f, 1.0f}) {
                GameObject& trail = root.AddChild("Trail");
                trail.transform().localPosition({side * tuning::TILE_SIZE / 2, -0.5f, 0});
-               tile.trails.emplace_back(&trail.AddComponent<TrailRenderer>());
+               auto& ribbon = trail.AddComponent<TrailRenderer>();
+               ribbon.mesh = content::TRAIL_MESH;
+               tile.trails.emplace_back(&ribbon);
              }
            }).GetComponent<DefaultTileController>();
 
