@@ -9,6 +9,8 @@ namespace tf::content {
 void RegisterLooks();
 
 inline constexpr const char* PARTICLE_MESH = "particle";
+inline constexpr const char* SPARKLE_MESH = "sparkle";
+inline constexpr const char* PUFF_MESH = "puff";
 inline constexpr const char* TRAIL_MESH = "trail";
 
 }  // namespace tf::content

@@ -186,11 +186,18 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& inGame = ui.AddChild("InGame");
   Animator& inGameAnim = AddPanel(inGame, false);
   auto& hud = inGame.AddComponent<FrontUIController>();
+  // The score and the counters wear a dark rim, so that they read over the
+  // palest tile and the brightest sky.
+  const Color rim{0.1f, 0.07f, 0.2f, 0.92f};
   hud.scoreText = &AddLabel(inGame, "Score", "0", 150, {0, 700});
+  hud.scoreText->outlineColor = rim;
+  hud.scoreText->outlineWidth = 12;
   AddShape(inGame, "DiamondIcon", "diamond", {64, 80}, {-470, 860}, {1, 1, 1, 1});
   AddShape(inGame, "RubyIcon", "ruby", {64, 80}, {300, 860}, {1, 1, 1, 1});
   for (const char* name : {"Diamonds", "Rubies"}) {
     Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -360.0f : 410.0f, 860});
+    counter.outlineColor = rim;
+    counter.outlineWidth = 7;
     auto& a = counter.gameObject().AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
     counter.gameObject().AddComponent<PanelAnimation>();

@@ -109,13 +109,13 @@ TEST_F(DrawListTest, TheGameAreaIsTheOneClicksAreTakenIn) {
 TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {
   StartRun();
   Seconds(1);
-  EXPECT_EQ(Frame().Instances("particle"), 0);
+  EXPECT_EQ(Frame().Instances("sparkle"), 0);
   auto* gem = dynamic_cast<PickUpController*>(app::Operations::FirstActive("PickUpController"));
   ASSERT_NE(gem, nullptr);
   const Vector3 at = gem->transform().position();
   gem->OnTriggerEnter(*Player().GetComponent<Collider>());
   Seconds(0.1);
-  const MeshBatch* burst = Frame().Batch("particle", true);
+  const MeshBatch* burst = Frame().Batch("sparkle", true);
   ASSERT_NE(burst, nullptr);
   ASSERT_GE(burst->instances.size(), 12u);
   // Around the gem, bright and spreading.
@@ -128,7 +128,7 @@ TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {
   EXPECT_LT(farthest, 4.0f);
   // Moved by the engine's frames: later, farther out and fainter.
   Seconds(0.3);
-  const MeshBatch* later = Frame().Batch("particle", true);
+  const MeshBatch* later = Frame().Batch("sparkle", true);
   ASSERT_NE(later, nullptr);
   float fartherOut = 0, brightest = 0;
   for (const MeshInstance& i : later->instances) {
@@ -139,7 +139,7 @@ TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {
   EXPECT_LT(brightest, 0.9f);
   // Gone after its lifetime, though its object stays out of the pool a while.
   Seconds(1);
-  EXPECT_EQ(Frame().Instances("particle"), 0);
+  EXPECT_EQ(Frame().Instances("sparkle"), 0);
 }
 
 TEST_F(DrawListTest, AFallingTilesTrailsFadeBehindItAndAreGoneWithIt) {

@@ -103,7 +103,9 @@ void DrawList::Collect(GameObject& g) {
       for (const ParticleSystem::Particle& particle : p->particles()) {
         Color color = p->startColor;
         color.a *= particle.alpha;
-        const glm::mat4 m = glm::translate(glm::mat4(1), at + particle.position) * glm::scale(glm::mat4(1), Vector3{particle.size});
+        glm::mat4 m = glm::translate(glm::mat4(1), at + particle.position);
+        if (particle.angle != 0) m = glm::rotate(m, glm::radians(particle.angle), Vector3{0, 1, 0});
+        m = glm::scale(m, Vector3{particle.size});
         AddInstance(p->mesh, color, true, m);
       }
     }
@@ -227,6 +229,14 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
       text_ += text->text;
       run.shadow = Color{0, 0, 0, run.color.a * 0.25f};
       run.shadowOffset = Vector2{2 * scale, -3 * scale};
+      if (text->outlineWidth > 0 && text->outlineColor.a > 0) {
+        run.outline = text->outlineColor;
+        run.outline.a *= e.alpha;
+        run.outlineWidth = text->outlineWidth * scale;
+        // The shadow falls from the outline, so it sits farther out.
+        run.shadow.a = run.outline.a * 0.35f;
+        run.shadowOffset = Vector2{run.outlineWidth * 0.6f, -run.outlineWidth * 1.2f};
+      }
       out.push_back(run);
     }
   }

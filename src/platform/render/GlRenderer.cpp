@@ -358,8 +358,8 @@ struct GlRenderer::Impl {
             // The run stamped around its place, so that a rim of the
             // outline's colour shows on every side.
             const float r = item.outlineWidth;
-            for (int k = 0; k < 8; ++k) {
-              const float a = static_cast<float>(k) * 0.78539816f;
+            for (int k = 0; k < 12; ++k) {
+              const float a = static_cast<float>(k) * 0.52359878f;
               TextAt(text, cx + r * std::cos(a), cy + r * std::sin(a), item.px, item.outline);
             }
           }
@@ -453,7 +453,9 @@ void GlRenderer::Draw(const DrawList& frame) {
   glDisable(GL_DEPTH_TEST);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
+  // so that a screenshot shows what the window shows.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   m.DrawUi(frame.behind);
   m.FlushUi();
 

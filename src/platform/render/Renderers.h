@@ -40,8 +40,8 @@ class SpriteRenderer : public Component {
 
 // A trail: while it is emitting, the places its object passes through are
 // kept for `time` seconds, and the trail is drawn through them as a ribbon
-// that faces the camera, `width` wide at the object and narrowing and
-// fading to nothing at its oldest place. `mesh` is the unit ribbon piece
+// that faces the camera, `width` wide, fading from the object to nothing
+// at its oldest place. `mesh` is the unit ribbon piece
 // (x across in [-0.5, 0.5], y along in [0, 1]); no mesh, no trail.
 class TrailRenderer : public Behaviour {
  public:
@@ -49,7 +49,7 @@ class TrailRenderer : public Behaviour {
   bool emitting = false;
   float time = 0.5f;  // seconds a trail point lives
   float width = 0.5f;
-  float minVertexDistance = 0.25f;  // world units between kept places
+  float minVertexDistance = 0.15f;  // world units between kept places
   Color color{1, 1, 1, 0.6f};
   std::string mesh;
   // Forgets the places kept so far.
@@ -75,7 +75,7 @@ class TrailRenderer : public Behaviour {
       Vector3 across = glm::cross(along, eye - a.at);
       const float acrossLength = glm::length(across);
       if (acrossLength < 1e-6f) continue;
-      across *= width * youth / acrossLength;
+      across *= width / acrossLength;
       const Vector3 facing = glm::cross(across, along) / (glm::length(across) * length);
       const glm::mat4 m(glm::vec4(across, 0), glm::vec4(along, 0), glm::vec4(facing, 0), glm::vec4(a.at, 1));
       f(m, youth * youth);
@@ -101,6 +101,14 @@ class ParticleSystem : public Behaviour {
   float duration = 1;     // seconds of one cycle
   float startSpeed = 4;   // units per second
   float startSize = 0.4f;
+  float endSize = 0.3f;  // times startSize, at the end of a particle's life
+  float gravity = 4;     // units per second per second, downwards
+  // Up to this share slower than `startSpeed`, each particle at its own pace.
+  float speedJitter = 0;
+  // Sparkles: each particle's size beats this many times a second (on its
+  // own phase) and it turns `spin` degrees a second; 0 for neither.
+  float twinkle = 0;
+  float spin = 0;
   Color startColor{1, 1, 1, 1};
   void Play();
   void Stop() { playing_ = false; }
@@ -118,6 +126,7 @@ class ParticleSystem : public Behaviour {
     Vector3 position;
     float size;
     float alpha;  // times startColor's alpha
+    float angle = 0;  // degrees turned about its own upright
   };
   Particle ParticleAt(int index) const;
   // The live particles as the last frame (or Play) left them, placed from
