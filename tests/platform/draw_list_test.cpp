@@ -7,11 +7,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "level/PickUps.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
@@ -66,6 +68,8 @@ TEST_F(DrawListTest, ARunsFrameHoldsTheCubeTheTilesTheScoreAndTheShadow) {
   EXPECT_THAT(f.FrontTexts(), Contains(std::to_string(FrontUIController::CurrentScore())));
   ASSERT_EQ(ItemsOf("Score").size(), 1u);
   EXPECT_EQ(ItemsOf("Score")[0]->kind, UiKind::Text);
+  EXPECT_GT(ItemsOf("Score")[0]->outline.a, 0.5f);  // a dark rim, so that it reads over pale tiles
+  EXPECT_GT(ItemsOf("Score")[0]->outlineWidth, 1.0f);
   EXPECT_EQ(ItemsOf("Diamonds").size(), 1u);
   // The jewels' icons are cut gems in their own colours (the image is white).
   const std::vector<const UiItem*> diamond = ItemsOf("DiamondIcon"), ruby = ItemsOf("RubyIcon");
@@ -104,6 +108,25 @@ TEST_F(DrawListTest, TheGameAreaIsTheOneClicksAreTakenIn) {
   EXPECT_TRUE(DeliverClick(Engine::Current(), settings->centre, 1280, 720));
   Seconds(1);
   EXPECT_THAT(Panels(), Contains("Settings"));
+}
+
+// The store's picture is the skin's own mesh, drawn turned and lit.
+TEST_F(DrawListTest, TheStoresPictureIsTheSkinsMesh) {
+  Seconds(3.2);
+  Menu().EnablePanel("Shop");
+  Seconds(1);
+  Frame();
+  const std::vector<const UiItem*> picture = ItemsOf("Picture");
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_EQ(picture[0]->kind, UiKind::Picture);
+  ASSERT_NE(picture[0]->mesh, nullptr);
+  // Fitted into the unit square: every vertex lands inside it.
+  const MeshData& mesh = *picture[0]->mesh;
+  for (size_t i = 0; i < mesh.vertices.size(); i += MeshData::FLOATS_PER_VERTEX) {
+    const glm::vec4 p = picture[0]->model * glm::vec4(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2], 1);
+    EXPECT_LE(std::abs(p.x), 1.0f);
+    EXPECT_LE(std::abs(p.y), 1.0f);
+  }
 }
 
 TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {

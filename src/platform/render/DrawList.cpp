@@ -62,19 +62,19 @@ std::vector<std::string> DrawList::FrontTexts() const {
 
 // One batch per mesh (and pass): every tile, whatever its colour, goes in
 // one instanced draw. Batches stay between frames (cleared, not freed).
-void DrawList::AddInstance(const std::string& meshName, const Color& color, bool transparent, const glm::mat4& model) {
+MeshBatch* DrawList::BatchFor(const std::string& meshName, bool transparent) {
   const MeshData* m = Meshes::Find(meshName);
-  if (!m) return;
-  const MeshInstance inst{model, {color.r, color.g, color.b, color.a}};
+  if (!m) return nullptr;
   for (MeshBatch& b : batches) {
-    if (b.mesh == m && b.transparent == transparent) {
-      b.instances.push_back(inst);
-      return;
-    }
+    if (b.mesh == m && b.transparent == transparent) return &b;
   }
   batches.push_back({meshName, m, transparent, {}});
   batches.back().instances.reserve(256);
-  batches.back().instances.push_back(inst);
+  return &batches.back();
+}
+
+void DrawList::AddInstance(const std::string& meshName, const Color& color, bool transparent, const glm::mat4& model) {
+  if (MeshBatch* b = BatchFor(meshName, transparent)) b->instances.push_back({model, {color.r, color.g, color.b, color.a}});
 }
 
 void DrawList::Collect(GameObject& g) {
@@ -94,19 +94,23 @@ void DrawList::Collect(GameObject& g) {
       AddInstance(look.mesh, Color{look.color.r, look.color.g, look.color.b, s->color.a * look.color.a}, true, m);
     } else if (auto* trail = dynamic_cast<TrailRenderer*>(c.get())) {
       if (trail->mesh.empty()) continue;
+      MeshBatch* batch = nullptr;  // looked up with the first piece
+      const Color& tc = trail->color;
       trail->ForEachSegment(eye_, [&](const glm::mat4& m, float alpha) {
-        AddInstance(trail->mesh, Color{trail->color.r, trail->color.g, trail->color.b, trail->color.a * alpha}, true, m);
+        if (!batch && !(batch = BatchFor(trail->mesh, true))) return;
+        batch->instances.push_back({m, {tc.r, tc.g, tc.b, tc.a * alpha}});
       });
     } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-      if (!p->isPlaying() || p->mesh.empty()) continue;
+      if (!p->isPlaying() || p->mesh.empty() || p->particles().empty()) continue;
+      MeshBatch* batch = BatchFor(p->mesh, true);
+      if (!batch) continue;
       const Vector3 at = g.transform().position();
+      const Color& sc = p->startColor;
       for (const ParticleSystem::Particle& particle : p->particles()) {
-        Color color = p->startColor;
-        color.a *= particle.alpha;
         glm::mat4 m = glm::translate(glm::mat4(1), at + particle.position);
         if (particle.angle != 0) m = glm::rotate(m, glm::radians(particle.angle), Vector3{0, 1, 0});
         m = glm::scale(m, Vector3{particle.size});
-        AddInstance(p->mesh, color, true, m);
+        batch->instances.push_back({m, {sc.r, sc.g, sc.b, sc.a * particle.alpha}});
       }
     }
   }

@@ -99,6 +99,9 @@ class DrawList {
 
  private:
   void Collect(GameObject& g);
+  // The batch of that mesh in that pass, made when it is first asked for;
+  // null when no mesh has that name. Valid until the next new batch.
+  MeshBatch* BatchFor(const std::string& mesh, bool transparent);
   void AddInstance(const std::string& mesh, const Color& color, bool transparent, const glm::mat4& model);
   void DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out);
   void Picture(std::vector<UiItem>& out, const GameObject& source, const MeshData& mesh, Vector2 centre, Vector2 size, float alpha);

@@ -73,6 +73,8 @@ void ParticleSystem::Update() {
 
 void TrailRenderer::LateUpdate() {
   if (points_.empty() && !emitting) return;
+  // At rest there is one place and nothing to draw.
+  if (emitting && points_.size() == 1 && points_[0].at == transform().position()) return;
   const float dt = Time::deltaTime();
   for (Point& p : points_) p.age += dt;
   while (!points_.empty() && points_.back().age >= time) points_.pop_back();

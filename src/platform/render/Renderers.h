@@ -49,7 +49,7 @@ class TrailRenderer : public Behaviour {
   bool emitting = false;
   float time = 0.5f;  // seconds a trail point lives
   float width = 0.5f;
-  float minVertexDistance = 0.15f;  // world units between kept places
+  float minVertexDistance = 0.35f;  // world units between kept places
   Color color{1, 1, 1, 0.6f};
   std::string mesh;
   // Forgets the places kept so far.
@@ -58,7 +58,6 @@ class TrailRenderer : public Behaviour {
     points_.clear();
   }
   int clearCount = 0;
-  int pointCount() const { return static_cast<int>(points_.size()); }
   // Keeps the object's place once everything has moved this frame.
   void LateUpdate() override;
   // Each piece of the ribbon as seen from `eye`: the matrix that takes the
