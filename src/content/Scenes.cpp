@@ -197,7 +197,7 @@ void BuildInterfaceScene(Scene& scene) {
   for (const char* name : {"Diamonds", "Rubies"}) {
     Text& counter = AddLabel(inGame, name, "0", 64, {name[0] == 'D' ? -360.0f : 410.0f, 860});
     counter.outlineColor = rim;
-    counter.outlineWidth = 7;
+    counter.outlineWidth = 9;
     auto& a = counter.gameObject().AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
     counter.gameObject().AddComponent<PanelAnimation>();

@@ -76,13 +76,23 @@ void main() {
 
 constexpr const char* kUiFs = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-  // Shapes sample the atlas's one white texel; glyphs their own coverage.
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+  // Shapes sample the atlas's one white texel; glyphs their own coverage
+  // (red). An outline's glyph carries its width in quarter texels as 2 k
+  // added to u, and is covered out to that distance from the letter
+  // (green: the distance out, 0 to kReach texels, as 1 to 0).
+  highp float k = floor(vUv.x * 0.5);
+  if (k > 0.0) {
+    float reach = 10.0;
+    float dist = (1.0 - texture(uFont, vec2(vUv.x - 2.0 * k, vUv.y)).g) * reach;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(k * 0.25 - dist + 0.5, 0.0, 1.0));
+  } else {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+  }
 }
 )";
 
@@ -151,9 +161,14 @@ struct GlRenderer::Impl {
   std::map<const MeshData*, GpuMesh> meshes;
   int fbWidth = 0, fbHeight = 0;
   std::vector<UiVertex> ui;
-  std::vector<stbtt_bakedchar> glyphs = std::vector<stbtt_bakedchar>(224);
-  static constexpr int kAtlas = 1024;
+  std::vector<stbtt_packedchar> glyphs = std::vector<stbtt_packedchar>(224);
+  static constexpr int kAtlas = 2048;
   static constexpr float kBakePx = 72;
+  // How far out from its letters the atlas's outline field reaches (the
+  // fragment shader's `reach`), and the room between letters that keeps
+  // one letter's field clear of its neighbours'.
+  static constexpr int kReach = 10;
+  static constexpr int kPadding = 2 * kReach + 2;
   DrawList frame;  // kept between frames, so that drawing does not allocate once warm
   const DrawList* current = nullptr;  // the list being drawn
   RenderStats* stats = nullptr;
@@ -300,18 +315,23 @@ struct GlRenderer::Impl {
     });
     return w * px / kBakePx;
   }
-  // Text centred at (cx, cy) in pixels, y up.
-  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c) {
+  // Text centred at (cx, cy) in pixels, y up; with `outline` pixels above
+  // 0, the letters' outline that far out instead of the letters.
+  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c, float outline = 0) {
     const float k = px / kBakePx;
     float x = cx - TextWidth(s, px) / 2;
     const float baseline = cy - px * 0.35f;
+    // The outline's width in quarter texels, and the texels its quads reach out.
+    const float quarters = outline > 0 ? std::clamp(std::round(outline / k * 4), 1.0f, (kReach - 0.5f) * 4) : 0;
+    const float grow = quarters > 0 ? std::min(static_cast<float>(kReach), std::ceil(quarters / 4) + 1) : 0;
+    const float mark = 2 * quarters;
+    constexpr auto A = static_cast<float>(kAtlas);
     ForEachCodePoint(s, [&](unsigned cp) {
       if (cp < 32 || cp > 255) cp = '?';
-      const stbtt_bakedchar& b = glyphs[cp - 32];
-      const float x0 = x + b.xoff * k, x1 = x0 + static_cast<float>(b.x1 - b.x0) * k;
-      const float y1 = baseline - b.yoff * k, y0 = y1 - static_cast<float>(b.y1 - b.y0) * k;
-      Quad(x0, y0, x1, y1, c, b.x0 / static_cast<float>(kAtlas), b.y1 / static_cast<float>(kAtlas),
-           b.x1 / static_cast<float>(kAtlas), b.y0 / static_cast<float>(kAtlas));
+      const stbtt_packedchar& b = glyphs[cp - 32];
+      const float x0 = x + (b.xoff - grow) * k, x1 = x0 + (static_cast<float>(b.x1 - b.x0) + 2 * grow) * k;
+      const float y1 = baseline - (b.yoff - grow) * k, y0 = y1 - (static_cast<float>(b.y1 - b.y0) + 2 * grow) * k;
+      Quad(x0, y0, x1, y1, c, mark + (b.x0 - grow) / A, (b.y1 + grow) / A, mark + (b.x1 + grow) / A, (b.y0 - grow) / A);
       x += b.xadvance * k;
     });
   }
@@ -353,16 +373,11 @@ struct GlRenderer::Impl {
           break;
         case UiKind::Text: {
           const std::string_view text = current->TextOf(item);
-          if (item.shadow.a > 0) TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow);
-          if (item.outline.a > 0 && item.outlineWidth > 0) {
-            // The run stamped around its place, so that a rim of the
-            // outline's colour shows on every side.
-            const float r = item.outlineWidth;
-            for (int k = 0; k < 12; ++k) {
-              const float a = static_cast<float>(k) * 0.52359878f;
-              TextAt(text, cx + r * std::cos(a), cy + r * std::sin(a), item.px, item.outline);
-            }
-          }
+          // An outlined run's shadow is the outline's shape.
+          const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
+          const float rim = outlined ? item.outlineWidth : 0;
+          if (item.shadow.a > 0) TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
+          if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
           TextAt(text, cx, cy, item.px, c);
           break;
         }
@@ -418,13 +433,53 @@ bool GlRenderer::Init(const std::string& fontPath) {
     std::cerr << "tilefall: cannot read the font " << fontPath << "\n";
     return false;
   }
-  std::vector<unsigned char> atlas(static_cast<size_t>(Impl::kAtlas * Impl::kAtlas));
-  stbtt_BakeFontBitmap(ttf.data(), 0, Impl::kBakePx, atlas.data(), Impl::kAtlas, Impl::kAtlas, 32, 224, m.glyphs.data());
-  atlas.back() = 255;  // the white texel that shapes sample
+  constexpr int A = Impl::kAtlas;
+  std::vector<unsigned char> coverage(static_cast<size_t>(A * A));
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, coverage.data(), A, A, 0, Impl::kPadding, nullptr)) return false;
+  const int packed = stbtt_PackFontRange(&pack, ttf.data(), 0, Impl::kBakePx, 32, 224, m.glyphs.data());
+  stbtt_PackEnd(&pack);
+  if (!packed) {
+    std::cerr << "tilefall: the font " << fontPath << " does not fit its atlas\n";
+    return false;
+  }
+  coverage.back() = 255;  // the white texel that shapes sample
+  // The outline field: how far each texel is from the nearest letter
+  // texel (two chamfer passes), as 1 at a letter down to 0 at kReach.
+  std::vector<float> far(coverage.size());
+  for (size_t i = 0; i < coverage.size(); ++i) far[i] = coverage[i] >= 128 ? 0.0f : 1e6f;
+  auto relax = [&](int x, int y, int dx, int dy, float cost) {
+    const int nx = x + dx, ny = y + dy;
+    if (nx < 0 || ny < 0 || nx >= A || ny >= A) return;
+    float& d = far[static_cast<size_t>(y) * A + static_cast<size_t>(x)];
+    d = std::min(d, far[static_cast<size_t>(ny) * A + static_cast<size_t>(nx)] + cost);
+  };
+  constexpr float kDiagonal = 1.41421356f;
+  for (int y = 0; y < A; ++y) {
+    for (int x = 0; x < A; ++x) {
+      relax(x, y, -1, 0, 1);
+      relax(x, y, 0, -1, 1);
+      relax(x, y, -1, -1, kDiagonal);
+      relax(x, y, 1, -1, kDiagonal);
+    }
+  }
+  for (int y = A - 1; y >= 0; --y) {
+    for (int x = A - 1; x >= 0; --x) {
+      relax(x, y, 1, 0, 1);
+      relax(x, y, 0, 1, 1);
+      relax(x, y, 1, 1, kDiagonal);
+      relax(x, y, -1, 1, kDiagonal);
+    }
+  }
+  std::vector<unsigned char> atlas(coverage.size() * 2);
+  for (size_t i = 0; i < coverage.size(); ++i) {
+    atlas[2 * i] = coverage[i];
+    atlas[2 * i + 1] = static_cast<unsigned char>(std::lround(255 * std::clamp(1 - far[i] / Impl::kReach, 0.0f, 1.0f)));
+  }
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Impl::kAtlas, Impl::kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, A, A, 0, GL_RG, GL_UNSIGNED_BYTE, atlas.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return true;
