@@ -1,6 +1,7 @@
 // The build list: scene 0 starts the game, scenes 1 to 3 hold it (the run,
 // the interface, the store).
 #include "content/Content.h"
+#include "content/Looks.h"
 #include "content/Meshes.h"
 #include "content/Palette.h"
 #include "content/Templates.h"
@@ -172,6 +173,7 @@ void BuildGameScene(Scene& scene) {
     embers.startSpeed = 3;
     embers.startSize = 0.28f;
     embers.startColor = {1, 0.35f, 0.2f, 0.85f};
+    embers.mesh = content::PARTICLE_MESH;
   }
   sparks.SetActive(false);
   gc.cameraParticles = &sparks;
@@ -205,8 +207,15 @@ void BuildInterfaceScene(Scene& scene) {
   // The score stands in the top left corner and the gem counts in the top
   // right one, clear of the column up the middle where the "+1" pop-ups
   // rise (a few pixels either side of the middle, at every screen size).
+  // They wear a dark rim, so that they read over the palest tile and the
+  // brightest sky.
+  const Color rim{0.1f, 0.07f, 0.2f, 0.92f};
   hud.scoreText = &AddLabel(inGame, "Score", "0", 140, kScoreAt);
-  AddGemCounts(inGame, [&hud](Text& counter) {
+  hud.scoreText->outlineColor = rim;
+  hud.scoreText->outlineWidth = 12;
+  AddGemCounts(inGame, [&hud, rim](Text& counter) {
+    counter.outlineColor = rim;
+    counter.outlineWidth = 9;
     auto& a = counter.gameObject().AddComponent<Animator>();
     a.AddState("Idle", 1, true).AddState("FloatNoLoop", 0.4f, false, "Idle");
     counter.gameObject().AddComponent<PanelAnimation>();
@@ -386,6 +395,7 @@ std::vector<SceneDef> BuildList() {
 void InstallContent() {
   RegisterResources();
   content::RegisterMeshes();
+  content::RegisterLooks();
   SceneManager::SetBuildList(BuildList());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/Meshes.h"
+#include "content/Looks.h"
 #include "content/Tuning.h"
 #include "foundation/MainAssets.h"
 #include "level/PickUps.h"
@@ -32,13 +33,31 @@ void SetTileTimes(AbstractTileController& t) {
   t.fallDelay = tuning::TILE_FALL_DELAY;
 }
 
-PooledObject* MakeBurst(const char* name, int count, float duration, Color color) {
+// A burst's look: how many particles, for how long, how they fly and
+// shine, and the mesh each is drawn as.
+struct BurstLook {
+  int count;
+  float duration;
+  Color color;
+  const char* mesh;
+  float speed, speedJitter, gravity, size, endSize, twinkle, spin;
+};
+
+PooledObject* MakeBurst(const char* name, const BurstLook& look) {
   GameObject& t = CreateTemplate(name, [=](GameObject& root) {
     root.AddComponent<PooledObject>();
     auto& p = root.AddComponent<ParticleSystem>();
-    p.burstCount = count;
-    p.duration = duration;
-    p.startColor = color;
+    p.burstCount = look.count;
+    p.duration = look.duration;
+    p.startColor = look.color;
+    p.mesh = look.mesh;
+    p.startSpeed = look.speed;
+    p.speedJitter = look.speedJitter;
+    p.gravity = look.gravity;
+    p.startSize = look.size;
+    p.endSize = look.endSize;
+    p.twinkle = look.twinkle;
+    p.spin = look.spin;
   });
   return t.GetComponent<PooledObject>();
 }
@@ -67,8 +86,10 @@ void AddGem(GameObject& tile, const char* name, JewelType type, PooledObject* ex
 
 RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial) {
   RunTemplates t{};
-  t.gemExplosion = MakeBurst("GemExplosion", 24, 0.8f, Color{1, 1, 1, 1});
-  t.landingPuff = MakeBurst("LandingPuff", 10, 0.5f, Color{1, 1, 1, 0.8f});
+  // A gem bursts into twinkling golden sparkles that rise, spread and are
+  // gone; a landing raises a little dust that thins out at once.
+  t.gemExplosion = MakeBurst("GemExplosion", {18, 0.75f, {1, 0.92f, 0.55f, 1}, content::SPARKLE_MESH, 6, 0.6f, 1.2f, 1.1f, 0, 3.5f, 260});
+  t.landingPuff = MakeBurst("LandingPuff", {10, 0.45f, {1, 1, 1, 0.55f}, content::PUFF_MESH, 2.5f, 0.3f, 0.5f, 0.5f, 0, 0, 0});
 
   PooledObject* explosion = t.gemExplosion;
   t.tile = CreateTemplate("Tile", [tileMaterial, explosion](GameObject& root) {
@@ -81,7 +102,12 @@ RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial) {
              for (float side : {-1.0f, 1.0f}) {
                GameObject& trail = root.AddChild("Trail");
                trail.transform().localPosition({side * tuning::TILE_SIZE / 2, -0.5f, 0});
-               tile.trails.emplace_back(&trail.AddComponent<TrailRenderer>());
+               auto& ribbon = trail.AddComponent<TrailRenderer>();
+               ribbon.mesh = content::TRAIL_MESH;
+               ribbon.width = 1.1f;
+               ribbon.time = 0.6f;
+               ribbon.color = {1, 1, 1, 0.55f};
+               tile.trails.emplace_back(&ribbon);
              }
            }).GetComponent<DefaultTileController>();
 

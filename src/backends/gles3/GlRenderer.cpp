@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Switch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/render/DrawList.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -32,9 +34,6 @@
 namespace tf {
 
 namespace {
-
-Color gradientTop{0.36f, 0.55f, 0.86f, 1};
-Color gradientBottom{0.93f, 0.72f, 0.78f, 1};
 
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -90,13 +89,23 @@ void main() {
 
 constexpr const char* kUiFs = R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-  // Shapes sample the atlas's one white texel; glyphs their own coverage.
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+  // Shapes sample the atlas's one white texel; glyphs their own coverage
+  // (red). An outline's glyph carries its width in quarter texels as 2 k
+  // added to u, and is covered out to that distance from the letter
+  // (green: the distance out, 0 to kReach texels, as 1 to 0).
+  highp float k = floor(vUv.x * 0.5);
+  if (k > 0.0) {
+    float reach = 10.0;
+    float dist = (1.0 - texture(uFont, vec2(vUv.x - 2.0 * k, vUv.y)).g) * reach;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(k * 0.25 - dist + 0.5, 0.0, 1.0));
+  } else {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+  }
 }
 )";
 
@@ -133,26 +142,13 @@ struct GpuMesh {
   GLsizeiptr instanceCapacity = 0;
 };
 
-// One instance: where it stands and its colour (the material's, with the
-// alpha of fading effects).
-struct Instance {
-  glm::mat4 model;
-  glm::vec4 tint;
-};
-
-struct DrawGroup {
-  const MeshData* mesh;
-  bool transparent;
-  std::vector<Instance> models;
-};
-
 struct UiVertex {
   float x, y, u, v, r, g, b, a;
 };
 
 // UTF-8 to code points, Latin-1 only (the font atlas covers it).
 template <class F>
-void ForEachCodePoint(const std::string& s, F f) {
+void ForEachCodePoint(std::string_view s, F f) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     unsigned cp = c;
@@ -171,31 +167,23 @@ void ForEachCodePoint(const std::string& s, F f) {
 
 }  // namespace
 
-void SetBackgroundGradient(const Color& top, const Color& bottom) {
-  gradientTop = top;
-  gradientBottom = bottom;
-}
-
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, uiProgram = 0;
   GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1;
   GLuint uiVao = 0, uiVbo = 0, fontTexture = 0;
   std::map<const MeshData*, GpuMesh> meshes;
-  // Where a picture's mesh sits once turned (centre) and its half size.
-  std::map<const MeshData*, std::pair<Vector3, float>> pictureFits;
   int fbWidth = 0, fbHeight = 0;
-  std::vector<DrawGroup> groups;
   std::vector<UiVertex> ui;
-  std::vector<stbtt_bakedchar> glyphs = std::vector<stbtt_bakedchar>(224);
-  static constexpr int kAtlas = 1024;
+  std::vector<stbtt_packedchar> glyphs = std::vector<stbtt_packedchar>(224);
+  static constexpr int kAtlas = 2048;
   static constexpr float kBakePx = 72;
-  float scale = 1;  // canvas units to pixels
-  // Kept between frames so that drawing does not allocate once warm.
-  std::vector<UiElement> elements;
-  std::vector<GameObject*> canvases;
-  std::vector<char> poolCanvas;
-  std::vector<size_t> canvasOrder;
-  Viewport vp{};
+  // How far out from its letters the atlas's outline field reaches (the
+  // fragment shader's `reach`), and the room between letters that keeps
+  // one letter's field clear of its neighbours'.
+  static constexpr int kReach = 10;
+  static constexpr int kPadding = 2 * kReach + 2;
+  DrawList frame;  // kept between frames, so that drawing does not allocate once warm
+  const DrawList* current = nullptr;  // the list being drawn
   RenderStats* stats = nullptr;
 
   GpuMesh& Upload(const MeshData& m) {
@@ -221,109 +209,39 @@ struct GlRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, g.instances);
     for (GLuint col = 0; col < 5; ++col) {  // four matrix columns, then the tint
       glEnableVertexAttribArray(3 + col);
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(col * sizeof(glm::vec4)));
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(col * sizeof(glm::vec4)));
       glVertexAttribDivisor(3 + col, 1);
     }
     glBindVertexArray(0);
     return meshes.emplace(&m, g).first->second;
   }
 
-  // One group per mesh (and pass): every tile, whatever its colour, goes in
-  // one instanced draw. Groups stay between frames (cleared, not freed).
-  void Add(const std::string& meshName, const Color& color, bool transparent, const glm::mat4& model) {
-    const MeshData* m = Meshes::Find(meshName);
-    if (!m) return;
-    const Instance inst{model, {color.r, color.g, color.b, color.a}};
-    for (DrawGroup& g : groups) {
-      if (g.mesh == m && g.transparent == transparent) {
-        g.models.push_back(inst);
-        return;
-      }
-    }
-    groups.push_back({m, transparent, {}});
-    groups.back().models.reserve(256);
-    groups.back().models.push_back(inst);
-  }
-
-  void Collect(GameObject& g) {
-    if (!g.activeInHierarchy()) return;
-    if (g.GetComponent<Canvas>()) return;  // interface: drawn later
-    for (const auto& c : g.components()) {
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-        if (!r->enabled || r->mesh.empty()) continue;
-        Color color = r->sharedMaterial && r->sharedMaterial->HasColor("_BaseColor") ? r->sharedMaterial->GetColor("_BaseColor")
-                                                                                    : Color{1, 1, 1, 1};
-        Add(r->mesh, color, false, g.transform().localToWorldMatrix());
-      } else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
-        if (s->color.a <= 0.01f) continue;
-        glm::mat4 m = glm::translate(glm::mat4(1), g.transform().position());
-        Add("shadow", Color{0.12f, 0.1f, 0.2f, s->color.a * 0.45f}, true, m);
-      } else if (auto* trail = dynamic_cast<TrailRenderer*>(c.get())) {
-        // A falling tile leaves a fading streak up to where it rested.
-        if (!trail->emitting) continue;
-        const Vector3 at = g.transform().position();
-        const float length = std::clamp(-at.y, 0.0f, 5.0f);
-        if (length < 0.6f) continue;
-        const glm::mat4 m = glm::translate(glm::mat4(1), at + Vector3{0, length / 2, 0}) *
-                            glm::scale(glm::mat4(1), Vector3{0.18f, length, 0.18f});
-        Add("particle", Color{trail->color.r, trail->color.g, trail->color.b, trail->color.a * 0.6f}, true, m);
-      } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-        if (!p->isPlaying()) continue;
-        AddParticles(*p);
-      }
-    }
-    for (const auto& child : g.children()) Collect(*child);
-  }
-
-  void AddParticles(const ParticleSystem& p) {
-    for (int i = 0; i < p.burstCount; ++i) {
-      const ParticleSystem::Particle particle = p.ParticleAt(i);
-      Color c = p.startColor;
-      c.a *= particle.alpha;
-      glm::mat4 m = glm::translate(glm::mat4(1), particle.position) * glm::scale(glm::mat4(1), Vector3{particle.size});
-      Add("particle", c, true, m);
-    }
-  }
-
-  void DrawGroups(bool transparent) {
-    for (DrawGroup& g : groups) {
-      if (!g.mesh || g.transparent != transparent || g.models.empty()) continue;
+  void DrawBatches(bool transparent) {
+    for (const MeshBatch& g : current->batches) {
+      if (!g.mesh || g.transparent != transparent || g.instances.empty()) continue;
       GpuMesh& gpu = Upload(*g.mesh);
       glBindVertexArray(gpu.vao);
       glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
-      const auto bytes = static_cast<GLsizeiptr>(g.models.size() * sizeof(Instance));
+      const auto bytes = static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance));
       if (bytes > gpu.instanceCapacity) {
-        gpu.instanceCapacity = std::max<GLsizeiptr>(bytes * 2, 64 * sizeof(Instance));
+        gpu.instanceCapacity = std::max<GLsizeiptr>(bytes * 2, 64 * sizeof(MeshInstance));
         glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
       }
-      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.models.data());
-      glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(g.models.size()));
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.instances.data());
+      glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(g.instances.size()));
       ++stats->drawCalls;
-      stats->instances += static_cast<int>(g.models.size());
+      stats->instances += static_cast<int>(g.instances.size());
     }
   }
 
-  // A picture drawn from a mesh: the mesh turned to show its front (+z) and
-  // right side from a little above, lit, filling the w x h box at (cx, cy).
-  // The interface gathered so far is drawn first, so that what follows
-  // covers the picture and the picture covers what came before.
-  void MeshPicture(const MeshData& mesh, float cx, float cy, float w, float h, float alpha) {
-    FlushUi(fbWidth, fbHeight);
-    const glm::mat4 turn = glm::rotate(glm::mat4(1), glm::radians(24.0f), Vector3{1, 0, 0}) *
-                           glm::rotate(glm::mat4(1), glm::radians(-32.0f), Vector3{0, 1, 0});
-    auto fit = pictureFits.find(&mesh);
-    if (fit == pictureFits.end()) {
-      Vector3 lo{1e9f}, hi{-1e9f};
-      for (size_t i = 0; i < mesh.vertices.size(); i += MeshData::FLOATS_PER_VERTEX) {
-        const Vector3 p(turn * glm::vec4(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2], 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-      }
-      const float half = std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f}) / 2 * 1.06f;
-      fit = pictureFits.emplace(&mesh, std::make_pair((lo + hi) * 0.5f, half)).first;
-    }
-    const glm::mat4 model = glm::scale(glm::mat4(1), Vector3{1 / fit->second.second}) *
-                            glm::translate(glm::mat4(1), -fit->second.first) * turn;
+  // A picture drawn from a mesh in the square of its item, lit. The
+  // interface gathered so far is drawn first, so that what follows covers
+  // the picture and the picture covers what came before.
+  void MeshPicture(const UiItem& item) {
+    FlushUi();
+    const MeshData& mesh = *item.mesh;
+    const float cx = item.centre.x, cy = item.centre.y, w = item.size.x, h = item.size.y, alpha = item.color.a;
+    const glm::mat4& model = item.model;
     const GLsizei side = std::max(1, static_cast<int>(std::min(w, h)));
     const GLint x = static_cast<GLint>(cx) - side / 2, y = static_cast<GLint>(cy) - side / 2;
     glViewport(x, y, side, side);
@@ -343,12 +261,12 @@ struct GlRenderer::Impl {
     GpuMesh& gpu = Upload(mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
-    if (gpu.instanceCapacity < static_cast<GLsizeiptr>(sizeof(Instance))) {
-      gpu.instanceCapacity = 64 * sizeof(Instance);
+    if (gpu.instanceCapacity < static_cast<GLsizeiptr>(sizeof(MeshInstance))) {
+      gpu.instanceCapacity = 64 * sizeof(MeshInstance);
       glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
     }
-    const Instance inst{model, {1, 1, 1, alpha}};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Instance), &inst);
+    const MeshInstance inst{model, {1, 1, 1, alpha}};
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(MeshInstance), &inst);
     if (alpha < 1) {
       // Depth first, so that a fading picture shows only its front.
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -402,7 +320,7 @@ struct GlRenderer::Impl {
     face(0.78f, cx - r, cy + q, cx, cy, cx, cy - 2 * q, cx - r, cy - q);       // left
     face(0.6f, cx, cy, cx + r, cy + q, cx + r, cy - q, cx, cy - 2 * q);        // right
   }
-  float TextWidth(const std::string& s, float px) {
+  float TextWidth(std::string_view s, float px) {
     float w = 0;
     ForEachCodePoint(s, [&](unsigned cp) {
       if (cp < 32 || cp > 255) cp = '?';
@@ -410,97 +328,80 @@ struct GlRenderer::Impl {
     });
     return w * px / kBakePx;
   }
-  // Text centred at (cx, cy) in pixels, y up.
-  void TextAt(const std::string& s, float cx, float cy, float px, const Color& c) {
+  // Text centred at (cx, cy) in pixels, y up; with `outline` pixels above
+  // 0, the letters' outline that far out instead of the letters.
+  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c, float outline = 0) {
     const float k = px / kBakePx;
     float x = cx - TextWidth(s, px) / 2;
     const float baseline = cy - px * 0.35f;
+    // The outline's width in quarter texels, and the texels its quads reach out.
+    const float quarters = outline > 0 ? std::clamp(std::round(outline / k * 4), 1.0f, (kReach - 0.5f) * 4) : 0;
+    const float grow = quarters > 0 ? std::min(static_cast<float>(kReach), std::ceil(quarters / 4) + 1) : 0;
+    const float mark = 2 * quarters;
+    constexpr auto A = static_cast<float>(kAtlas);
     ForEachCodePoint(s, [&](unsigned cp) {
       if (cp < 32 || cp > 255) cp = '?';
-      const stbtt_bakedchar& b = glyphs[cp - 32];
-      const float x0 = x + b.xoff * k, x1 = x0 + static_cast<float>(b.x1 - b.x0) * k;
-      const float y1 = baseline - b.yoff * k, y0 = y1 - static_cast<float>(b.y1 - b.y0) * k;
-      Quad(x0, y0, x1, y1, c, b.x0 / static_cast<float>(kAtlas), b.y1 / static_cast<float>(kAtlas),
-           b.x1 / static_cast<float>(kAtlas), b.y0 / static_cast<float>(kAtlas));
+      const stbtt_packedchar& b = glyphs[cp - 32];
+      const float x0 = x + (b.xoff - grow) * k, x1 = x0 + (static_cast<float>(b.x1 - b.x0) + 2 * grow) * k;
+      const float y1 = baseline - (b.yoff - grow) * k, y0 = y1 - (static_cast<float>(b.y1 - b.y0) + 2 * grow) * k;
+      Quad(x0, y0, x1, y1, c, mark + (b.x0 - grow) / A, (b.y1 + grow) / A, mark + (b.x1 + grow) / A, (b.y0 - grow) / A);
       x += b.xadvance * k;
     });
   }
 
-  void DrawCanvas(GameObject& root, bool pool) {
-    LayoutCanvas(root, pool, Rect{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.width),
-                                  static_cast<float>(vp.height)},
-                 elements);
-    for (const UiElement& item : elements) {
-      GameObject& g = *item.object;
-      if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
-        const Color& tint = img->sprite->tint;
-        Color c{img->color.r * tint.r, img->color.g * tint.g, img->color.b * tint.b, img->color.a * tint.a};
-        c.a *= item.alpha;
-        // The element's own size when it is laid out, else the picture's.
-        const auto* rect = g.GetComponent<RectTransform>();
-        const Vector2 size = (rect ? rect->sizeDelta : img->sprite->size) * scale;
-        const std::string& n = img->sprite->name;
-        if (auto* effect = g.GetComponent<GradientEffect>()) {
-          // Horizontal bands, bottom (time 0) to top (time 1).
-          constexpr int kBands = 16;
-          const float x0 = item.centre.x - size.x / 2, x1 = item.centre.x + size.x / 2;
-          const float yb = item.centre.y - size.y / 2;
-          const float u = kWhite;
-          for (int k = 0; k < kBands; ++k) {
-            const float t0 = static_cast<float>(k) / kBands, t1 = static_cast<float>(k + 1) / kBands;
-            const Color b = effect->gradient.Evaluate(t0), t = effect->gradient.Evaluate(t1);
-            const float y0 = yb + size.y * t0, y1 = yb + size.y * t1;
-            ui.insert(ui.end(), {UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a}, UiVertex{x1, y0, u, u, b.r, b.g, b.b, b.a * c.a},
-                                 UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y0, u, u, b.r, b.g, b.b, b.a * c.a},
-                                 UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a * c.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a * c.a}});
-          }
-        } else if (n == "unchecked") {
-          // An empty box.
-          const float x0 = item.centre.x - size.x / 2, y0 = item.centre.y - size.y / 2;
-          const float x1 = x0 + size.x, y1 = y0 + size.y, t = std::max(2.0f, size.x * 0.1f);
-          Quad(x0, y0, x1, y0 + t, c);
-          Quad(x0, y1 - t, x1, y1, c);
-          Quad(x0, y0, x0 + t, y1, c);
-          Quad(x1 - t, y0, x1, y1, c);
-        } else if (n.rfind("item_", 0) == 0 || n == "gift_skin") {
-          // A mesh of the picture's name is the picture, in its own colours.
-          if (const MeshData* mesh = Meshes::Find(n)) {
-            MeshPicture(*mesh, item.centre.x, item.centre.y, size.x, size.y, c.a);
-          } else {
-            Cube(item.centre.x, item.centre.y, size.x * 0.86f, size.y, c);
-          }
-        } else if (n == "star") {
-          Star(item.centre.x, item.centre.y, size.x, c);
-        } else if (n == "diamond" || n == "ruby") {
-          Rhombus(item.centre.x, item.centre.y, size.x * 0.8f, size.y, n == "ruby" ? Color{0.92f, 0.16f, 0.32f, c.a} : Color{0.35f, 0.86f, 1.0f, c.a});
-        } else {
-          Quad(item.centre.x - size.x / 2, item.centre.y - size.y / 2, item.centre.x + size.x / 2, item.centre.y + size.y / 2, c);
+  void DrawUi(const std::vector<UiItem>& items) {
+    const float u = kWhite;
+    for (const UiItem& item : items) {
+      const float cx = item.centre.x, cy = item.centre.y, w = item.size.x, h = item.size.y;
+      const Color& c = item.color;
+      switch (item.kind) {
+        case UiKind::Quad: {
+          const float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
+          const Color& t = item.top;
+          ui.insert(ui.end(), {UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a}, UiVertex{x1, y0, u, u, c.r, c.g, c.b, c.a},
+                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a},
+                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a}});
+          break;
         }
-      }
-      if (auto* sw = g.GetComponent<Switch>()) {
-        // A pill with its knob at the end that says which way it is.
-        const Vector2 size = sw->size * scale;
-        Color track = sw->isOn ? sw->onColor : sw->offColor;
-        track.a *= item.alpha;
-        Quad(item.centre.x - size.x / 2, item.centre.y - size.y / 2, item.centre.x + size.x / 2, item.centre.y + size.y / 2, track);
-        const float knob = size.y * 0.8f;
-        const float kx = item.centre.x + (sw->isOn ? 1 : -1) * (size.x / 2 - size.y / 2);
-        Quad(kx - knob / 2, item.centre.y - knob / 2, kx + knob / 2, item.centre.y + knob / 2, Color{1, 1, 1, item.alpha});
-      }
-      if (auto* text = g.GetComponent<Text>(); text && !text->text.empty()) {
-        Color c = text->color;
-        c.a *= item.alpha;
-        const float px = text->fontSize * scale * g.transform().localScale().x;
-        TextAt(text->text, item.centre.x + 2 * scale, item.centre.y - 3 * scale, px, Color{0, 0, 0, c.a * 0.25f});
-        TextAt(text->text, item.centre.x, item.centre.y, px, c);
+        case UiKind::Frame: {
+          const float x0 = cx - w / 2, y0 = cy - h / 2;
+          const float x1 = x0 + w, y1 = y0 + h, k = item.thickness;
+          Quad(x0, y0, x1, y0 + k, c);
+          Quad(x0, y1 - k, x1, y1, c);
+          Quad(x0, y0, x0 + k, y1, c);
+          Quad(x1 - k, y0, x1, y1, c);
+          break;
+        }
+        case UiKind::Gem:
+          Rhombus(cx, cy, w, h, c);
+          break;
+        case UiKind::Star:
+          Star(cx, cy, w, c);
+          break;
+        case UiKind::Cube:
+          Cube(cx, cy, w, h, c);
+          break;
+        case UiKind::Picture:
+          if (item.mesh) MeshPicture(item);
+          break;
+        case UiKind::Text: {
+          const std::string_view text = current->TextOf(item);
+          // An outlined run's shadow is the outline's shape.
+          const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
+          const float rim = outlined ? item.outlineWidth : 0;
+          if (item.shadow.a > 0) TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
+          if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
+          TextAt(text, cx, cy, item.px, c);
+          break;
+        }
       }
     }
   }
 
-  void FlushUi(int fbw, int fbh) {
+  void FlushUi() {
     if (ui.empty()) return;
     glUseProgram(uiProgram);
-    glUniform2f(uScreen, static_cast<float>(fbw), static_cast<float>(fbh));
+    glUniform2f(uScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glUniform1i(uFont, 0);
@@ -513,18 +414,8 @@ struct GlRenderer::Impl {
   }
 };
 
-GlRenderer::GlRenderer() : impl_(new Impl) { impl_->stats = &stats_; }
-GlRenderer::~GlRenderer() { delete impl_; }
-
-GlRenderer::Viewport GlRenderer::Letterbox(int w, int h) {
-  // Portrait 9:16, as large as fits, centred.
-  int vw = w, vh = w * 16 / 9;
-  if (vh > h) {
-    vh = h;
-    vw = h * 9 / 16;
-  }
-  return {(w - vw) / 2, (h - vh) / 2, vw, vh};
-}
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
+GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(const std::string& fontPath) {
   Impl& m = *impl_;
@@ -555,13 +446,53 @@ bool GlRenderer::Init(const std::string& fontPath) {
     std::cerr << "tilefall: cannot read the font " << fontPath << "\n";
     return false;
   }
-  std::vector<unsigned char> atlas(static_cast<size_t>(Impl::kAtlas * Impl::kAtlas));
-  stbtt_BakeFontBitmap(ttf.data(), 0, Impl::kBakePx, atlas.data(), Impl::kAtlas, Impl::kAtlas, 32, 224, m.glyphs.data());
-  atlas.back() = 255;  // the white texel that shapes sample
+  constexpr int A = Impl::kAtlas;
+  std::vector<unsigned char> coverage(static_cast<size_t>(A * A));
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, coverage.data(), A, A, 0, Impl::kPadding, nullptr)) return false;
+  const int packed = stbtt_PackFontRange(&pack, ttf.data(), 0, Impl::kBakePx, 32, 224, m.glyphs.data());
+  stbtt_PackEnd(&pack);
+  if (!packed) {
+    std::cerr << "tilefall: the font " << fontPath << " does not fit its atlas\n";
+    return false;
+  }
+  coverage.back() = 255;  // the white texel that shapes sample
+  // The outline field: how far each texel is from the nearest letter
+  // texel (two chamfer passes), as 1 at a letter down to 0 at kReach.
+  std::vector<float> far(coverage.size());
+  for (size_t i = 0; i < coverage.size(); ++i) far[i] = coverage[i] >= 128 ? 0.0f : 1e6f;
+  auto relax = [&](int x, int y, int dx, int dy, float cost) {
+    const int nx = x + dx, ny = y + dy;
+    if (nx < 0 || ny < 0 || nx >= A || ny >= A) return;
+    float& d = far[static_cast<size_t>(y) * A + static_cast<size_t>(x)];
+    d = std::min(d, far[static_cast<size_t>(ny) * A + static_cast<size_t>(nx)] + cost);
+  };
+  constexpr float kDiagonal = 1.41421356f;
+  for (int y = 0; y < A; ++y) {
+    for (int x = 0; x < A; ++x) {
+      relax(x, y, -1, 0, 1);
+      relax(x, y, 0, -1, 1);
+      relax(x, y, -1, -1, kDiagonal);
+      relax(x, y, 1, -1, kDiagonal);
+    }
+  }
+  for (int y = A - 1; y >= 0; --y) {
+    for (int x = A - 1; x >= 0; --x) {
+      relax(x, y, 1, 0, 1);
+      relax(x, y, 0, 1, 1);
+      relax(x, y, 1, 1, kDiagonal);
+      relax(x, y, -1, 1, kDiagonal);
+    }
+  }
+  std::vector<unsigned char> atlas(coverage.size() * 2);
+  for (size_t i = 0; i < coverage.size(); ++i) {
+    atlas[2 * i] = coverage[i];
+    atlas[2 * i + 1] = static_cast<unsigned char>(std::lround(255 * std::clamp(1 - far[i] / Impl::kReach, 0.0f, 1.0f)));
+  }
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Impl::kAtlas, Impl::kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, A, A, 0, GL_RG, GL_UNSIGNED_BYTE, atlas.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return true;
@@ -569,116 +500,57 @@ bool GlRenderer::Init(const std::string& fontPath) {
 
 void GlRenderer::Render(Engine& engine, int fbw, int fbh) {
   Impl& m = *impl_;
+  m.frame.Build(engine, fbw, fbh);
+  Draw(m.frame);
+}
+
+const DrawList& GlRenderer::frame() const { return impl_->frame; }
+
+void GlRenderer::Draw(const DrawList& frame) {
+  Impl& m = *impl_;
   stats_ = {};
-  m.vp = Letterbox(fbw, fbh);
-  m.fbWidth = fbw;
-  m.fbHeight = fbh;
-  m.scale = m.vp.height / 1920.0f;
-  glViewport(0, 0, fbw, fbh);
+  m.current = &frame;
+  m.fbWidth = frame.width;
+  m.fbHeight = frame.height;
+  glViewport(0, 0, m.fbWidth, m.fbHeight);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.06f, 0.06f, 0.09f, 1);
+  glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Background gradient behind everything.
+  // The background and the canvases behind the scene.
   glDisable(GL_DEPTH_TEST);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  {
-    const auto x0 = static_cast<float>(m.vp.x), y0 = static_cast<float>(m.vp.y);
-    const float x1 = x0 + static_cast<float>(m.vp.width), y1 = y0 + static_cast<float>(m.vp.height);
-    const Color t = gradientTop, b = gradientBottom;
-    const float u = Impl::kWhite;
-    m.ui.insert(m.ui.end(), {UiVertex{x0, y0, u, u, b.r, b.g, b.b, 1}, UiVertex{x1, y0, u, u, b.r, b.g, b.b, 1},
-                             UiVertex{x1, y1, u, u, t.r, t.g, t.b, 1}, UiVertex{x0, y0, u, u, b.r, b.g, b.b, 1},
-                             UiVertex{x1, y1, u, u, t.r, t.g, t.b, 1}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, 1}});
-    m.FlushUi(fbw, fbh);
-  }
+  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
+  // so that a screenshot shows what the window shows.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  m.DrawUi(frame.behind);
+  m.FlushUi();
 
-  // The 3D scene through the first active camera.
-  Camera* camera = nullptr;
-  GameObject* cameraObject = nullptr;
-  auto& canvases = m.canvases;
-  auto& poolCanvas = m.poolCanvas;
-  canvases.clear();
-  poolCanvas.clear();
-  auto visit = [&](const Scene& s, bool persistent) {
-    for (const auto& root : s.roots()) {
-      if (!root->activeInHierarchy()) continue;
-      if (!camera) {
-        if (auto* c = root->GetComponentInChildren<Camera>()) {
-          camera = c;
-          cameraObject = &c->gameObject();
-        }
-      }
-      if (root->GetComponent<Canvas>()) {
-        canvases.push_back(root.get());
-        poolCanvas.push_back(persistent);
-      }
-    }
-  };
-  for (int i = 0; i < 8; ++i) {
-    if (Scene* s = engine.SceneByBuildIndex(i)) visit(*s, false);
-  }
-  visit(engine.PersistentScene(), true);
-
-  // Canvases in screen-space camera mode (the background) stand behind the
-  // 3D scene; overlay canvases go on top of it.
-  auto& idx = m.canvasOrder;
-  idx.resize(canvases.size());
-  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-  // An insertion sort: a handful of canvases, stable, and no scratch memory.
-  auto order = [&](size_t i) { return canvases[i]->GetComponent<Canvas>()->sortingOrder; };
-  for (size_t i = 1; i < idx.size(); ++i) {
-    for (size_t j = i; j > 0 && order(idx[j]) < order(idx[j - 1]); --j) std::swap(idx[j], idx[j - 1]);
-  }
-  auto behind = [&](size_t i) { return canvases[i]->GetComponent<Canvas>()->renderMode == RenderMode::ScreenSpaceCamera; };
-  for (size_t i : idx) {
-    if (behind(i)) m.DrawCanvas(*canvases[i], poolCanvas[i]);
-  }
-  m.FlushUi(fbw, fbh);
-
-  glViewport(m.vp.x, m.vp.y, m.vp.width, m.vp.height);
-  if (camera) {
-    for (DrawGroup& g : m.groups) g.models.clear();
-    for (int i = 0; i < 8; ++i) {
-      if (Scene* s = engine.SceneByBuildIndex(i)) {
-        for (const auto& root : s->roots()) m.Collect(*root);
-      }
-    }
-    for (const auto& root : engine.PersistentScene().roots()) m.Collect(*root);
-    const Transform& ct = cameraObject->transform();
-    const Vector3 eye = ct.position();
-    const Quaternion q = ct.rotation();
-    const glm::mat4 view = glm::lookAt(eye, eye + q * Vector3{0, 0, 1}, q * Vector3{0, 1, 0});
-    const float aspect = static_cast<float>(m.vp.width) / static_cast<float>(std::max(1, m.vp.height));
-    const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
-    const glm::mat4 viewProj = proj * view;
+  if (frame.hasCamera) {
+    const Rect& vp = frame.viewport;
+    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(m.meshProgram);
-    glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-    const Vector3 light = glm::normalize(Vector3{-0.45f, -1.0f, 0.3f});
-    glUniform3f(m.uLightDir, light.x, light.y, light.z);
-    const Color fog = Color::Lerp(gradientTop, gradientBottom, 0.5f);
-    glUniform3f(m.uFog, fog.r, fog.g, fog.b);
+    glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, &frame.viewProj[0][0]);
+    glUniform3f(m.uLightDir, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
+    glUniform3f(m.uFog, frame.fog.r, frame.fog.g, frame.fog.b);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    m.DrawGroups(false);
+    m.DrawBatches(false);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    m.DrawGroups(true);
+    m.DrawBatches(true);
     glDepthMask(GL_TRUE);
   }
 
-  // The canvases, lowest sorting order first.
+  // The canvases in front, lowest sorting order first.
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glViewport(0, 0, fbw, fbh);
-  for (size_t i : idx) {
-    if (!behind(i)) m.DrawCanvas(*canvases[i], poolCanvas[i]);
-  }
-  m.FlushUi(fbw, fbh);
+  glViewport(0, 0, m.fbWidth, m.fbHeight);
+  m.DrawUi(frame.front);
+  m.FlushUi();
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

@@ -1,19 +1,21 @@
-// The OpenGL ES 3.0 / WebGL 2 renderer: the background gradient, the 3D
-// scene (meshes grouped by mesh and colour and drawn instanced, so the
-// number of draw calls does not depend on how many tiles are on screen),
-// then the canvases by sorting order. The game is letterboxed to 9:16.
+// The OpenGL ES 3.0 / WebGL 2 renderer: it builds the frame's draw list
+// from the engine (portable, see DrawList.h) and turns it into GL calls:
+// the background and the canvases behind the scene, the 3D scene (each
+// batch of one mesh drawn instanced, so the number of draw calls does not
+// depend on how many tiles are on screen), then the canvases in front.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/DrawList.h"
 
 namespace tf {
 
 class Engine;
-class GameObject;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -24,26 +26,24 @@ class GlRenderer {
  public:
   GlRenderer();
   ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
   // Needs a current GL ES 3 context; false (with a message) when it fails.
   bool Init(const std::string& fontPath);
+  // Builds the engine's frame for a framebuffer of that size and draws it.
   void Render(Engine& engine, int framebufferWidth, int framebufferHeight);
+  // Draws a frame already built.
+  void Draw(const DrawList& frame);
+  // The list the last Render built.
+  const DrawList& frame() const;
   // The last frame, bottom row last, as RGBA.
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
   const RenderStats& stats() const { return stats_; }
 
-  // Where the game is drawn inside the framebuffer.
-  struct Viewport {
-    int x, y, width, height;
-  };
-  static Viewport Letterbox(int framebufferWidth, int framebufferHeight);
-
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
   RenderStats stats_;
 };
-
-// The background's two colours (top, bottom), set by the game's themes.
-void SetBackgroundGradient(const Color& top, const Color& bottom);
 
 }  // namespace tf

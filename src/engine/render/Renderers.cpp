@@ -31,17 +31,33 @@ Camera* Camera::main() {
 void ParticleSystem::Play() {
   playing_ = true;
   elapsed_ = 0;
+  Step();
 }
 
-ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
+ParticleSystem::Particle ParticleSystem::Offset(int i) const {
   const float a = static_cast<float>(i) * 2.3999632f;
   const float up = 0.35f + 0.5f * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
   const Vector3 dir{std::cos(a) * (1 - up), up, std::sin(a) * (1 - up)};
   float t = elapsed_;
   if (loop) t = std::fmod(t + static_cast<float>(i) * duration / static_cast<float>(burstCount), duration);
   const float life = std::clamp(t / duration, 0.0f, 1.0f);
-  return {transform().position() + dir * (startSpeed * t) + Vector3{0, -4.0f * t * t, 0}, startSize * (1 - 0.7f * life),
-          1 - life};
+  float size = startSize * (1 - (1 - endSize) * life);
+  if (twinkle > 0) size *= 0.55f + 0.45f * std::cos(6.2831853f * (twinkle * t + std::fmod(static_cast<float>(i) * 0.381966f, 1.0f)));
+  const float pace = 1 - speedJitter * std::fmod(static_cast<float>(i) * 0.381966f + 0.2f, 1.0f);
+  return {dir * (startSpeed * pace * t) + Vector3{0, -gravity * t * t, 0}, size, 1 - life,
+          static_cast<float>(i) * 47.0f + spin * t};
+}
+
+ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
+  Particle p = Offset(i);
+  p.position += transform().position();
+  return p;
+}
+
+void ParticleSystem::Step() {
+  particles_.clear();
+  if (!playing_) return;
+  for (int i = 0; i < burstCount; ++i) particles_.push_back(Offset(i));
 }
 
 void ParticleSystem::OnEnable() {
@@ -52,6 +68,25 @@ void ParticleSystem::Update() {
   if (!playing_) return;
   elapsed_ += Time::deltaTime();
   if (!loop && elapsed_ >= duration) playing_ = false;
+  Step();
+}
+
+void TrailRenderer::LateUpdate() {
+  if (points_.empty() && !emitting) return;
+  // At rest there is one place and nothing to draw.
+  if (emitting && points_.size() == 1 && points_[0].at == transform().position()) return;
+  const float dt = Time::deltaTime();
+  for (Point& p : points_) p.age += dt;
+  while (!points_.empty() && points_.back().age >= time) points_.pop_back();
+  if (!emitting) return;
+  const Vector3 at = transform().position();
+  // The newest place follows the object until it is far enough from the
+  // one before it to be kept.
+  if (points_.size() >= 2 && glm::distance(points_[1].at, points_[0].at) < minVertexDistance) {
+    points_[0] = {at, 0};
+  } else if (points_.empty() || points_[0].at != at) {
+    points_.insert(points_.begin(), Point{at, 0});
+  }
 }
 
 }  // namespace tf

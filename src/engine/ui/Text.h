@@ -17,6 +17,10 @@ class Text : public Behaviour {
   float fontSize = 36;
   Color color{1, 1, 1, 1};
   TextAlignment alignment = TextAlignment::Center;
+  // A rim of this colour around the letters, `outlineWidth` canvas units
+  // wide, so that the text reads over any colour; none when 0.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 };
 
 }  // namespace tf

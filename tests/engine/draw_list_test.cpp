@@ -1,0 +1,192 @@
+// The frame as the renderer draws it, read headless from its draw list:
+// what a run shows (the cube, the tiles, the score, the jewels' icons in
+// their own colours, the cube's shadow), where the game area stands in
+// windows of every shape (the same place the clicks are taken in), the
+// gem's burst that sparkles and is gone after its lifetime, and the
+// falling tile's trails that fade out behind it.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "level/PickUps.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
+#include "support/GameTest.h"
+
+namespace tf::test {
+namespace {
+
+using ::testing::Contains;
+
+class DrawListTest : public GameTest {
+ protected:
+  const DrawList& Frame(int width = 540, int height = 960) {
+    list.Build(Engine::Current(), width, height);
+    return list;
+  }
+  // The front items made for the object named `name`.
+  std::vector<const UiItem*> ItemsOf(const char* name) {
+    std::vector<const UiItem*> items;
+    for (const UiItem& item : list.front) {
+      if (item.source && item.source->name == name) items.push_back(&item);
+    }
+    return items;
+  }
+  DrawList list;
+};
+
+TEST_F(DrawListTest, ARunsFrameHoldsTheCubeTheTilesTheScoreAndTheShadow) {
+  StartRun();
+  Seconds(2);
+  const DrawList& f = Frame();
+  ASSERT_TRUE(f.hasCamera);
+  // Every resting or moving path tile is one instance of the tile mesh, in
+  // one opaque batch.
+  const MeshBatch* tiles = f.Batch("tile", false);
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_GE(static_cast<int>(tiles->instances.size()), 10);
+  // The cube: the skin's mesh stands where the player is.
+  const Vector3 cube = Player().transform().position();
+  bool cubeDrawn = false;
+  for (const MeshBatch& b : f.batches) {
+    if (b.name.rfind("skin_", 0) != 0) continue;
+    for (const MeshInstance& i : b.instances) cubeDrawn = cubeDrawn || glm::distance(Vector3(i.model[3]), cube) < 1.5f;
+  }
+  EXPECT_TRUE(cubeDrawn);
+  // The shadow under it: see-through, in the look its sprite was given.
+  const MeshBatch* shadow = f.Batch("shadow", true);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_GT(shadow->instances.front().tint.a, 0.1f);
+  EXPECT_LT(shadow->instances.front().tint.a, 0.6f);
+  // The score and the two jewel counters are text runs in front of the scene.
+  EXPECT_THAT(f.FrontTexts(), Contains(std::to_string(FrontUIController::CurrentScore())));
+  ASSERT_EQ(ItemsOf("Score").size(), 1u);
+  EXPECT_EQ(ItemsOf("Score")[0]->kind, UiKind::Text);
+  EXPECT_GT(ItemsOf("Score")[0]->outline.a, 0.5f);  // a dark rim, so that it reads over pale tiles
+  EXPECT_GT(ItemsOf("Score")[0]->outlineWidth, 1.0f);
+  EXPECT_EQ(ItemsOf("Diamonds").size(), 1u);
+  // The jewels' icons are cut gems in their own colours (the image is white).
+  const std::vector<const UiItem*> diamond = ItemsOf("DiamondIcon"), ruby = ItemsOf("RubyIcon");
+  ASSERT_EQ(diamond.size(), 1u);
+  ASSERT_EQ(ruby.size(), 1u);
+  EXPECT_EQ(diamond[0]->kind, UiKind::Gem);
+  EXPECT_EQ(ruby[0]->kind, UiKind::Gem);
+  EXPECT_GT(diamond[0]->color.b, diamond[0]->color.r);
+  EXPECT_GT(ruby[0]->color.r, ruby[0]->color.b);
+}
+
+// Windows of every shape: the game area is the largest 9:16 box, centred,
+// and the button drawn at a place takes a click there.
+TEST_F(DrawListTest, TheGameAreaIsTheOneClicksAreTakenIn) {
+  Seconds(3.2);  // the menu
+  struct Case {
+    int width, height;
+    Rect area;
+  };
+  const Case cases[] = {{540, 960, {0, 0, 540, 960}}, {1280, 720, {437, 0, 405, 720}}, {600, 1400, {0, 167, 600, 1066}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const DrawList& f = Frame(c.width, c.height);
+    EXPECT_EQ(f.viewport, c.area);
+    EXPECT_EQ(f.viewport, GameViewport(c.width, c.height));
+    // The background fills the game area and no more.
+    EXPECT_EQ(f.behind.front().size, Vector2(c.area.width, c.area.height));
+  }
+  // The settings button, clicked where a wide window draws it, opens the settings.
+  const DrawList& f = Frame(1280, 720);
+  const UiItem* settings = nullptr;
+  for (const UiItem& item : f.front) {
+    if (item.source && item.source->name == "Settings" && item.source->GetComponent<Button>()) settings = &item;
+  }
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(DeliverClick(Engine::Current(), settings->centre, 1280, 720));
+  Seconds(1);
+  EXPECT_THAT(Panels(), Contains("Settings"));
+}
+
+// The store's picture is the skin's own mesh, drawn turned and lit.
+TEST_F(DrawListTest, TheStoresPictureIsTheSkinsMesh) {
+  Seconds(3.2);
+  Menu().EnablePanel("Shop");
+  Seconds(1);
+  Frame();
+  const std::vector<const UiItem*> picture = ItemsOf("Picture");
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_EQ(picture[0]->kind, UiKind::Picture);
+  ASSERT_NE(picture[0]->mesh, nullptr);
+  // Fitted into the unit square: every vertex lands inside it.
+  const MeshData& mesh = *picture[0]->mesh;
+  for (size_t i = 0; i < mesh.vertices.size(); i += MeshData::FLOATS_PER_VERTEX) {
+    const glm::vec4 p = picture[0]->model * glm::vec4(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2], 1);
+    EXPECT_LE(std::abs(p.x), 1.0f);
+    EXPECT_LE(std::abs(p.y), 1.0f);
+  }
+}
+
+TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {
+  StartRun();
+  Seconds(1);
+  EXPECT_EQ(Frame().Instances("sparkle"), 0);
+  auto* gem = dynamic_cast<PickUpController*>(app::Operations::FirstActive("PickUpController"));
+  ASSERT_NE(gem, nullptr);
+  const Vector3 at = gem->transform().position();
+  gem->OnTriggerEnter(*Player().GetComponent<Collider>());
+  Seconds(0.1);
+  const MeshBatch* burst = Frame().Batch("sparkle", true);
+  ASSERT_NE(burst, nullptr);
+  ASSERT_GE(burst->instances.size(), 12u);
+  // Around the gem, bright and spreading.
+  float farthest = 0;
+  for (const MeshInstance& i : burst->instances) {
+    farthest = std::max(farthest, glm::distance(Vector3(i.model[3]), at));
+    EXPECT_GT(i.tint.a, 0.5f);
+  }
+  EXPECT_GT(farthest, 0.05f);
+  EXPECT_LT(farthest, 4.0f);
+  // Moved by the engine's frames: later, farther out and fainter.
+  Seconds(0.3);
+  const MeshBatch* later = Frame().Batch("sparkle", true);
+  ASSERT_NE(later, nullptr);
+  float fartherOut = 0, brightest = 0;
+  for (const MeshInstance& i : later->instances) {
+    fartherOut = std::max(fartherOut, glm::distance(Vector3(i.model[3]), at));
+    brightest = std::max(brightest, i.tint.a);
+  }
+  EXPECT_GT(fartherOut, farthest);
+  EXPECT_LT(brightest, 0.9f);
+  // Gone after its lifetime, though its object stays out of the pool a while.
+  Seconds(1);
+  EXPECT_EQ(Frame().Instances("sparkle"), 0);
+}
+
+TEST_F(DrawListTest, AFallingTilesTrailsFadeBehindItAndAreGoneWithIt) {
+  autoplay = true;
+  StartRun();
+  // The run goes on until a tile the cube left behind falls.
+  int frames = 0;
+  for (; frames < 900 && Frame().Instances("trail") < 4; ++frames) Frames(1);
+  ASSERT_LT(frames, 900) << "no falling tile left a trail";
+  // Half a second later its trails are as long as they grow.
+  Seconds(0.5);
+  const MeshBatch* trails = Frame().Batch("trail", true);
+  ASSERT_NE(trails, nullptr);
+  std::vector<float> alphas;
+  for (const MeshInstance& m : trails->instances) alphas.push_back(m.tint.a);
+  // A ribbon: each trail's pieces run from the tile, opaque, to its oldest
+  // place, faint (the pieces of one trail come newest first).
+  EXPECT_GT(*std::max_element(alphas.begin(), alphas.end()), 0.3f);
+  EXPECT_LT(*std::min_element(alphas.begin(), alphas.end()), 0.15f);
+  // Gone with the tile: a stopped run leaves none.
+  autoplay = false;
+  Seconds(8);
+  EXPECT_EQ(Frame().Instances("trail"), 0);
+}
+
+}  // namespace
+}  // namespace tf::test
