@@ -8,12 +8,12 @@ namespace tf::content {
 namespace {
 
 // One piece of a trail's ribbon: a flat strip across x in [-0.5, 0.5] and
-// along y in [0, 1], seen from either side.
+// along y in [0, 1] (the ribbon is turned to face the camera, and nothing
+// is culled, so one side is enough).
 MeshData TrailPiece() {
   MeshData m;
   const Color white{1.5f, 1.5f, 1.5f, 1};  // above white: it reads light in any light
   m.Quad({-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}, white);
-  m.Quad({-0.5f, 0, 0}, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}, white);
   return m;
 }
 

@@ -104,7 +104,8 @@ RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial) {
                trail.transform().localPosition({side * tuning::TILE_SIZE / 2, -0.5f, 0});
                auto& ribbon = trail.AddComponent<TrailRenderer>();
                ribbon.mesh = content::TRAIL_MESH;
-               ribbon.width = 1.1f;
+               ribbon.width = 1.0f;
+               ribbon.minVertexDistance = 0.6f;
                ribbon.time = 0.6f;
                ribbon.color = {1, 1, 1, 0.55f};
                tile.trails.emplace_back(&ribbon);

@@ -175,7 +175,7 @@ struct GlRenderer::Impl {
   int fbWidth = 0, fbHeight = 0;
   std::vector<UiVertex> ui;
   std::vector<stbtt_packedchar> glyphs = std::vector<stbtt_packedchar>(224);
-  static constexpr int kAtlas = 2048;
+  static constexpr int kAtlas = 1024;
   static constexpr float kBakePx = 72;
   // How far out from its letters the atlas's outline field reaches (the
   // fragment shader's `reach`), and the room between letters that keeps
