@@ -16,20 +16,20 @@
 
 #include "app/Bot.h"
 #include "app/Operations.h"
+#include "backends/glfw/DesktopBackend.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "content/Content.h"
 #include "device/VibrationUtils.h"
-#include "foundation/StaticGameController.h"
-#include "level/GameController.h"
-#include "level/TileControllers.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
-#include "backends/glfw/DesktopBackend.h"
-#include "backends/headless/HeadlessBackend.h"
-#include "player/PlayerMovement.h"
 #include "foundation/GameData.h"
+#include "foundation/StaticGameController.h"
+#include "level/GameController.h"
+#include "level/TileControllers.h"
+#include "player/PlayerMovement.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -40,8 +40,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -88,7 +92,8 @@ struct Game {
   }
   double TilesInUse() {
     int n = 0;
-    engine->ForEachActiveBehaviour([&n](tf::Behaviour& b) { n += dynamic_cast<tf::DefaultTileController*>(&b) ? 1 : 0; });
+    engine->ForEachActiveBehaviour(
+        [&n](tf::Behaviour& b) { n += dynamic_cast<tf::DefaultTileController*>(&b) ? 1 : 0; });
     return n;
   }
 
@@ -107,8 +112,8 @@ void BM_FrameAt(benchmark::State& state) {
   const double spent = CpuSeconds() - before;
   const long allocationsBefore = allocations.load();
   for (auto _ : state) g.Frame();
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - allocationsBefore) /
-                                       static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
   // How many times faster than real time the run went up to this point.
   state.counters["x_real_time"] = at / spent;
   state.counters["speed"] = g.Speed();
@@ -124,7 +129,8 @@ tf::DesktopBackend* Window(std::string& error) {
   static std::unique_ptr<tf::DesktopBackend> window;
   static std::string openError;
   if (!window && openError.empty()) {
-    window = tf::DesktopBackend::Open(540, 960, FRAME_TIME, TILEFALL_ASSETS_DIR "/fonts/Roboto-Bold.ttf", openError, false);
+    window =
+        tf::DesktopBackend::Open(540, 960, FRAME_TIME, TILEFALL_ASSETS_DIR "/fonts/Roboto-Bold.ttf", openError, false);
   }
   error = openError;
   return window.get();

@@ -1,17 +1,17 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <utility>
 
 #include "app/Gestures.h"
 #include "app/Operations.h"
-#include "interface/MenuController.h"
-#include "level/TileControllers.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
+#include "interface/MenuController.h"
+#include "level/TileControllers.h"
 #include "player/PlayerMovement.h"
 #include "progress/RestartController.h"
 
@@ -74,8 +74,7 @@ void Bot::BeforeFrame() {
       menuPauseFrames_ = kMenuPause;
       return;
     }
-    case PlayerState::Jumping:
-      return;
+    case PlayerState::Jumping: return;
     case PlayerState::Alive:
       if (cooldownFrames_ == 0) Steer();
       return;
@@ -106,7 +105,9 @@ bool Bot::IsSpikeTile(const GameObject& tile) {
 // as the steering looks (two steps either way). Spikes are not told apart:
 // a spiked tile is jumped like a gap.
 void Bot::Look(Cell around) {
-  auto near = [around](Cell c) { return std::abs(c.first - around.first) <= 2 && std::abs(c.second - around.second) <= 2; };
+  auto near = [around](Cell c) {
+    return std::abs(c.first - around.first) <= 2 && std::abs(c.second - around.second) <= 2;
+  };
   Engine& engine = Engine::Current();
   if (tilesRevision_ != engine.BehaviourRevision()) {
     tiles_.clear();
@@ -136,7 +137,9 @@ void Bot::Look(Cell around) {
   std::sort(solid_.begin(), solid_.end());
 }
 
-bool Bot::Solid(Cell c) const { return std::binary_search(solid_.begin(), solid_.end(), c); }
+bool Bot::Solid(Cell c) const {
+  return std::binary_search(solid_.begin(), solid_.end(), c);
+}
 
 void Bot::Steer() {
   auto* player = Player();

@@ -35,11 +35,11 @@ class Bot {
   void Tap();
   void Jump();
 
-  int cooldownFrames_ = 0;  // after a turn or jump, until it has taken effect
+  int cooldownFrames_ = 0;   // after a turn or jump, until it has taken effect
   int menuPauseFrames_ = 0;  // after a menu operation, until its panel is up
   int deadFrames_ = 0;
-  FrameQueue followUps_;  // the later phases of a touch
-  std::vector<Cell> solid_;  // where tiles stand or are landing near the cube, sorted; kept between frames
+  FrameQueue followUps_;           // the later phases of a touch
+  std::vector<Cell> solid_;        // where tiles stand or are landing near the cube, sorted; kept between frames
   Handle<PlayerMovement> player_;  // found once, not at every frame
   // The tiles among the behaviours, found again only when behaviours come or go.
   struct Tile {

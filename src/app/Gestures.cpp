@@ -7,8 +7,12 @@
 namespace tf::app {
 
 namespace {
-bool TouchBuild() { return Application::platform() == RuntimePlatform::Android; }
-Vector2 Centre() { return {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2}; }
+bool TouchBuild() {
+  return Application::platform() == RuntimePlatform::Android;
+}
+Vector2 Centre() {
+  return {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
+}
 }  // namespace
 
 void InjectTap(FrameQueue& later) {
@@ -35,6 +39,8 @@ void InjectSwipeUp(FrameQueue& later) {
   }
 }
 
-int GestureFrames() { return TouchBuild() ? 3 : 2; }
+int GestureFrames() {
+  return TouchBuild() ? 3 : 2;
+}
 
 }  // namespace tf::app

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "engine/Engine.h"
 #include "interface/MenuController.h"
 #include "interface/Settings.h"
 #include "progress/GiftController.h"
-#include "progress/StoreController.h"
-#include "engine/Engine.h"
 #include "progress/RestartController.h"
+#include "progress/StoreController.h"
 
 namespace tf::app {
 
@@ -95,8 +95,10 @@ std::string ItemForSale(Component& c, const std::string& arg) {
   const int i = store.currentItemIndex;
   if (!items || i < 0 || static_cast<size_t>(i) >= items->size()) return "the store shows no item";
   const StoreItemData& item = (*items)[static_cast<size_t>(i)];
-  if (item.type != JewelType::Diamond) return "no item for sale here: " + item.GetName(Language::EN) + " is not sold for gems";
-  if (store.StatusOf(i) == ItemStatus::Bought) return "no item for sale here: " + item.GetName(Language::EN) + " is already bought";
+  if (item.type != JewelType::Diamond)
+    return "no item for sale here: " + item.GetName(Language::EN) + " is not sold for gems";
+  if (store.StatusOf(i) == ItemStatus::Bought)
+    return "no item for sale here: " + item.GetName(Language::EN) + " is already bought";
   return "";
 }
 
@@ -159,7 +161,9 @@ void RegisterGameOperations() {
       OneOf({"(diamonds)", "(rubies)"}));
   Operations::Register(
       "GeneralSettingsPanel", "SetLanguageIndex",
-      [](Component& c, const std::string& arg) { static_cast<GeneralSettingsPanel&>(c).SetLanguageIndex(*IntArg(arg)); },
+      [](Component& c, const std::string& arg) {
+        static_cast<GeneralSettingsPanel&>(c).SetLanguageIndex(*IntArg(arg));
+      },
       OneOf({"(EN)", "(PT)"}));
   Operations::Register(
       "CreditsController", "GoToApp",

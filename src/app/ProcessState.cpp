@@ -4,11 +4,6 @@
 #include <stdexcept>
 
 #include "device/VibrationUtils.h"
-#include "foundation/Channels.h"
-#include "foundation/StaticGameController.h"
-#include "foundation/PublishedMixers.h"
-#include "foundation/RunScore.h"
-#include "interface/Settings.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/JavaBridge.h"
@@ -17,7 +12,12 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/audio/Audio.h"
+#include "foundation/Channels.h"
 #include "foundation/GameData.h"
+#include "foundation/PublishedMixers.h"
+#include "foundation/RunScore.h"
+#include "foundation/StaticGameController.h"
+#include "interface/Settings.h"
 #include "progress/GemsController.h"
 
 namespace tf {

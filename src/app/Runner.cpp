@@ -9,9 +9,9 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/WindowHost.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
-#include "backends/headless/HeadlessBackend.h"
 
 namespace tf::app {
 
@@ -59,7 +59,6 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     commands = std::move(script.commands);
   }
-
 
   // The headless host's stand-ins go together: a fixed step, no sound, URLs recorded.
   HeadlessBackend headless(o.dt.value_or(1.0 / 60.0));

@@ -100,7 +100,8 @@ ScriptParse ParseScript(const std::string& text) {
     } else if (name == "wait-until") {
       c.kind = CommandKind::WaitUntil;
       c.seconds = 60;
-      if (w.size() < 2 || w.size() > 3) return fail("wait-until needs a state (Waiting, Alive, Jumping, Dead) and may take seconds");
+      if (w.size() < 2 || w.size() > 3)
+        return fail("wait-until needs a state (Waiting, Alive, Jumping, Dead) and may take seconds");
       c.text = w[1];
       if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead") {
         return fail("unknown player state '" + Printable(c.text) + "' (Waiting, Alive, Jumping or Dead)");
@@ -108,7 +109,8 @@ ScriptParse ParseScript(const std::string& text) {
       if (w.size() == 3 && (!Number(w[2], c.seconds) || c.seconds <= 0 || c.seconds > MAX_SECONDS)) {
         return fail("wait-until's time limit must be a number of seconds above 0 and at most " + Limit(MAX_SECONDS));
       }
-    } else if (name == "tap" || name == "jump" || name == "pause" || name == "resume" || name == "quit" || name == "state") {
+    } else if (name == "tap" || name == "jump" || name == "pause" || name == "resume" || name == "quit" ||
+               name == "state") {
       if (!args(0)) return fail(name + " takes no arguments");
       c.kind = name == "tap"      ? CommandKind::Tap
                : name == "jump"   ? CommandKind::Jump
@@ -134,7 +136,8 @@ ScriptParse ParseScript(const std::string& text) {
         return fail("unknown touch phase '" + Printable(p) + "' (began, moved, stationary, ended, cancelled)");
       }
       if (!Pixel(w[2], c.x) || !Pixel(w[3], c.y)) {
-        return fail("touch position must be two numbers of pixels from -" + Limit(MAX_PIXEL) + " to " + Limit(MAX_PIXEL));
+        return fail("touch position must be two numbers of pixels from -" + Limit(MAX_PIXEL) + " to " +
+                    Limit(MAX_PIXEL));
       }
     } else if (name == "mouse") {
       c.kind = CommandKind::Mouse;

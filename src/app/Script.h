@@ -32,14 +32,14 @@ enum class CommandKind {
 struct Command {
   CommandKind kind;
   int line = 0;
-  double seconds = 0;     // wait, wait-until (timeout)
-  std::string text;       // wait-until state, call target, call argument holder, date, platform, file
-  std::string argument;   // call ARG ("" when none)
+  double seconds = 0;    // wait, wait-until (timeout)
+  std::string text;      // wait-until state, call target, call argument holder, date, platform, file
+  std::string argument;  // call ARG ("" when none)
   bool hasArgument = false;
   TouchPhase phase = TouchPhase::Began;
-  float x = 0, y = 0;     // touch, click
-  int button = 0;         // mouse: 0 left, 1 right
-  bool on = false;        // autoplay
+  float x = 0, y = 0;  // touch, click
+  int button = 0;      // mouse: 0 left, 1 right
+  bool on = false;     // autoplay
 };
 
 // The limits of the numbers a script or the command line gives: a run

@@ -72,7 +72,9 @@ void ScriptRunner::RunCommands() {
   }
 }
 
-long ScriptRunner::Frames(double seconds) const { return std::lround(seconds / dt_); }
+long ScriptRunner::Frames(double seconds) const {
+  return std::lround(seconds / dt_);
+}
 
 // True once the wait is over.
 bool ScriptRunner::Waiting(const Command& c) {
@@ -90,7 +92,8 @@ bool ScriptRunner::Waiting(const Command& c) {
     if (state != c.text) {
       if (waitFrames_ >= Frames(c.seconds)) {
         throw ScriptStop{"script:" + std::to_string(c.line) + ": wait-until " + c.text + " timed out after " +
-                         SecondsText(c.seconds) + " s (the player is " + (state.empty() ? "not in the game" : state) + ")"};
+                         SecondsText(c.seconds) + " s (the player is " + (state.empty() ? "not in the game" : state) +
+                         ")"};
       }
       ++waitFrames_;
       return false;
@@ -103,18 +106,10 @@ bool ScriptRunner::Waiting(const Command& c) {
 void ScriptRunner::Execute(const Command& c) {
   InputState& input = Engine::Current().Input();
   switch (c.kind) {
-    case CommandKind::Tap:
-      InjectTap(followUps_);
-      break;
-    case CommandKind::Jump:
-      InjectSwipeUp(followUps_);
-      break;
-    case CommandKind::Touch:
-      input.InjectTouch(0, c.phase, {c.x, c.y});
-      break;
-    case CommandKind::Mouse:
-      input.InjectMouseDown(c.button, input.mousePosition());
-      break;
+    case CommandKind::Tap: InjectTap(followUps_); break;
+    case CommandKind::Jump: InjectSwipeUp(followUps_); break;
+    case CommandKind::Touch: input.InjectTouch(0, c.phase, {c.x, c.y}); break;
+    case CommandKind::Mouse: input.InjectMouseDown(c.button, input.mousePosition()); break;
     case CommandKind::Click:
       // Delivered through the interface's ray-caster at the frame's input step.
       input.InjectMouseDown(0, {c.x, c.y});
@@ -123,7 +118,8 @@ void ScriptRunner::Execute(const Command& c) {
       const Operation* op = Operations::Find(c.text);
       if (!op) throw ScriptStop{"script:" + std::to_string(c.line) + ": no operation " + c.text};
       Component* target = Operations::FirstActive(op->className);
-      if (!target) throw ScriptStop{"script:" + std::to_string(c.line) + ": no active " + op->className + " for " + c.text};
+      if (!target)
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": no active " + op->className + " for " + c.text};
       if (const std::string why = Operations::Refusal(*op, *target, c.argument); !why.empty()) {
         const std::string arg = c.argument.empty() ? "" : " " + Printable(c.argument);
         throw ScriptStop{"script:" + std::to_string(c.line) + ": call " + c.text + arg + ": " + why};
@@ -131,33 +127,20 @@ void ScriptRunner::Execute(const Command& c) {
       op->run(*target, c.argument);
       break;
     }
-    case CommandKind::Pause:
-      Application::NotifyPause(true);
-      break;
-    case CommandKind::Resume:
-      Application::NotifyPause(false);
-      break;
-    case CommandKind::Quit:
-      quit_ = true;
-      break;
-    case CommandKind::Date:
-      LocalClock::Set(*LocalClock::Parse(c.text));
-      break;
-    case CommandKind::Platform:
-      break;  // applied before the game starts
-    case CommandKind::Autoplay:
-      autoplay_ = c.on;
-      break;
-    case CommandKind::State:
-      out_ << StateJson() << std::endl;
-      break;
+    case CommandKind::Pause: Application::NotifyPause(true); break;
+    case CommandKind::Resume: Application::NotifyPause(false); break;
+    case CommandKind::Quit: quit_ = true; break;
+    case CommandKind::Date: LocalClock::Set(*LocalClock::Parse(c.text)); break;
+    case CommandKind::Platform: break;  // applied before the game starts
+    case CommandKind::Autoplay: autoplay_ = c.on; break;
+    case CommandKind::State: out_ << StateJson() << std::endl; break;
     case CommandKind::Screenshot:
-      if (!window_) throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
+      if (!window_)
+        throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};
       screenshots_.push_back(c.text);
       break;
     case CommandKind::Wait:
-    case CommandKind::WaitUntil:
-      break;
+    case CommandKind::WaitUntil: break;
   }
 }
 

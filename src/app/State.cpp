@@ -4,15 +4,15 @@
 
 #include "app/Operations.h"
 #include "device/InGameSoundManager.h"
+#include "engine/Engine.h"
+#include "foundation/GameData.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StaticGameController.h"
 #include "interface/FrontUIController.h"
 #include "interface/MenuController.h"
 #include "level/GameController.h"
 #include "level/TileControllers.h"
-#include "engine/Engine.h"
 #include "player/PlayerMovement.h"
-#include "foundation/GameData.h"
 #include "progress/GemsController.h"
 #include "progress/GiftController.h"
 
@@ -63,7 +63,8 @@ std::string StateJson() {
   if (auto* menu = Find<MenuController>("MenuController")) s["panels"] = menu->ShownPanels();
   s["canContinue"] = StaticGameController::CanContinue();
   const auto music = InGameSoundManager::PlayingMusic();
-  s["music"] = music ? nlohmann::ordered_json(*music == Music::Hardcore ? "Hardcore" : "Game") : nlohmann::ordered_json();
+  s["music"] =
+      music ? nlohmann::ordered_json(*music == Music::Hardcore ? "Hardcore" : "Game") : nlohmann::ordered_json();
   if (auto* gift = Find<GiftController>("GiftController")) {
     s["giftDay"] = gift->currentDay();
     s["giftAvailable"] = gift->HasCollectedToday();

@@ -15,12 +15,12 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/State.h"
+#include "backends/openal/OpenAlOutput.h"
 #include "backends/web/WebBackend.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebPrefs.h"
 #include "content/Tuning.h"
 #include "engine/Application.h"
-#include "backends/openal/OpenAlOutput.h"
 
 namespace {
 

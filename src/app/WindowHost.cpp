@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "engine/Application.h"
+#include "backends/desktop/SpawnUrlOpener.h"
 #include "backends/glfw/DesktopBackend.h"
 #include "backends/openal/OpenAlOutput.h"
-#include "backends/desktop/SpawnUrlOpener.h"
+#include "engine/Application.h"
 
 namespace tf::app {
 

@@ -25,7 +25,7 @@ void StarBlade(MeshData& m, float turn, const Color& c) {
   auto at = [&r](float x, float y) { return Vector3(r * glm::vec4(x, y, 0, 1)); };
   const float tip = 0.5f, waist = 0.11f;
   const Vector3 centre = at(0, 0);
-  const Vector3 points[8] = {at(0, tip), at(waist, waist), at(tip, 0), at(waist, -waist),
+  const Vector3 points[8] = {at(0, tip),  at(waist, waist),   at(tip, 0),  at(waist, -waist),
                              at(0, -tip), at(-waist, -waist), at(-tip, 0), at(-waist, waist)};
   for (int k = 0; k < 8; ++k) {
     m.Triangle(centre, points[k], points[(k + 1) % 8], c);

@@ -20,8 +20,12 @@ const Color kWhite{1, 1, 1, 1};
 // reads their shapes at the camera's distance.
 constexpr float kHalf = 0.78f;
 
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Mixed(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
+Color Shade(const Color& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Mixed(const Color& a, const Color& b, float t) {
+  return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
 
 // A small integer hash: the same speckles on every start.
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
@@ -33,7 +37,9 @@ std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0) {
 }
 
 // A cube of edge `e` in one colour, lighter on top.
-void Block(MeshData& m, const Vector3& at, const Vector3& size, const Color& c) { m.Box(at, size, c, Shade(c, 0.82f)); }
+void Block(MeshData& m, const Vector3& at, const Vector3& size, const Color& c) {
+  m.Box(at, size, c, Shade(c, 0.82f));
+}
 
 void SmoothVertex(MeshData& m, const Vector3& p, const Vector3& n, const Color& c) {
   m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b});
@@ -70,24 +76,30 @@ void Surface(MeshData& m, int segU, int segV, const std::function<Vector3(float,
   }
 }
 
-float SignedPow(float x, float e) { return std::copysign(std::pow(std::abs(x), e), x); }
+float SignedPow(float x, float e) {
+  return std::copysign(std::pow(std::abs(x), e), x);
+}
 
 // A superellipsoid: `e` 1 is an ellipsoid, small values a rounded box.
 Vector3 Super(float u, float v, const Vector3& r, float e) {
   const float theta = 2 * kPi * u, phi = kPi * (v - 0.5f);
   const float c = SignedPow(std::cos(phi), e);
-  return {r.x * c * SignedPow(std::cos(theta), e), r.y * SignedPow(std::sin(phi), e), r.z * c * SignedPow(std::sin(theta), e)};
+  return {r.x * c * SignedPow(std::cos(theta), e), r.y * SignedPow(std::sin(phi), e),
+          r.z * c * SignedPow(std::sin(theta), e)};
 }
 
-void Blob(MeshData& m, const Vector3& centre, const Vector3& radii, const Color& c, float e = 1, int segU = 18, int segV = 12) {
-  Surface(m, segU, segV, [&](float u, float v) { return centre + Super(u, v, radii, e); },
-          [&](float, float, const Vector3&) { return c; }, centre);
+void Blob(MeshData& m, const Vector3& centre, const Vector3& radii, const Color& c, float e = 1, int segU = 18,
+          int segV = 12) {
+  Surface(
+      m, segU, segV, [&](float u, float v) { return centre + Super(u, v, radii, e); },
+      [&](float, float, const Vector3&) { return c; }, centre);
 }
 
 // A cube with rounded edges: the surface |x/h.x|^k + |y/h.y|^k + |z/h.z|^k = 1
 // (larger k, sharper edges), six grids of smooth vertices crowded towards
 // the edges; `paint(face, p)` colours a point, faces +y, -y, +z, -z, +x, -x.
-void RoundCube(MeshData& m, const Vector3& half, float k, int cells, const std::function<Color(int, const Vector3&)>& paint) {
+void RoundCube(MeshData& m, const Vector3& half, float k, int cells,
+               const std::function<Color(int, const Vector3&)>& paint) {
   const int axes[6][3] = {{1, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}, {0, 2, 1}, {0, 2, 1}};
   for (int face = 0; face < 6; ++face) {
     const float sign = face % 2 == 0 ? 1.0f : -1.0f;
@@ -100,7 +112,8 @@ void RoundCube(MeshData& m, const Vector3& half, float k, int cells, const std::
         d[axes[face][0]] = sign;
         d[axes[face][1]] = a;
         d[axes[face][2]] = b;
-        const float f = std::pow(std::pow(std::abs(d.x), k) + std::pow(std::abs(d.y), k) + std::pow(std::abs(d.z), k), 1 / k);
+        const float f =
+            std::pow(std::pow(std::abs(d.x), k) + std::pow(std::abs(d.y), k) + std::pow(std::abs(d.z), k), 1 / k);
         const Vector3 q = d / f;
         Vector3 n;
         for (int c = 0; c < 3; ++c) n[c] = std::copysign(std::pow(std::abs(q[c]), k - 1), q[c]) / half[c];
@@ -112,8 +125,9 @@ void RoundCube(MeshData& m, const Vector3& half, float k, int cells, const std::
     for (int j = 0; j < cells; ++j) {
       for (int i = 0; i < cells; ++i) {
         const auto v = static_cast<std::uint16_t>(base + j * row + i);
-        m.indices.insert(m.indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + row + 1), v,
-                                           static_cast<std::uint16_t>(v + row + 1), static_cast<std::uint16_t>(v + row)});
+        m.indices.insert(m.indices.end(),
+                         {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + row + 1), v,
+                          static_cast<std::uint16_t>(v + row + 1), static_cast<std::uint16_t>(v + row)});
       }
     }
   }
@@ -126,13 +140,15 @@ void Append(MeshData& into, const MeshData& part, const glm::mat4& placement) {
   for (size_t i = 0; i < part.vertices.size(); i += MeshData::FLOATS_PER_VERTEX) {
     const glm::vec4 p = placement * glm::vec4(part.vertices[i], part.vertices[i + 1], part.vertices[i + 2], 1);
     const Vector3 n = glm::normalize(turn * Vector3(part.vertices[i + 3], part.vertices[i + 4], part.vertices[i + 5]));
-    into.vertices.insert(into.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, part.vertices[i + 6], part.vertices[i + 7], part.vertices[i + 8]});
+    into.vertices.insert(into.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, part.vertices[i + 6], part.vertices[i + 7],
+                                               part.vertices[i + 8]});
   }
   for (std::uint16_t k : part.indices) into.indices.push_back(static_cast<std::uint16_t>(base + k));
 }
 
 glm::mat4 Place(const Vector3& at, const Vector3& eulerDegrees = {0, 0, 0}, const Vector3& scale = {1, 1, 1}) {
-  return glm::translate(glm::mat4(1), at) * glm::mat4_cast(QuaternionFromEuler(eulerDegrees)) * glm::scale(glm::mat4(1), scale);
+  return glm::translate(glm::mat4(1), at) * glm::mat4_cast(QuaternionFromEuler(eulerDegrees)) *
+         glm::scale(glm::mat4(1), scale);
 }
 
 // A flat face of a box made of cells, each painted on its own: `origin` is
@@ -163,11 +179,12 @@ void CellBox(MeshData& m, float h, int cells, const std::function<Color(int, int
 }
 
 // A flat polygon with rounded-off corners (an octagon), facing `normal`.
-void Sticker(MeshData& m, const Vector3& centre, const Vector3& du, const Vector3& dv, float half, float cut, const Color& c) {
+void Sticker(MeshData& m, const Vector3& centre, const Vector3& du, const Vector3& dv, float half, float cut,
+             const Color& c) {
   const float a = half, b = half - cut;
-  const Vector3 corners[8] = {centre + du * a + dv * b,  centre + du * b + dv * a,  centre - du * b + dv * a,
-                              centre - du * a + dv * b,  centre - du * a - dv * b,  centre - du * b - dv * a,
-                              centre + du * b - dv * a,  centre + du * a - dv * b};
+  const Vector3 corners[8] = {centre + du * a + dv * b, centre + du * b + dv * a, centre - du * b + dv * a,
+                              centre - du * a + dv * b, centre - du * a - dv * b, centre - du * b - dv * a,
+                              centre + du * b - dv * a, centre + du * a - dv * b};
   for (int k = 1; k < 7; ++k) m.Triangle(corners[0], corners[k], corners[k + 1], c);
 }
 
@@ -190,7 +207,8 @@ MeshData Spikes() {
       const Vector3 c{i * 1.35f, 0.5f, j * 1.35f};
       const float r = 0.55f, h = 1.3f;
       const Vector3 tip = c + Vector3{0, h, 0};
-      const Vector3 a = c + Vector3{-r, 0, -r}, b = c + Vector3{r, 0, -r}, d = c + Vector3{r, 0, r}, e = c + Vector3{-r, 0, r};
+      const Vector3 a = c + Vector3{-r, 0, -r}, b = c + Vector3{r, 0, -r}, d = c + Vector3{r, 0, r},
+                    e = c + Vector3{-r, 0, r};
       m.Triangle(a, tip, b, steel);
       m.Triangle(b, tip, d, dark);
       m.Triangle(d, tip, e, steel);
@@ -208,7 +226,8 @@ MeshData Gem(const Color& c) {
   for (int i = 0; i < n; ++i) {
     const float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
     const Vector3 g0{r * std::cos(a0), 0, r * std::sin(a0)}, g1{r * std::cos(a1), 0, r * std::sin(a1)};
-    const Vector3 t0{table * std::cos(a0), top, table * std::sin(a0)}, t1{table * std::cos(a1), top, table * std::sin(a1)};
+    const Vector3 t0{table * std::cos(a0), top, table * std::sin(a0)},
+        t1{table * std::cos(a1), top, table * std::sin(a1)};
     const float k = (i % 2) ? 1.0f : 0.8f;
     m.Quad(g0, t0, t1, g1, Shade(c, 1.1f * k));
     m.Triangle(Vector3{0, top, 0}, t1, t0, Shade(c, 1.25f));
@@ -223,7 +242,8 @@ MeshData Gem(const Color& c) {
 MeshData PlainCube() {
   MeshData m;
   const Color white{0.97f, 0.97f, 1.0f, 1};
-  RoundCube(m, Vector3{kHalf * 0.92f}, 8, 10, [&](int face, const Vector3&) { return face == 0 ? white : Shade(white, 0.93f); });
+  RoundCube(m, Vector3{kHalf * 0.92f}, 8, 10,
+            [&](int face, const Vector3&) { return face == 0 ? white : Shade(white, 0.93f); });
   return m;
 }
 
@@ -237,8 +257,12 @@ const Color kEye{0.05f, 0.05f, 0.08f, 1};
 
 MeshData ChickenBody() {
   MeshData m;
-  Surface(m, 24, 16, [](float u, float v) { return Super(u, v, {0.6f, 0.48f, 0.7f}, 0.6f); },
-          [](float, float v, const Vector3&) { return Mixed(Shade(kFeather, 0.9f), kFeather, v * 1.6f); }, {0, 0, 0});
+  Surface(
+      m, 24, 16,
+      [](float u, float v) {
+        return Super(u, v, {0.6f, 0.48f, 0.7f}, 0.6f);
+      },
+      [](float, float v, const Vector3&) { return Mixed(Shade(kFeather, 0.9f), kFeather, v * 1.6f); }, {0, 0, 0});
   // The tail: three feathers fanned up and back.
   for (int k = -1; k <= 1; ++k) {
     MeshData feather;
@@ -250,8 +274,9 @@ MeshData ChickenBody() {
 
 MeshData ChickenHead() {
   MeshData m;
-  Surface(m, 20, 14, [](float u, float v) { return Super(u, v, Vector3{0.34f}, 0.7f); },
-          [](float, float, const Vector3&) { return kFeather; }, {0, 0, 0});
+  Surface(
+      m, 20, 14, [](float u, float v) { return Super(u, v, Vector3{0.34f}, 0.7f); },
+      [](float, float, const Vector3&) { return kFeather; }, {0, 0, 0});
   // The comb: three red lobes along the top, the middle one tallest.
   Blob(m, {0, 0.36f, -0.12f}, {0.09f, 0.13f, 0.11f}, kComb, 1, 12, 8);
   Blob(m, {0, 0.42f, 0.02f}, {0.1f, 0.16f, 0.12f}, kComb, 1, 12, 8);
@@ -275,8 +300,13 @@ MeshData ChickenHead() {
 MeshData ChickenWing(float side) {
   // Hangs from its shoulder at the origin.
   MeshData m;
-  Surface(m, 18, 12, [](float u, float v) { return Vector3{0.02f, -0.2f, -0.06f} + Super(u, v, {0.1f, 0.27f, 0.42f}, 0.75f); },
-          [](float, float v, const Vector3&) { return Mixed(Shade(kWing, 0.82f), kWing, v * 1.5f); }, {0.02f, -0.2f, -0.06f});
+  Surface(
+      m, 18, 12,
+      [](float u, float v) {
+        return Vector3{0.02f, -0.2f, -0.06f} + Super(u, v, {0.1f, 0.27f, 0.42f}, 0.75f);
+      },
+      [](float, float v, const Vector3&) { return Mixed(Shade(kWing, 0.82f), kWing, v * 1.5f); },
+      {0.02f, -0.2f, -0.06f});
   if (side < 0) {
     for (size_t i = 0; i < m.vertices.size(); i += MeshData::FLOATS_PER_VERTEX) {
       m.vertices[i] = -m.vertices[i];
@@ -303,11 +333,14 @@ MeshData ChickenLeg() {
 MeshData DirtBlock() {
   MeshData m;
   constexpr int kCells = 8;
-  const Color earth[4] = {{0.55f, 0.37f, 0.22f, 1}, {0.47f, 0.3f, 0.17f, 1}, {0.62f, 0.43f, 0.27f, 1}, {0.41f, 0.26f, 0.15f, 1}};
-  const Color grass[4] = {{0.4f, 0.74f, 0.26f, 1}, {0.34f, 0.66f, 0.22f, 1}, {0.47f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 0.2f, 1}};
+  const Color earth[4] = {
+      {0.55f, 0.37f, 0.22f, 1}, {0.47f, 0.3f, 0.17f, 1}, {0.62f, 0.43f, 0.27f, 1}, {0.41f, 0.26f, 0.15f, 1}};
+  const Color grass[4] = {
+      {0.4f, 0.74f, 0.26f, 1}, {0.34f, 0.66f, 0.22f, 1}, {0.47f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 0.2f, 1}};
   const Color stone{0.62f, 0.6f, 0.57f, 1};
   CellBox(m, kHalf * 0.95f, kCells, [&](int face, int i, int j) {
-    const std::uint32_t h = Hash(static_cast<std::uint32_t>(face), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
+    const std::uint32_t h =
+        Hash(static_cast<std::uint32_t>(face), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
     if (face == 0) return grass[h % 4];
     if (face == 1) return (h % 11 == 0) ? stone : earth[h % 4];
     // The grass lip: one or two cells deep, by column.
@@ -317,10 +350,12 @@ MeshData DirtBlock() {
   });
   for (int k = 0; k < 5; ++k) {
     const std::uint32_t h = Hash(7, static_cast<std::uint32_t>(k));
-    const float x = (static_cast<float>(h % 100) / 100 - 0.5f) * 1.1f, z = (static_cast<float>((h >> 8) % 100) / 100 - 0.5f) * 1.1f;
+    const float x = (static_cast<float>(h % 100) / 100 - 0.5f) * 1.1f,
+                z = (static_cast<float>((h >> 8) % 100) / 100 - 0.5f) * 1.1f;
     for (int blade = -1; blade <= 1; ++blade) {
       MeshData b;
-      Block(b, {0, 0.08f, 0}, {0.05f, 0.16f + 0.04f * static_cast<float>(blade * blade), 0.05f}, grass[(h + static_cast<std::uint32_t>(blade + 1)) % 4]);
+      Block(b, {0, 0.08f, 0}, {0.05f, 0.16f + 0.04f * static_cast<float>(blade * blade), 0.05f},
+            grass[(h + static_cast<std::uint32_t>(blade + 1)) % 4]);
       Append(m, b, Place({x + 0.05f * blade, kHalf * 0.95f, z}, {0, 40.0f * k, 22.0f * blade}));
     }
   }
@@ -338,14 +373,18 @@ MeshData PuzzleCube() {
     Vector3 normal, du, dv;
     Color color;
   };
-  const Side sides[6] = {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}, {1, 1, 1, 1}},          {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0.84f, 0.08f, 1}},
-                         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0.1f, 0.68f, 0.26f, 1}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0.12f, 0.34f, 0.9f, 1}},
-                         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0.88f, 0.1f, 0.12f, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0.5f, 0.05f, 1}}};
+  const Side sides[6] = {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}, {1, 1, 1, 1}},
+                         {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0.84f, 0.08f, 1}},
+                         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0.1f, 0.68f, 0.26f, 1}},
+                         {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0.12f, 0.34f, 0.9f, 1}},
+                         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0.88f, 0.1f, 0.12f, 1}},
+                         {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0.5f, 0.05f, 1}}};
   const float cell = 2 * h / 3;
   for (const Side& s : sides) {
     for (int i = -1; i <= 1; ++i) {
       for (int j = -1; j <= 1; ++j) {
-        Sticker(m, s.normal * (h + 0.012f) + s.du * (cell * i) + s.dv * (cell * j), s.du, s.dv, cell * 0.42f, cell * 0.12f, s.color);
+        Sticker(m, s.normal * (h + 0.012f) + s.du * (cell * i) + s.dv * (cell * j), s.du, s.dv, cell * 0.42f,
+                cell * 0.12f, s.color);
       }
     }
   }
@@ -371,7 +410,8 @@ MeshData SlimeBody() {
     return Vector3{r * std::cos(a), y, r * std::sin(a)};
   };
   const Color top{0.42f, 0.9f, 0.4f, 1}, foot{0.18f, 0.56f, 0.24f, 1};
-  Surface(m, 32, 24, at, [&](float, float, const Vector3& p) { return Mixed(foot, top, (p.y + 0.8f) / 1.1f); }, {0, -0.3f, 0});
+  Surface(m, 32, 24, at, [&](float, float, const Vector3& p) { return Mixed(foot, top, (p.y + 0.8f) / 1.1f); },
+          {0, -0.3f, 0});
   // Gloss: bright spots where the light catches the top.
   const Color gloss{1.7f, 1.8f, 1.7f, 1};
   Blob(m, {0.16f, 0.44f, -0.2f}, {0.2f, 0.05f, 0.12f}, gloss, 1, 12, 6);
@@ -397,7 +437,8 @@ MeshData Pumpkin() {
     const float r = 0.86f * (0.9f + 0.1f * std::sqrt(groove)) * std::cos(phi);
     float y = 0.62f * std::sin(phi);
     // Dimples where the stem and the foot sit.
-    y -= 0.16f * std::pow(std::max(0.0f, std::sin(phi)), 10.0f) - 0.1f * std::pow(std::max(0.0f, -std::sin(phi)), 10.0f);
+    y -=
+        0.16f * std::pow(std::max(0.0f, std::sin(phi)), 10.0f) - 0.1f * std::pow(std::max(0.0f, -std::sin(phi)), 10.0f);
     return Vector3{r * std::cos(a), y, r * std::sin(a)};
   };
   const Color rib{1.0f, 0.56f, 0.1f, 1}, groove{0.78f, 0.34f, 0.04f, 1}, crown{0.95f, 0.62f, 0.18f, 1};
@@ -410,13 +451,14 @@ MeshData Pumpkin() {
           {0, 0, 0});
   // The stem: a tapering, bending stalk.
   const Color stem{0.46f, 0.4f, 0.16f, 1}, stemTop{0.62f, 0.56f, 0.3f, 1};
-  Surface(m, 10, 6,
-          [](float u, float v) {
-            const float a = 2 * kPi * u, r = 0.1f - 0.035f * v;
-            const Vector3 axis{0.12f * v * v, 0.4f + 0.36f * v, 0.04f * v};
-            return axis + Vector3{r * std::cos(a), 0, r * std::sin(a)};
-          },
-          [&](float, float v, const Vector3&) { return Mixed(stem, stemTop, v); }, {0.05f, 0.6f, 0.02f});
+  Surface(
+      m, 10, 6,
+      [](float u, float v) {
+        const float a = 2 * kPi * u, r = 0.1f - 0.035f * v;
+        const Vector3 axis{0.12f * v * v, 0.4f + 0.36f * v, 0.04f * v};
+        return axis + Vector3{r * std::cos(a), 0, r * std::sin(a)};
+      },
+      [&](float, float v, const Vector3&) { return Mixed(stem, stemTop, v); }, {0.05f, 0.6f, 0.02f});
   m.Triangle({0.12f - 0.065f, 0.76f, 0.04f}, {0.12f, 0.76f, 0.04f + 0.065f}, {0.12f + 0.065f, 0.76f, 0.04f}, stemTop);
   m.Triangle({0.12f - 0.065f, 0.76f, 0.04f}, {0.12f + 0.065f, 0.76f, 0.04f}, {0.12f, 0.76f, 0.04f - 0.065f}, stemTop);
   // A leaf lying on the crown.
@@ -434,7 +476,8 @@ MeshData MagicCube(const std::function<Color(int)>& faceTint) {
   constexpr int kCells = 12;
   CellBox(m, kHalf * 0.88f, kCells, [&](int face, int i, int j) {
     // Face coordinates in [-1, 1] at the cell's centre.
-    const float a = (static_cast<float>(i) + 0.5f) / kCells * 2 - 1, b = (static_cast<float>(j) + 0.5f) / kCells * 2 - 1;
+    const float a = (static_cast<float>(i) + 0.5f) / kCells * 2 - 1,
+                b = (static_cast<float>(j) + 0.5f) / kCells * 2 - 1;
     const float ring = std::abs(a) + std::abs(b);
     const float edge = std::max(std::abs(a), std::abs(b));
     float k = 0.7f;
@@ -547,7 +590,9 @@ MeshData Whole(const std::string& skin, const MeshData* body = nullptr) {
 
 }  // namespace
 
-const std::vector<SkinPiece>& SkinPieces(const std::string& skin) { return PieceTable().at(skin); }
+const std::vector<SkinPiece>& SkinPieces(const std::string& skin) {
+  return PieceTable().at(skin);
+}
 
 const std::vector<MagicTexture>& MagicTextures() {
   static const std::vector<MagicTexture> textures = {{"magic_violet", {0.62f, 0.4f, 0.95f, 1}},
@@ -580,8 +625,8 @@ void RegisterMeshes() {
   Meshes::Register("particle", Particle());
   Meshes::Register("shadow", Shadow());
   // The store's pictures are the skins themselves, put together at rest.
-  const std::pair<const char*, const char*> pictures[] = {{"item_cube", "Cube"}, {"item_chicken", "Chicken"},
-                                                          {"item_dirt", "Dirt"}, {"item_rubiks", "Rubiks"},
+  const std::pair<const char*, const char*> pictures[] = {{"item_cube", "Cube"},   {"item_chicken", "Chicken"},
+                                                          {"item_dirt", "Dirt"},   {"item_rubiks", "Rubiks"},
                                                           {"item_slime", "Slime"}, {"item_pumpkin", "Pumpkin"}};
   for (const auto& [picture, skin] : pictures) Meshes::Register(picture, Whole(skin));
   // The daily gift's skin, wherever the calendar shows it.

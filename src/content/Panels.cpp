@@ -9,13 +9,13 @@
 #include "content/Gifts.h"
 #include "content/StoreItems.h"
 #include "content/Widgets.h"
-#include "interface/Settings.h"
-#include "interface/SoundSettingsPanel.h"
 #include "engine/Resources.h"
 #include "engine/ui/CaptionedButton.h"
 #include "engine/ui/PanelAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Switch.h"
+#include "interface/Settings.h"
+#include "interface/SoundSettingsPanel.h"
 #include "progress/GiftController.h"
 #include "progress/GiftViews.h"
 #include "progress/HorizontalSelector.h"
@@ -101,8 +101,10 @@ void BuildShop(GameObject& panel) {
   selector.labelHelper = &AddLabel(carousel, "NameHelper", "", 72, {0, -200});
   selector.labelHelper->color.a = 0;
   HorizontalSelector* sel = &selector;
-  MakeButton(AddLabel(carousel, "Previous", "<", 140, {-400, 60}).gameObject(), {200, 260}, [sel] { sel->PreviousClick(); });
-  MakeButton(AddLabel(carousel, "Forward", ">", 140, {400, 60}).gameObject(), {200, 260}, [sel] { sel->ForwardClick(); });
+  MakeButton(AddLabel(carousel, "Previous", "<", 140, {-400, 60}).gameObject(), {200, 260},
+             [sel] { sel->PreviousClick(); });
+  MakeButton(AddLabel(carousel, "Forward", ">", 140, {400, 60}).gameObject(), {200, 260},
+             [sel] { sel->ForwardClick(); });
   GameObject& dots = carousel.AddChild("Indicators");
   dots.AddComponent<RectTransform>().anchoredPosition = {0, -300};
   selector.indicatorParent = &dots;
@@ -137,7 +139,8 @@ void BuildShop(GameObject& panel) {
   AddShape(lives, "Tab", "button", tabSize, livesTab, {0.92f, 0.3f, 0.42f, 1});
   AddShape(lives, "Picture", "item_life", {300, 300}, {0, 260}, {0.92f, 0.3f, 0.42f, 1});
   Translated(AddLabel(lives, "Name", "", 72, {0, 0}), "ONE LIFE", "UMA VIDA");
-  Translated(AddLabel(lives, "Note", "", 44, {0, -100}), "spend it to go on after a fall", "use para continuar depois de uma queda")
+  Translated(AddLabel(lives, "Note", "", 44, {0, -100}), "spend it to go on after a fall",
+             "use para continuar depois de uma queda")
       .color = {1, 0.9f, 0.6f, 1};
   GameObject& life = makeButton(lives, "BuyLife", {0, -260}, {0.92f, 0.3f, 0.42f, 1}, "BUY", "COMPRAR", -90);
   AddShape(life, "PriceIcon", "ruby", {44, 56}, {112, 0}, {1, 1, 1, 1});
@@ -151,7 +154,8 @@ void BuildShop(GameObject& panel) {
   MakeButton(Translated(AddLabel(panel, "LivesTab", "", 52, livesTab), "LIVES", "VIDAS").gameObject(), tabSize,
              [st] { st->ChangeJewel(static_cast<int>(JewelType::Ruby)); });
 
-  const Question ask = MakeQuestion(panel, "BuyQuestion", 56, [st] { st->BuyYes(); }, [st] { st->BuyNo(); }, true);
+  const Question ask = MakeQuestion(
+      panel, "BuyQuestion", 56, [st] { st->BuyYes(); }, [st] { st->BuyNo(); }, true);
   store.modalWindow = ask.window;
   store.modalBuyAnimator = ask.animator;
   auto& tag = ask.window->gameObject().AddComponent<QuestionPriceTag>();
@@ -179,8 +183,10 @@ void BuildSettings(GameObject& panel) {
     state.color = {1, 0.9f, 0.6f, 1};
     toggle.caption = &state;
     TranslatedSwitch(toggle, {"ON", "LIGADO"}, {"OFF", "DESLIGADO"});
-    if (r == 0) general.vibrationToggle = &toggle;
-    else sound.settings.emplace_back(&toggle);
+    if (r == 0)
+      general.vibrationToggle = &toggle;
+    else
+      sound.settings.emplace_back(&toggle);
   }
   GeneralSettingsPanel* settingsPanel = &general;
   const char* flags[2] = {"flag_en", "flag_pt"};
@@ -284,11 +290,13 @@ void BuildGiftPanel(GameObject& panel, MenuController& menu) {
   Translated(AddLabel(collect, "Label", "", 64, {0, 0}), "COLLECT", "COLETAR");
   MakeButton(collect, {560, 150}, [controller] { controller->CollectGift(); });
   Text& countdown = AddLabel(regular, "Countdown", "", 64, {0, -550});
-  Translated(AddLabel(countdown.gameObject(), "Caption", "", 40, {0, 64}), "collect before midnight", "colete antes da meia-noite")
+  Translated(AddLabel(countdown.gameObject(), "Caption", "", 40, {0, 64}), "collect before midnight",
+             "colete antes da meia-noite")
       .color = {1, 0.9f, 0.6f, 1};
   GameObject& tomorrow = regular.AddChild("ReturnTomorrow");
   tomorrow.AddComponent<RectTransform>().anchoredPosition = {0, -40};
-  Translated(AddLabel(tomorrow, "Label", "", 64, {0, 40}), "GIFT COLLECTED!", "PRESENTE COLETADO!").color = {1, 0.75f, 0, 1};
+  Translated(AddLabel(tomorrow, "Label", "", 64, {0, 40}), "GIFT COLLECTED!", "PRESENTE COLETADO!").color = {1, 0.75f,
+                                                                                                             0, 1};
   Translated(AddLabel(tomorrow, "Note", "", 48, {0, -50}), "come back tomorrow for the next one",
              "volte amanhã para o próximo");
   tomorrow.SetActive(false);

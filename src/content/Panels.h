@@ -1,8 +1,8 @@
 // The menu's side panels, each built into its (already made) panel object.
 #pragma once
 
-#include "interface/MenuController.h"
 #include "engine/GameObject.h"
+#include "interface/MenuController.h"
 
 namespace tf::content {
 

@@ -7,17 +7,17 @@
 #include "content/Skins.h"
 #include "content/StoreItems.h"
 #include "content/Synth.h"
-#include "foundation/CanvasPooledObject.h"
-#include "foundation/MainAssets.h"
-#include "foundation/ParticlesAssets.h"
-#include "foundation/SoundPooledObject.h"
-#include "foundation/SoundsAssets.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticleBurst.h"
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/MainAssets.h"
+#include "foundation/ParticlesAssets.h"
+#include "foundation/SoundPooledObject.h"
+#include "foundation/SoundsAssets.h"
 #include "progress/GiftController.h"
 
 namespace tf {
@@ -129,19 +129,24 @@ void BuildSoundsAssets(GameObject& root) {
     auto clip = std::make_shared<SoundAudioClip>();
     clip->sound = static_cast<Sound>(s);
     const auto sound = static_cast<Sound>(s);
-    clip->audioClip = std::make_shared<AudioClip>(AudioClip{"sound" + std::to_string(s), content::SoundLength(sound),
-                                                            content::SAMPLE_RATE, {}, [sound] { return content::SynthesizeSound(sound); }});
+    clip->audioClip = std::make_shared<AudioClip>(
+        AudioClip{"sound" + std::to_string(s), content::SoundLength(sound), content::SAMPLE_RATE, {}, [sound] {
+                    return content::SynthesizeSound(sound);
+                  }});
     assets.soundClipsList.push_back(clip);
   }
-  auto hardcore = std::make_shared<AudioClip>(AudioClip{"hardcore", content::MusicLength(Music::Hardcore), content::SAMPLE_RATE,
-                                                        {}, [] { return content::SynthesizeMusic(Music::Hardcore); }});
+  auto hardcore = std::make_shared<AudioClip>(
+      AudioClip{"hardcore", content::MusicLength(Music::Hardcore), content::SAMPLE_RATE, {}, [] {
+                  return content::SynthesizeMusic(Music::Hardcore);
+                }});
   // The game music is asked for first, while the game loads; making the
   // hardcore loop then as well keeps its first phase from stalling a run.
   std::weak_ptr<AudioClip> later = hardcore;
-  auto game = std::make_shared<AudioClip>(AudioClip{"game", content::MusicLength(Music::Game), content::SAMPLE_RATE, {}, [later] {
-    if (auto h = later.lock()) h->Samples();
-    return content::SynthesizeMusic(Music::Game);
-  }});
+  auto game = std::make_shared<AudioClip>(
+      AudioClip{"game", content::MusicLength(Music::Game), content::SAMPLE_RATE, {}, [later] {
+                  if (auto h = later.lock()) h->Samples();
+                  return content::SynthesizeMusic(Music::Game);
+                }});
   for (const auto& [music, clip] : {std::pair{Music::Game, game}, std::pair{Music::Hardcore, hardcore}}) {
     auto entry = std::make_shared<MusicAudioClip>();
     entry->music = music;

@@ -4,48 +4,48 @@
 #include "content/Looks.h"
 #include "content/Meshes.h"
 #include "content/Palette.h"
+#include "content/Panels.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
+#include "content/Widgets.h"
 #include "device/InGameSoundManager.h"
-#include "foundation/BehaviourExtensions.h"
-#include "foundation/GameEvents.h"
-#include "foundation/MainAssets.h"
-#include "foundation/PlayerEvents.h"
-#include "interface/BackgroundController.h"
-#include "interface/FrontUIController.h"
-#include "interface/Settings.h"
-#include "interface/MenuController.h"
-#include "interface/ParticlesHandler.h"
-#include "interface/MenuStats.h"
-#include "interface/PauseVeil.h"
-#include "interface/PlusScoreManager.h"
-#include "level/GameController.h"
-#include "level/SceneLoader.h"
-#include "level/TileManager.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Renderers.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GradientEffect.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PanelAnimation.h"
 #include "engine/ui/RectTransform.h"
-#include "player/CameraController.h"
+#include "foundation/BehaviourExtensions.h"
 #include "foundation/CameraShake.h"
+#include "foundation/GameData.h"
+#include "foundation/GameEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "interface/BackgroundController.h"
+#include "interface/FrontUIController.h"
+#include "interface/MenuController.h"
+#include "interface/MenuStats.h"
+#include "interface/ParticlesHandler.h"
+#include "interface/PauseVeil.h"
+#include "interface/PlusScoreManager.h"
+#include "interface/Settings.h"
+#include "level/GameController.h"
+#include "level/SceneLoader.h"
+#include "level/TileManager.h"
+#include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovement.h"
 #include "player/SkinControllers.h"
-#include "foundation/GameData.h"
 #include "progress/GemsController.h"
+#include "progress/GiftController.h"
 #include "progress/RestartController.h"
 #include "progress/StoreController.h"
-#include "content/Panels.h"
-#include "content/Widgets.h"
-#include "progress/GiftController.h"
 
 namespace tf {
 
@@ -110,8 +110,8 @@ void BuildGameScene(Scene& scene) {
   tiles.settings->pickUpProbability = tuning::PICK_UP_PROBABILITY;
   tiles.settings->rubyJewellProbability = tuning::RUBY_JEWELL_PROBABILITY;
   tiles.colors = content::TilePalette();
-  tiles.tileTemplates = {{templates.tile, TileType::Filled}, {templates.gap, TileType::Empty},
-                         {templates.spikeTile, TileType::Spike}};
+  tiles.tileTemplates = {
+      {templates.tile, TileType::Filled}, {templates.gap, TileType::Empty}, {templates.spikeTile, TileType::Spike}};
 
   GameObject& player = scene.CreateObject("Player");
   player.tag = "Player";
@@ -163,7 +163,8 @@ void BuildGameScene(Scene& scene) {
   // the cube: the path ahead always runs up the screen from it, so they
   // never hide the cube or the tiles it is about to reach.
   GameObject& sparks = camera.AddChild("HardcoreParticles");
-  for (const Vector3 at : {Vector3{-1.7f, -2.7f, 8}, Vector3{-0.6f, -3.1f, 8}, Vector3{0.6f, -3.1f, 8}, Vector3{1.7f, -2.7f, 8}}) {
+  for (const Vector3 at :
+       {Vector3{-1.7f, -2.7f, 8}, Vector3{-0.6f, -3.1f, 8}, Vector3{0.6f, -3.1f, 8}, Vector3{1.7f, -2.7f, 8}}) {
     GameObject& emitter = sparks.AddChild("Embers");
     emitter.transform().localPosition(at);
     auto& embers = emitter.AddComponent<ParticleSystem>();
@@ -255,13 +256,16 @@ void BuildInterfaceScene(Scene& scene) {
     Translated(AddLabel(v, "TurnWhat", "", 52, {0, 220}), "turn the cube", "vira o cubo").color = {1, 0.9f, 0.6f, 1};
     Translated(AddLabel(v, "Jump", "", 64, {0, 20}), desk ? "RIGHT CLICK" : "SWIPE UP",
                desk ? "CLIQUE DIREITO" : "DESLIZE PARA CIMA");
-    Translated(AddLabel(v, "JumpWhat", "", 52, {0, -60}), "jump gaps and spikes", "pula buracos e espinhos").color = {1, 0.9f, 0.6f, 1};
+    Translated(AddLabel(v, "JumpWhat", "", 52, {0, -60}), "jump gaps and spikes", "pula buracos e espinhos").color = {
+        1, 0.9f, 0.6f, 1};
     Translated(AddLabel(v, "Start", "", 72, {0, -620}), desk ? "CLICK TO START" : "TAP TO START",
                desk ? "CLIQUE PARA COMEÇAR" : "TOQUE PARA COMEÇAR");
     (desk ? variants.desktopPanel : variants.mobilePanel) = &v;
   }
-  Translated(AddLabel(howTo, "Gems", "", 52, {0, -300}), "collect gems for skins and lives", "junte gemas para skins e vidas");
-  MakeButton(howTo.AddChild("StartArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("HowToPlay"); });
+  Translated(AddLabel(howTo, "Gems", "", 52, {0, -300}), "collect gems for skins and lives",
+             "junte gemas para skins e vidas");
+  MakeButton(howTo.AddChild("StartArea"), {1080, 1920},
+             [menuController] { menuController->StartGameButton("HowToPlay"); });
 
   GameObject& restart = ui.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
@@ -287,8 +291,9 @@ void BuildInterfaceScene(Scene& scene) {
   MakeButton(AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520}).gameObject(), {760, 170},
              [restartPanel] { restartPanel->RestartGame(); });
   rc.tapToPlayBtn = &tap;
-  const Question ask = MakeQuestion(restart, "ContinueQuestion", 56, [restartPanel] { restartPanel->Spend(); },
-                                    [restartPanel] { restartPanel->Cancel(); });
+  const Question ask = MakeQuestion(
+      restart, "ContinueQuestion", 56, [restartPanel] { restartPanel->Spend(); },
+      [restartPanel] { restartPanel->Cancel(); });
   rc.modalContinueAnimator = ask.animator;
   rc.modalWindow = ask.window;
 
@@ -297,8 +302,10 @@ void BuildInterfaceScene(Scene& scene) {
   AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
   Translated(AddLabel(block, "Loading", "", 80, {0, 0}), "LOADING", "CARREGANDO");
 
-  mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},       {&howToAnim, MenuController::MenuPlace::HowToPlay},
-               {&inGameAnim, MenuController::MenuPlace::InGame},   {&restartAnim, MenuController::MenuPlace::Restart},
+  mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},
+               {&howToAnim, MenuController::MenuPlace::HowToPlay},
+               {&inGameAnim, MenuController::MenuPlace::InGame},
+               {&restartAnim, MenuController::MenuPlace::Restart},
                {&blockAnim, MenuController::MenuPlace::Block}};
   GiftController* gifts = nullptr;
   GameObject* shop = nullptr;
@@ -332,20 +339,27 @@ void BuildInterfaceScene(Scene& scene) {
   for (int k = 0; k < 3; ++k) {
     const char* place = k == 0 ? "Settings" : k == 1 ? "Credits" : "Shop";
     const float x = k == 0 ? -320.0f : k == 1 ? 320.0f : 0.0f;
-    Text& label = Translated(AddLabel(menu, place, "", 52, {x, -800}), k == 0 ? "SETTINGS" : k == 1 ? "CREDITS" : "STORE",
-                             k == 0 ? "AJUSTES" : k == 1 ? "CRÉDITOS" : "LOJA");
+    Text& label = Translated(AddLabel(menu, place, "", 52, {x, -800}),
+                             k == 0   ? "SETTINGS"
+                             : k == 1 ? "CREDITS"
+                                      : "STORE",
+                             k == 0   ? "AJUSTES"
+                             : k == 1 ? "CRÉDITOS"
+                                      : "LOJA");
     const std::string name = place;
     GameObject* panelObject = k == 2 ? shop : nullptr;
     MakeButton(label.gameObject(), {400, 130}, [menuController, name, panelObject] {
       menuController->EnablePanel(name);
-      if (auto* counts = panelObject ? panelObject->GetComponent<StoreAnimationListener>() : nullptr) counts->PlayAnimation(0);
+      if (auto* counts = panelObject ? panelObject->GetComponent<StoreAnimationListener>() : nullptr)
+        counts->PlayAnimation(0);
     });
   }
   // The daily gift, above the row of side panels.
   GameObject& giftButton = menu.AddChild("GiftButton");
   giftButton.AddComponent<RectTransform>().anchoredPosition = {0, -680};
   AddShape(giftButton, "Box", "gift_skin", {70, 70}, {-250, 0}, {1, 0.55f, 0.08f, 1});
-  Translated(AddLabel(giftButton, "Label", "", 56, {30, 0}), "DAILY GIFT", "PRESENTE DIÁRIO").color = {1, 0.85f, 0.3f, 1};
+  Translated(AddLabel(giftButton, "Label", "", 56, {30, 0}), "DAILY GIFT", "PRESENTE DIÁRIO").color = {1, 0.85f, 0.3f,
+                                                                                                       1};
   // A badge while today's gift waits.
   GameObject& badge = giftButton.AddChild("Badge");
   badge.AddComponent<RectTransform>().anchoredPosition = {290, 24};
@@ -374,8 +388,9 @@ void BuildInterfaceScene(Scene& scene) {
   AddShape(cover, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0.03f, 0.03f, 0.09f, 0.68f});
   Translated(AddLabel(cover, "Title", "", 130, {0, 90}), "PAUSED", "PAUSADO");
   for (bool touch : {false, true}) {
-    Text& note = Translated(AddLabel(cover, touch ? "TouchNote" : "MouseNote", "", 64, {0, -60}),
-                            touch ? "tap to go on" : "click to go on", touch ? "toque para continuar" : "clique para continuar");
+    Text& note =
+        Translated(AddLabel(cover, touch ? "TouchNote" : "MouseNote", "", 64, {0, -60}),
+                   touch ? "tap to go on" : "click to go on", touch ? "toque para continuar" : "clique para continuar");
     note.color = {1, 0.9f, 0.6f, 1};
     (touch ? veil.touchNote : veil.mouseNote) = &note.gameObject();
   }
@@ -383,12 +398,16 @@ void BuildInterfaceScene(Scene& scene) {
   veil.veil = &cover;
 }
 
-void BuildStoreScene(Scene& scene) { scene.CreateObject("Store"); }
+void BuildStoreScene(Scene& scene) {
+  scene.CreateObject("Store");
+}
 
 }  // namespace
 
 std::vector<SceneDef> BuildList() {
-  return {{"StartUp", BuildStartUpScene}, {"Game", BuildGameScene}, {"Interface", BuildInterfaceScene},
+  return {{"StartUp", BuildStartUpScene},
+          {"Game", BuildGameScene},
+          {"Interface", BuildInterfaceScene},
           {"Store", BuildStoreScene}};
 }
 

@@ -20,7 +20,9 @@ using u32 = std::uint32_t;
 constexpr i64 kOne30 = i64{1} << 30;
 constexpr i64 kRate = SAMPLE_RATE;
 
-constexpr i64 Ms(i64 ms) { return ms * kRate / 1000; }
+constexpr i64 Ms(i64 ms) {
+  return ms * kRate / 1000;
+}
 
 // A sine table made with integer arithmetic (a Taylor series in Q30), so no
 // maths library decides its values.
@@ -64,7 +66,9 @@ i64 Sine(u32 phase) {
 }
 
 // Odd harmonics 1, 3, 5: a soft square.
-i64 Square(u32 p) { return (Sine(p) + Sine(p * 3u) / 3 + Sine(p * 5u) / 5) * 3 / 4; }
+i64 Square(u32 p) {
+  return (Sine(p) + Sine(p * 3u) / 3 + Sine(p * 5u) / 5) * 3 / 4;
+}
 
 // The first `n` harmonics at 1/k: a band-limited saw.
 i64 Saw(u32 p, u32 n) {
@@ -85,7 +89,9 @@ i64 MidiInc(int midi) {
   return octave >= 0 ? inc << octave : inc >> -octave;
 }
 
-i64 HzInc(i64 hz) { return hz * (i64{1} << 32) / kRate; }
+i64 HzInc(i64 hz) {
+  return hz * (i64{1} << 32) / kRate;
+}
 
 // Seeded white noise, Q15.
 class Noise {
@@ -264,7 +270,9 @@ void Glide(Mix& m, i64 at, i64 n, i64 hz0, i64 hz1, i64 sweepTau, const Shape& s
   });
 }
 
-i64 SineWave(u32 p) { return Sine(p); }
+i64 SineWave(u32 p) {
+  return Sine(p);
+}
 
 // Noise through a band-pass whose centre moves from hz0 to hz1.
 void NoiseBand(Mix& m, i64 at, i64 n, u32 seed, i64 hz0, i64 hz1, i64 damping, const Shape& s, i64 gain) {
@@ -402,7 +410,9 @@ void PlayNote(Mix& m, i64 at, i64 length, int midi, Timbre t, i64 gain) {
 
 // Drums. Each hit seeds its noise from where it falls, so hits differ a
 // little and the loop is the same at every play.
-u32 SeedAt(i64 at, u32 salt) { return static_cast<u32>(at) * 2654435761u ^ salt; }
+u32 SeedAt(i64 at, u32 salt) {
+  return static_cast<u32>(at) * 2654435761u ^ salt;
+}
 
 void Kick(Mix& m, i64 at, i64 gain) {
   const i64 lo = HzInc(44), hi = HzInc(165);
@@ -552,7 +562,9 @@ std::array<int, 3> Voicing(const Chord& c, int low) {
   return notes;
 }
 
-int RootFrom(const Chord& c, int low) { return low + ((c.root - low) % 12 + 12) % 12; }
+int RootFrom(const Chord& c, int low) {
+  return low + ((c.root - low) % 12 + 12) % 12;
+}
 
 struct Song {
   i64 step;  // samples in a sixteenth
@@ -587,7 +599,8 @@ struct Song {
     const std::vector<Step> steps = Part(text.c_str(), true);
     for (int b = firstBar; b < firstBar + bars; ++b) {
       for (const Step& s : steps) {
-        for (int n : Voicing(chords[static_cast<size_t>(b)], low)) PlayNote(mix, At(b, s.at), s.length * step, n, t, gain);
+        for (int n : Voicing(chords[static_cast<size_t>(b)], low))
+          PlayNote(mix, At(b, s.at), s.length * step, n, t, gain);
       }
     }
   }
@@ -621,16 +634,17 @@ struct Song {
 // turns round to the start with a drum fill.
 std::vector<float> GameMusic() {
   Song s(5250, "C G Am F | C G Am G | Am F C G | F G C G");
-  s.Melody(0,
-           "E5:4 G5:2 E5:2 D5:2 C5:2 D5:4 | B4:4 D5:2 G5:2 F5:2 E5:2 D5:4 | C5:4 E5:2 A5:2 G5:2 E5:2 C5:4 | "
-           "A4:2 C5:2 F5:4 E5:2 D5:2 C5:4 | "
-           "E5:4 G5:2 E5:2 D5:2 C5:2 E5:2 G5:2 | D5:4 B4:2 D5:2 G5:4 F5:2 E5:2 | E5:2 C5:2 A4:4 C5:2 E5:2 A5:4 | "
-           "G5:4 F5:2 E5:2 D5:8 | "
-           "A5:3 G5:3 E5:2 r:2 C5:2 E5:2 G5:2 | A5:3 G5:3 F5:2 r:2 F5:2 E5:2 F5:2 | G5:3 E5:3 C5:2 r:2 C5:2 D5:2 E5:2 | "
-           "D5:4 G5:4 B5:4 A5:2 G5:2 | "
-           "C6:4 A5:2 F5:2 A5:2 C6:2 A5:4 | B5:4 G5:2 D5:2 G5:2 A5:2 B5:4 | C6:6 G5:2 E5:4 C5:4 | "
-           "D5:2 E5:2 F5:2 G5:2 A5:2 B5:2 r:4",
-           Timbre::Lead, 132, 12);
+  s.Melody(
+      0,
+      "E5:4 G5:2 E5:2 D5:2 C5:2 D5:4 | B4:4 D5:2 G5:2 F5:2 E5:2 D5:4 | C5:4 E5:2 A5:2 G5:2 E5:2 C5:4 | "
+      "A4:2 C5:2 F5:4 E5:2 D5:2 C5:4 | "
+      "E5:4 G5:2 E5:2 D5:2 C5:2 E5:2 G5:2 | D5:4 B4:2 D5:2 G5:4 F5:2 E5:2 | E5:2 C5:2 A4:4 C5:2 E5:2 A5:4 | "
+      "G5:4 F5:2 E5:2 D5:8 | "
+      "A5:3 G5:3 E5:2 r:2 C5:2 E5:2 G5:2 | A5:3 G5:3 F5:2 r:2 F5:2 E5:2 F5:2 | G5:3 E5:3 C5:2 r:2 C5:2 D5:2 E5:2 | "
+      "D5:4 G5:4 B5:4 A5:2 G5:2 | "
+      "C6:4 A5:2 F5:2 A5:2 C6:2 A5:4 | B5:4 G5:2 D5:2 G5:2 A5:2 B5:4 | C6:6 G5:2 E5:4 C5:4 | "
+      "D5:2 E5:2 F5:2 G5:2 A5:2 B5:2 r:4",
+      Timbre::Lead, 132, 12);
   s.Degrees(0, "1:4 r:2 1:2 5:4 8:2 5:2", 8, 36, Timbre::Bass, 150);
   s.Degrees(8, "1:2 1:2 8:2 1:2 5:2 1:2 8:2 5:2", 4, 36, Timbre::Bass, 150);
   s.Degrees(12, "1:3 1:3 5:2 8:2 5:2 3:2 5:2", 4, 36, Timbre::Bass, 150);
@@ -640,9 +654,17 @@ std::vector<float> GameMusic() {
   s.Comp(8, 8, "x:16", 55, Timbre::Pad, 30);
   s.Arpeggio(8, 8, 64, Timbre::Pluck, 30);
   for (int b = 0; b < 16; ++b) {
-    const char* kick = b >= 4 && b < 8 ? "k.....k.k.k....." : b >= 8 && b < 12 ? "k.....k...k....." : "k.......k.k.....";
-    const char* snare = b == 15 ? "....s.....s.ssss" : b == 7 ? "....s.......ssss" : b == 3 ? "....s.......s.s." : "....s.......s...";
-    const char* hats = b < 4 ? "h.h.h.h.h.h.h.h." : b < 8 ? "h.h.h.h.h.h.h.o." : b < 12 ? "h.o.h.o.h.o.h.o." : "HhHhHhHhHhHhHhHh";
+    const char* kick = b >= 4 && b < 8    ? "k.....k.k.k....."
+                       : b >= 8 && b < 12 ? "k.....k...k....."
+                                          : "k.......k.k.....";
+    const char* snare = b == 15  ? "....s.....s.ssss"
+                        : b == 7 ? "....s.......ssss"
+                        : b == 3 ? "....s.......s.s."
+                                 : "....s.......s...";
+    const char* hats = b < 4    ? "h.h.h.h.h.h.h.h."
+                       : b < 8  ? "h.h.h.h.h.h.h.o."
+                       : b < 12 ? "h.o.h.o.h.o.h.o."
+                                : "HhHhHhHhHhHhHhHh";
     s.Drums(b, b == 15 ? "k.......k.k.k.k." : kick, snare, hats);
   }
   Crash(s.mix, s.At(8, 0), 26);
@@ -666,12 +688,13 @@ std::vector<float> HardcoreMusic() {
   s.Melody(0, riff, Timbre::SawPluck, 120);
   s.Melody(4, riff, Timbre::SawPluck, 70);
   s.Melody(16, riff, Timbre::SawPluck, 105);
-  s.Melody(4,
-           "E5:4 A5:4 G5:2 E5:2 C5:4 | F5:4 A5:4 C6:2 A5:2 F5:4 | G5:2 A5:2 B5:4 D6:4 B5:4 | G#5:6 B5:2 E6:4 D6:2 B5:2 | "
-           "D5:8 F5:8 | E5:8 C5:8 | B4:8 G#4:8 | A4:16 | "
-           "C6:2 A5:2 F5:2 A5:2 C6:4 D6:2 C6:2 | B5:2 G5:2 D5:2 G5:2 B5:4 D6:2 B5:2 | C6:4 B5:2 A5:2 E5:4 A5:4 | A5:8 r:8 | "
-           "E5:16 | F5:16 | G5:8 B5:8 | G#5:8 B5:4 D6:4",
-           Timbre::SawLead, 100, 10);
+  s.Melody(
+      4,
+      "E5:4 A5:4 G5:2 E5:2 C5:4 | F5:4 A5:4 C6:2 A5:2 F5:4 | G5:2 A5:2 B5:4 D6:4 B5:4 | G#5:6 B5:2 E6:4 D6:2 B5:2 | "
+      "D5:8 F5:8 | E5:8 C5:8 | B4:8 G#4:8 | A4:16 | "
+      "C6:2 A5:2 F5:2 A5:2 C6:4 D6:2 C6:2 | B5:2 G5:2 D5:2 G5:2 B5:4 D6:2 B5:2 | C6:4 B5:2 A5:2 E5:4 A5:4 | A5:8 r:8 | "
+      "E5:16 | F5:16 | G5:8 B5:8 | G#5:8 B5:4 D6:4",
+      Timbre::SawLead, 100, 10);
   s.Arpeggio(8, 8, 64, Timbre::SawPluck, 62);
   s.Comp(8, 8, "x:16", 57, Timbre::SawPad, 34);
   s.Comp(12, 3, "r:2 x:2 r:2 x:2 r:2 x:2 r:2 x:2", 57, Timbre::SawPluck, 30);
@@ -684,7 +707,9 @@ std::vector<float> HardcoreMusic() {
     const int section = b / 4;
     const char* kick = "k...k...k...k...";
     const char* snare = section == 2 ? (b == 11 ? "....s...s.s.ssss" : "....s.......s...") : "....c.......c...";
-    const char* hats = section == 1 || section == 3 ? "hhohhhohhhohhhoh" : section == 2 ? "h.H.h.H.h.H.h.H." : "hhHhhhHhhhHhhhHh";
+    const char* hats = section == 1 || section == 3 ? "hhohhhohhhohhhoh"
+                       : section == 2               ? "h.H.h.H.h.H.h.H."
+                                                    : "hhHhhhHhhhHhhhHh";
     i64 level = 256;
     if (b == 15) {
       kick = "k...............";
@@ -692,7 +717,8 @@ std::vector<float> HardcoreMusic() {
       hats = "................";
     }
     if (b >= 16) {
-      static const char* const kRoll[4] = {"s...s...s...s...", "s.s.s.s.s.s.s.s.", "s.s.s.s.ssssssss", "ssssssssssssssss"};
+      static const char* const kRoll[4] = {"s...s...s...s...", "s.s.s.s.s.s.s.s.", "s.s.s.s.ssssssss",
+                                           "ssssssssssssssss"};
       snare = kRoll[b - 16];
       hats = "h.h.h.h.h.h.h.h.";
       level = 170 + 22 * (b - 16);
@@ -862,8 +888,9 @@ void MakeSound(Sound sound, Mix& m) {
       // A squelch: a wobbling low blob, a wet splat, then a blorp back up.
       Glide(m, 0, Ms(270), 230, 120, 0, {Ms(8), Ms(110), 0, Ms(50)}, 200, SineWave, 28, 220);
       NoiseBand(m, 0, Ms(200), 26, 1500, 320, 20000, {Ms(4), Ms(60), 0, Ms(40)}, 170);
-      Glide(m, Ms(230), n - Ms(230), 170, 430, 0, {Ms(6), Ms(60), 0, Ms(40)}, 150,
-            [](u32 p) { return Sine(p) * 3 / 4 + Sine(p * 2u) / 4; }, 18, 120);
+      Glide(
+          m, Ms(230), n - Ms(230), 170, 430, 0, {Ms(6), Ms(60), 0, Ms(40)}, 150,
+          [](u32 p) { return Sine(p) * 3 / 4 + Sine(p * 2u) / 4; }, 18, 120);
       break;
     case Sound::StarsParticles: {
       // Twinkles: high pentatonic pings scattered in time over a faint shimmer.
@@ -895,7 +922,9 @@ void MakeSound(Sound sound, Mix& m) {
 
 }  // namespace
 
-float SoundLength(Sound sound) { return static_cast<float>(SoundSamples(sound)) / SAMPLE_RATE; }
+float SoundLength(Sound sound) {
+  return static_cast<float>(SoundSamples(sound)) / SAMPLE_RATE;
+}
 
 std::vector<float> SynthesizeSound(Sound sound) {
   Mix m(SoundSamples(sound), false);
@@ -909,6 +938,8 @@ float MusicLength(Music music) {
   return static_cast<float>(samples) / SAMPLE_RATE;
 }
 
-std::vector<float> SynthesizeMusic(Music music) { return music == Music::Hardcore ? HardcoreMusic() : GameMusic(); }
+std::vector<float> SynthesizeMusic(Music music) {
+  return music == Music::Hardcore ? HardcoreMusic() : GameMusic();
+}
 
 }  // namespace tf::content

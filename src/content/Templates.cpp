@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "content/Meshes.h"
 #include "content/Looks.h"
+#include "content/Meshes.h"
 #include "content/Tuning.h"
-#include "foundation/MainAssets.h"
-#include "level/PickUps.h"
 #include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/MainAssets.h"
+#include "level/PickUps.h"
 #include "player/SkinControllers.h"
 
 namespace tf::content {
@@ -88,8 +88,10 @@ RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial) {
   RunTemplates t{};
   // A gem bursts into twinkling golden sparkles that rise, spread and are
   // gone; a landing raises a little dust that thins out at once.
-  t.gemExplosion = MakeBurst("GemExplosion", {18, 0.75f, {1, 0.92f, 0.55f, 1}, content::SPARKLE_MESH, 6, 0.6f, 1.2f, 1.1f, 0, 3.5f, 260});
-  t.landingPuff = MakeBurst("LandingPuff", {10, 0.45f, {1, 1, 1, 0.55f}, content::PUFF_MESH, 2.5f, 0.3f, 0.5f, 0.5f, 0, 0, 0});
+  t.gemExplosion = MakeBurst(
+      "GemExplosion", {18, 0.75f, {1, 0.92f, 0.55f, 1}, content::SPARKLE_MESH, 6, 0.6f, 1.2f, 1.1f, 0, 3.5f, 260});
+  t.landingPuff =
+      MakeBurst("LandingPuff", {10, 0.45f, {1, 1, 1, 0.55f}, content::PUFF_MESH, 2.5f, 0.3f, 0.5f, 0.5f, 0, 0, 0});
 
   PooledObject* explosion = t.gemExplosion;
   t.tile = CreateTemplate("Tile", [tileMaterial, explosion](GameObject& root) {
@@ -137,14 +139,16 @@ RunTemplates MakeRunTemplates(const std::shared_ptr<Material>& tileMaterial) {
 }
 
 CanvasPooledObject* MakePlusScoreTemplate() {
-  return CreateTemplate("PlusScore", [](GameObject& root) {
-           auto& text = root.AddComponent<Text>();
-           text.fontSize = 72;
-           root.AddComponent<CanvasPooledObject>();
-           GameObject& icon = root.AddChild("Icon");
-           icon.transform().localPosition({-90, 0, 0});
-           icon.AddComponent<Image>();
-         }).GetComponent<CanvasPooledObject>();
+  return CreateTemplate("PlusScore",
+                        [](GameObject& root) {
+                          auto& text = root.AddComponent<Text>();
+                          text.fontSize = 72;
+                          root.AddComponent<CanvasPooledObject>();
+                          GameObject& icon = root.AddChild("Icon");
+                          icon.transform().localPosition({-90, 0, 0});
+                          icon.AddComponent<Image>();
+                        })
+      .GetComponent<CanvasPooledObject>();
 }
 
 namespace {
@@ -152,17 +156,19 @@ namespace {
 constexpr float kTurn = 6.2831853f;
 using Pose = SkinRig::Pose;
 
-int Hash(const char* state) { return Animator::StringToHash(state); }
+int Hash(const char* state) {
+  return Animator::StringToHash(state);
+}
 
 // The chicken walks with a waddle, bobbing its head, swinging its legs and
 // fluttering its wings; in a jump it flaps hard and tucks its legs.
 SkinRig::Clip ChickenClip(const std::string& piece) {
   enum Part { Body, Head, Wing, Leg, Other };
-  const Part part = piece == "Body" ? Body
-                    : piece == "Head" ? Head
+  const Part part = piece == "Body"               ? Body
+                    : piece == "Head"             ? Head
                     : piece.rfind("Wing", 0) == 0 ? Wing
-                    : piece.rfind("Leg", 0) == 0 ? Leg
-                                                 : Other;
+                    : piece.rfind("Leg", 0) == 0  ? Leg
+                                                  : Other;
   const float side = piece.find("Left") != std::string::npos ? 1.0f : -1.0f;
   const int jump = Hash(CustomSkinController::JUMP_ANIMATION);
   constexpr float kStride = 0.5f;  // seconds of one step with each leg
@@ -189,9 +195,7 @@ SkinRig::Clip ChickenClip(const std::string& piece) {
       case Wing:
         p.eulerAngles.z = side * (jumping ? 35 + 35 * std::sin(kTurn * 7 * t) : 5 + 4 * std::sin(2 * step));
         break;
-      case Leg:
-        p.eulerAngles.x = jumping ? 32 : side * 28 * std::sin(step);
-        break;
+      case Leg: p.eulerAngles.x = jumping ? 32 : side * 28 * std::sin(step); break;
       case Other: break;
     }
     return p;

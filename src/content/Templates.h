@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "engine/Assets.h"
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/PooledObject.h"
 #include "level/TileControllers.h"
-#include "engine/Assets.h"
 #include "player/PlayerController.h"
 
 namespace tf::content {

@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/InterfaceEvents.h"
-#include "foundation/MainAssets.h"
-#include "interface/MenuController.h"
-#include "interface/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/PanelAnimation.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/InterfaceEvents.h"
+#include "foundation/MainAssets.h"
+#include "interface/MenuController.h"
+#include "interface/Settings.h"
 
 namespace tf::content {
 
@@ -98,8 +98,8 @@ void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick) {
   b.onClick = std::move(onClick);
 }
 
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no,
-                      bool withPrice) {
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes,
+                      std::function<void()> no, bool withPrice) {
   GameObject& question = parent.AddChild(name);
   auto& qa = question.AddComponent<Animator>();
   qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);
@@ -119,8 +119,8 @@ Question MakeQuestion(GameObject& parent, const char* name, float textSize, std:
   modal.descriptionLabel = &whole;
   const float top = withPrice ? 300 : 250;  // without a price the lines stand lower, nearer the answers
   for (int line = 0; line < 2; ++line) {
-    modal.descriptionLines.emplace_back(
-        &AddLabel(question, line == 0 ? "Line1" : "Line2", "", textSize, {0, top - 1.45f * textSize * static_cast<float>(line)}));
+    modal.descriptionLines.emplace_back(&AddLabel(question, line == 0 ? "Line1" : "Line2", "", textSize,
+                                                  {0, top - 1.45f * textSize * static_cast<float>(line)}));
   }
   Question q{&qa, &modal, nullptr, nullptr};
   if (withPrice) {
@@ -129,11 +129,11 @@ Question MakeQuestion(GameObject& parent, const char* name, float textSize, std:
     q.priceText = &AddLabel(question, "Price", "", 72, {40, 110});
     q.priceText->color = {1, 0.85f, 0.3f, 1};
   }
-  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(), {300, 130},
-             std::move(yes));
+  MakeButton(AddShape(question, "Yes", "button", {300, 130}, {-180, -60}, {0.35f, 0.8f, 0.45f, 1}).gameObject(),
+             {300, 130}, std::move(yes));
   Translated(AddLabel(question, "YesLabel", "", 64, {-180, -60}), "YES", "SIM");
-  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(), {300, 130},
-             std::move(no));
+  MakeButton(AddShape(question, "No", "button", {300, 130}, {180, -60}, {0.9f, 0.35f, 0.35f, 1}).gameObject(),
+             {300, 130}, std::move(no));
   Translated(AddLabel(question, "NoLabel", "", 64, {180, -60}), "NO", "NÃO");
   return q;
 }

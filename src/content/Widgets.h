@@ -12,13 +12,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalWindow.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Switch.h"
+#include "engine/ui/Text.h"
 
 namespace tf::content {
 
 // A root canvas laid out for a 1080 x 1920 screen, matched on the height.
-GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder, RenderMode mode = RenderMode::ScreenSpaceOverlay);
+GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder,
+                       RenderMode mode = RenderMode::ScreenSpaceOverlay);
 // A panel shown by "WindowIn" and hidden by "WindowOut".
 Animator& AddPanel(GameObject& panel, bool shown);
 // A flat interface shape: a panel's backdrop, a button, a gem icon.
@@ -45,7 +46,7 @@ struct Question {
   Image* priceIcon;
   Text* priceText;
 };
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes, std::function<void()> no,
-                      bool withPrice = false);
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes,
+                      std::function<void()> no, bool withPrice = false);
 
 }  // namespace tf::content

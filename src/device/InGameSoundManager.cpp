@@ -3,13 +3,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/GameObject.h"
+#include "engine/audio/Audio.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/PublishedMixers.h"
 #include "foundation/SoundsAssets.h"
-#include "engine/GameObject.h"
-#include "engine/audio/Audio.h"
 
 namespace tf {
 
@@ -58,7 +58,9 @@ std::shared_ptr<AudioClip> InGameSoundManager::GetMusicClip(Music music) {
   return nullptr;
 }
 
-std::shared_ptr<AudioMixerGroup> InGameSoundManager::GetAudioMixer() { return Master(SoundsAssets::I().musicMixer); }
+std::shared_ptr<AudioMixerGroup> InGameSoundManager::GetAudioMixer() {
+  return Master(SoundsAssets::I().musicMixer);
+}
 
 void InGameSoundManager::PlaySound(Sound sound, float volume) {
   if (!MainAssets::I().gameSettings->shouldPlaySfx) return;
@@ -79,7 +81,8 @@ void InGameSoundManager::PlaySound(Sound sound, float volume) {
   source->Play();
   if (!source->clip) throw std::logic_error("no clip for sound " + std::to_string(static_cast<int>(sound)));
   SoundPooledObject* self = &obj;
-  BehaviourExtensions::CallWithDelay(obj, [self] { self->ReturnToPool(); }, source->clip->length);
+  BehaviourExtensions::CallWithDelay(
+      obj, [self] { self->ReturnToPool(); }, source->clip->length);
 }
 
 void InGameSoundManager::PlayMusic(Music music, float volume) {

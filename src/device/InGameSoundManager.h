@@ -6,9 +6,9 @@
 
 #include <optional>
 
+#include "engine/Assets.h"
 #include "foundation/GameTypes.h"
 #include "foundation/SoundPooledObject.h"
-#include "engine/Assets.h"
 
 namespace tf {
 

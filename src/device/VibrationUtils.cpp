@@ -4,14 +4,16 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "foundation/MainAssets.h"
 #include "engine/Application.h"
 #include "engine/JavaBridge.h"
+#include "foundation/MainAssets.h"
 
 namespace tf {
 
 namespace {
-bool ShouldVibrate() { return MainAssets::I().gameSettings->shouldVibrate; }
+bool ShouldVibrate() {
+  return MainAssets::I().gameSettings->shouldVibrate;
+}
 
 // Hands an effect to the vibrator and releases it, also when vibrate fails.
 void VibrateWith(JavaBridge& java, JavaBridge::EffectHandle effect) {
@@ -145,7 +147,11 @@ std::string Join(const std::vector<T>* array) {
 }
 }  // namespace
 
-std::string VibrationUtils::ArrToStr(const std::vector<std::int64_t>* array) { return Join(array); }
-std::string VibrationUtils::ArrToStr(const std::vector<int>* array) { return Join(array); }
+std::string VibrationUtils::ArrToStr(const std::vector<std::int64_t>* array) {
+  return Join(array);
+}
+std::string VibrationUtils::ArrToStr(const std::vector<int>* array) {
+  return Join(array);
+}
 
 }  // namespace tf

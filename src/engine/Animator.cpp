@@ -7,7 +7,9 @@
 
 namespace tf {
 
-bool AnimatorStateInfo::IsName(const std::string& name) const { return Animator::StringToHash(name) == shortNameHash; }
+bool AnimatorStateInfo::IsName(const std::string& name) const {
+  return Animator::StringToHash(name) == shortNameHash;
+}
 
 int Animator::StringToHash(const std::string& name) {
   std::uint32_t h = 2166136261u;  // FNV-1a
@@ -33,7 +35,9 @@ void Animator::Enter(size_t index) {
   stateTime_ = 0;
 }
 
-void Animator::Play(const std::string& stateName) { Play(StringToHash(stateName)); }
+void Animator::Play(const std::string& stateName) {
+  Play(StringToHash(stateName));
+}
 
 void Animator::Play(int stateHash) {
   for (size_t i = 0; i < states_.size(); ++i) {
@@ -53,13 +57,17 @@ void Animator::SetTrigger(const std::string& name) {
   if (!IsTriggerSet(name)) triggers_.push_back(name);
 }
 
-void Animator::ResetTrigger(const std::string& name) { std::erase(triggers_, name); }
+void Animator::ResetTrigger(const std::string& name) {
+  std::erase(triggers_, name);
+}
 
 bool Animator::IsTriggerSet(const std::string& name) const {
   return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
 }
 
-const Animator::State* Animator::CurrentState() const { return states_.empty() ? nullptr : &states_[current_]; }
+const Animator::State* Animator::CurrentState() const {
+  return states_.empty() ? nullptr : &states_[current_];
+}
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer != 0) throw std::out_of_range("Animator has one layer");

@@ -25,8 +25,12 @@ std::string deviceLocale;
 bool quitAsked = false;
 }  // namespace
 
-RuntimePlatform Application::platform() { return currentPlatform; }
-void Application::SetPlatform(RuntimePlatform p) { currentPlatform = p; }
+RuntimePlatform Application::platform() {
+  return currentPlatform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+  currentPlatform = p;
+}
 
 SystemLanguage Application::LanguageFromLocale(const std::string& locale) {
   if (locale.rfind("pt", 0) == 0) return SystemLanguage::Portuguese;
@@ -36,7 +40,9 @@ SystemLanguage Application::LanguageFromLocale(const std::string& locale) {
   return SystemLanguage::Unknown;
 }
 
-void Application::SetDeviceLocale(const std::string& locale) { deviceLocale = locale; }
+void Application::SetDeviceLocale(const std::string& locale) {
+  deviceLocale = locale;
+}
 
 SystemLanguage Application::systemLanguage() {
   if (!deviceLocale.empty()) return LanguageFromLocale(deviceLocale);
@@ -47,13 +53,27 @@ SystemLanguage Application::systemLanguage() {
   return SystemLanguage::Unknown;
 }
 
-void Application::OpenURL(const std::string& url) { opener->Open(url); }
-void Application::UseUrlOpener(std::shared_ptr<UrlOpener> o) { opener = std::move(o); }
+void Application::OpenURL(const std::string& url) {
+  opener->Open(url);
+}
+void Application::UseUrlOpener(std::shared_ptr<UrlOpener> o) {
+  opener = std::move(o);
+}
 
-void Application::NotifyPause(bool paused) { Engine::Current().NotifyPause(paused); }
-void Application::NotifyQuit() { Engine::Current().NotifyQuit(); }
-void Application::Quit() { quitAsked = true; }
-bool Application::quitRequested() { return quitAsked; }
-void Application::ClearQuitRequest() { quitAsked = false; }
+void Application::NotifyPause(bool paused) {
+  Engine::Current().NotifyPause(paused);
+}
+void Application::NotifyQuit() {
+  Engine::Current().NotifyQuit();
+}
+void Application::Quit() {
+  quitAsked = true;
+}
+bool Application::quitRequested() {
+  return quitAsked;
+}
+void Application::ClearQuitRequest() {
+  quitAsked = false;
+}
 
 }  // namespace tf

@@ -28,11 +28,17 @@ void Behaviour::enabled(bool on) {
   }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject().activeInHierarchy();
+}
 
-void Behaviour::StartRoutine(Routine routine) { Engine::Current().Routines().Start(*this, std::move(routine)); }
+void Behaviour::StartRoutine(Routine routine) {
+  Engine::Current().Routines().Start(*this, std::move(routine));
+}
 
-void Behaviour::StopAllRoutines() { Engine::Current().Routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+  Engine::Current().Routines().StopAll(*this);
+}
 
 void Behaviour::BecameActive() {
   if (!started_) Engine::Current().MayStart(*this);

@@ -64,11 +64,13 @@ auto Blend(const std::vector<Key>& keys, float time, Get get, Mix mix) {
 
 Color Gradient::Evaluate(float time) const {
   Color c = colorKeys_.empty() ? Color{}
-                               : Blend(colorKeys_, time, [](const GradientColorKey& k) { return k.color; },
-                                       [](Color a, Color b, float t) { return Color::Lerp(a, b, t); });
+                               : Blend(
+                                     colorKeys_, time, [](const GradientColorKey& k) { return k.color; },
+                                     [](Color a, Color b, float t) { return Color::Lerp(a, b, t); });
   c.a = alphaKeys_.empty() ? 1
-                           : Blend(alphaKeys_, time, [](const GradientAlphaKey& k) { return k.alpha; },
-                                   [](float a, float b, float t) { return a + (b - a) * t; });
+                           : Blend(
+                                 alphaKeys_, time, [](const GradientAlphaKey& k) { return k.alpha; },
+                                 [](float a, float b, float t) { return a + (b - a) * t; });
   return c;
 }
 

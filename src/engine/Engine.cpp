@@ -45,7 +45,9 @@ Engine& Engine::Current() {
   return *current_;
 }
 
-bool Engine::HasCurrent() { return current_ != nullptr; }
+bool Engine::HasCurrent() {
+  return current_ != nullptr;
+}
 
 void Engine::RunFrame() {
   // 1. time
@@ -123,7 +125,8 @@ void Engine::RunFrame() {
   }
   pendingDestroy_.clear();
   if (behavioursHaveHoles_) CompactBehaviours();
-  std::erase_if(scenes_, [this](const auto& s) { return !s->isLoaded() && s->roots_.empty() && s.get() != activeScene_; });
+  std::erase_if(scenes_,
+                [this](const auto& s) { return !s->isLoaded() && s->roots_.empty() && s.get() != activeScene_; });
 }
 
 void Engine::RegisterBehaviour(Behaviour& b) {
@@ -187,7 +190,9 @@ size_t Engine::NextMayStart(size_t from) const {
   return behaviours_.size();
 }
 
-void Engine::Destroy(GameObject& object) { pendingDestroy_.emplace_back(&object); }
+void Engine::Destroy(GameObject& object) {
+  pendingDestroy_.emplace_back(&object);
+}
 
 void Engine::Teardown(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {

@@ -141,7 +141,7 @@ class Engine {
   // Beside each behaviour: started, and found to have no Update or LateUpdate.
   enum : std::uint8_t { STARTED = 1, NO_UPDATE = 2, NO_LATE_UPDATE = 4 };
   std::vector<std::uint8_t> hooks_;
-  std::vector<std::uint64_t> mayStart_;  // one bit a behaviour: became active, may start
+  std::vector<std::uint64_t> mayStart_;    // one bit a behaviour: became active, may start
   size_t NextMayStart(size_t from) const;  // the first slot from `from` with its bit, or the count
   // The started behaviours not known to lack Update / LateUpdate, in order.
   std::vector<size_t> updates_;

@@ -101,11 +101,21 @@ bool FileLayer::Write(int fd, const std::string& data) {
   return true;
 }
 
-bool FileLayer::Flush(int fd) { return ::fsync(fd) == 0; }
-bool FileLayer::Close(int fd) { return ::close(fd) == 0; }
-bool FileLayer::Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
-bool FileLayer::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-std::string FileLayer::LastError() { return std::strerror(errno); }
+bool FileLayer::Flush(int fd) {
+  return ::fsync(fd) == 0;
+}
+bool FileLayer::Close(int fd) {
+  return ::close(fd) == 0;
+}
+bool FileLayer::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+bool FileLayer::Remove(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+std::string FileLayer::LastError() {
+  return std::strerror(errno);
+}
 
 std::vector<std::string> FileLayer::List(const std::string& dir) {
   std::vector<std::string> names;
@@ -135,7 +145,9 @@ int FileLayer::Lock(const std::string& path) {
   return fd;
 }
 
-void FileLayer::Unlock(int fd) { ::close(fd); }
+void FileLayer::Unlock(int fd) {
+  ::close(fd);
+}
 
 namespace {
 // "<file>.tmp-<process>-<n>": this process's n-th write. The name of earlier

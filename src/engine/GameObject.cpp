@@ -11,14 +11,18 @@ namespace tf {
 
 GameObject* GameObject::constructing_ = nullptr;
 
-Component::Component() : owner_(*[] {
-  if (!GameObject::constructing_) throw std::logic_error("a component must be added with GameObject::AddComponent");
-  return GameObject::constructing_;
-}()) {}
+Component::Component()
+    : owner_(*[] {
+        if (!GameObject::constructing_)
+          throw std::logic_error("a component must be added with GameObject::AddComponent");
+        return GameObject::constructing_;
+      }()) {}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_.transform(); }
+Transform& Component::transform() const {
+  return owner_.transform();
+}
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {}
 
@@ -29,7 +33,9 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-Scene* GameObject::scene() const { return scene_; }
+Scene* GameObject::scene() const {
+  return scene_;
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -155,6 +161,8 @@ GameObject* GameObject::FindChild(const std::string& wanted) {
   return nullptr;
 }
 
-GameObject* GameObject::Find(const std::string& wanted) { return Engine::Current().FindActiveObject(wanted); }
+GameObject* GameObject::Find(const std::string& wanted) {
+  return Engine::Current().FindActiveObject(wanted);
+}
 
 }  // namespace tf

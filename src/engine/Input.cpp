@@ -30,17 +30,17 @@ void InputState::InjectMouseUp(int button) {
 void InputState::BeginFrame() {
   // Touches that ended last frame are gone; the rest stand still unless
   // this frame's input moves or ends them.
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) {
-                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches_.end());
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};
   }
   for (const RawTouch& raw : pendingTouches_) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == raw.fingerId; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == raw.fingerId; });
     if (it == touches_.end()) {
       touches_.push_back({raw.fingerId, raw.position, {0, 0}, raw.phase});
     } else {
@@ -64,13 +64,27 @@ const Touch& InputState::GetTouch(int index) const {
   return touches_[static_cast<size_t>(index)];
 }
 
-bool InputState::GetMouseButtonDown(int button) const { return button >= 0 && button < kButtons && down_[button]; }
-bool InputState::GetMouseButton(int button) const { return button >= 0 && button < kButtons && held_[button]; }
+bool InputState::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < kButtons && down_[button];
+}
+bool InputState::GetMouseButton(int button) const {
+  return button >= 0 && button < kButtons && held_[button];
+}
 
-int Input::touchCount() { return Engine::Current().Input().touchCount(); }
-Touch Input::GetTouch(int index) { return Engine::Current().Input().GetTouch(index); }
-bool Input::GetMouseButtonDown(int button) { return Engine::Current().Input().GetMouseButtonDown(button); }
-bool Input::GetMouseButton(int button) { return Engine::Current().Input().GetMouseButton(button); }
-Vector2 Input::mousePosition() { return Engine::Current().Input().mousePosition(); }
+int Input::touchCount() {
+  return Engine::Current().Input().touchCount();
+}
+Touch Input::GetTouch(int index) {
+  return Engine::Current().Input().GetTouch(index);
+}
+bool Input::GetMouseButtonDown(int button) {
+  return Engine::Current().Input().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButton(int button) {
+  return Engine::Current().Input().GetMouseButton(button);
+}
+Vector2 Input::mousePosition() {
+  return Engine::Current().Input().mousePosition();
+}
 
 }  // namespace tf

@@ -9,7 +9,11 @@ std::shared_ptr<JavaBridge>& Slot() {
 }
 }  // namespace
 
-JavaBridge* JavaBridge::Current() { return Slot().get(); }
-void JavaBridge::Use(std::shared_ptr<JavaBridge> bridge) { Slot() = std::move(bridge); }
+JavaBridge* JavaBridge::Current() {
+  return Slot().get();
+}
+void JavaBridge::Use(std::shared_ptr<JavaBridge> bridge) {
+  Slot() = std::move(bridge);
+}
 
 }  // namespace tf

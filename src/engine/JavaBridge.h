@@ -21,9 +21,9 @@ class JavaBridge {
   virtual bool HasVibrator() = 0;              // vibrator.hasVibrator()
   virtual bool HasAmplitudeControl() = 0;      // vibrator.hasAmplitudeControl()
   virtual void Cancel() = 0;                   // vibrator.cancel()
-  virtual void VibrateLegacy(std::int64_t milliseconds) = 0;                                   // vibrate(long)
-  virtual void VibrateLegacy(const std::vector<std::int64_t>& pattern, int repeat) = 0;        // vibrate(long[], int)
-  virtual void Vibrate(EffectHandle effect) = 0;                                               // vibrate(VibrationEffect)
+  virtual void VibrateLegacy(std::int64_t milliseconds) = 0;                             // vibrate(long)
+  virtual void VibrateLegacy(const std::vector<std::int64_t>& pattern, int repeat) = 0;  // vibrate(long[], int)
+  virtual void Vibrate(EffectHandle effect) = 0;                                         // vibrate(VibrationEffect)
   virtual int GetVibrationEffectInt(const std::string& field) = 0;  // static int field of VibrationEffect
   virtual EffectHandle CreateOneShot(std::int64_t milliseconds, int amplitude) = 0;
   virtual EffectHandle CreateWaveform(const std::vector<std::int64_t>& timings, int repeat) = 0;

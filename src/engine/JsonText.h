@@ -21,17 +21,14 @@ Json ParseJsonWithoutRepeatedKeys(const std::string& text) {
       text,
       [&](int, typename Json::parse_event_t event, Json& parsed) {
         switch (event) {
-          case Json::parse_event_t::object_start:
-            open.emplace_back();
-            break;
+          case Json::parse_event_t::object_start: open.emplace_back(); break;
           case Json::parse_event_t::key:
             if (!open.empty() && !open.back().insert(parsed.template get<std::string>()).second) repeated = true;
             break;
           case Json::parse_event_t::object_end:
             if (!open.empty()) open.pop_back();
             break;
-          default:
-            break;
+          default: break;
         }
         return true;
       },
@@ -44,7 +41,8 @@ Json ParseJsonWithoutRepeatedKeys(const std::string& text) {
 template <class Json>
 bool JsonInt32(const Json& v, std::int32_t& out) {
   if (!v.is_number_integer()) return false;
-  if (v.is_number_unsigned() && v.template get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+  if (v.is_number_unsigned() &&
+      v.template get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     return false;
   }
   const auto n = v.template get<std::int64_t>();

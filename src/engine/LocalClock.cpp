@@ -13,7 +13,9 @@ LocalTime base{};
 double gameTimeAtSet = 0;
 LocalClock::DeviceClock deviceClock;
 
-double GameTime() { return Engine::HasCurrent() ? Engine::Current().Time().time : 0.0; }
+double GameTime() {
+  return Engine::HasCurrent() ? Engine::Current().Time().time : 0.0;
+}
 
 LocalTime SystemLocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -21,7 +23,7 @@ LocalTime SystemLocalNow() {
   localtime_r(&now, &tm);
   using namespace std::chrono;
   const local_days today = local_days{year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
-                                    day{static_cast<unsigned>(tm.tm_mday)}};
+                                      day{static_cast<unsigned>(tm.tm_mday)}};
   return today + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec};
 }
 }  // namespace
@@ -37,11 +39,17 @@ void LocalClock::Set(LocalTime t) {
   clockSet = true;
 }
 
-void LocalClock::UseSystemTime() { clockSet = false; }
+void LocalClock::UseSystemTime() {
+  clockSet = false;
+}
 
-void LocalClock::UseDeviceClock(DeviceClock clock) { deviceClock = std::move(clock); }
+void LocalClock::UseDeviceClock(DeviceClock clock) {
+  deviceClock = std::move(clock);
+}
 
-LocalTime LocalClock::DeviceNow() { return deviceClock ? deviceClock() : SystemLocalNow(); }
+LocalTime LocalClock::DeviceNow() {
+  return deviceClock ? deviceClock() : SystemLocalNow();
+}
 
 std::optional<LocalTime> LocalClock::Parse(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;

@@ -8,6 +8,8 @@ int nextInstanceId = 1;
 
 Object::Object() : id_(nextInstanceId++), life_(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+  life_->alive = false;
+}
 
 }  // namespace tf

@@ -13,11 +13,17 @@ namespace {
 // More cells than this in one query: testing every collider is cheaper.
 constexpr double MAX_QUERY_CELLS = 216;
 
-int CellIndex(float v, float cell) { return static_cast<int>(std::floor(std::clamp(v / cell, -1e9f, 1e9f))); }
+int CellIndex(float v, float cell) {
+  return static_cast<int>(std::floor(std::clamp(v / cell, -1e9f, 1e9f)));
+}
 
-float MaxAbs(const Vector3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxAbs(const Vector3& v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Whether the cube of half-size `r` about `p` meets the box [lo, hi]: the
 // world bounds of a collider within reach r of p lie inside that cube.
@@ -53,7 +59,9 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-bool Collider::Live() const { return enabled && gameObject().activeInHierarchy(); }
+bool Collider::Live() const {
+  return enabled && gameObject().activeInHierarchy();
+}
 
 Bounds BoxCollider::bounds() const {
   const Transform& t = transform();
@@ -68,12 +76,20 @@ Bounds BoxCollider::bounds() const {
   return b;
 }
 
-float BoxCollider::localReach() const { return glm::length(center) + glm::length(size * 0.5f); }
+float BoxCollider::localReach() const {
+  return glm::length(center) + glm::length(size * 0.5f);
+}
 
-Rigidbody::Rigidbody() { Engine::Current().Physics().Register(*this); }
-Rigidbody::~Rigidbody() { Engine::Current().Physics().Unregister(*this); }
+Rigidbody::Rigidbody() {
+  Engine::Current().Physics().Register(*this);
+}
+Rigidbody::~Rigidbody() {
+  Engine::Current().Physics().Unregister(*this);
+}
 
-Transform& RaycastHit::transform() const { return collider->transform(); }
+Transform& RaycastHit::transform() const {
+  return collider->transform();
+}
 
 PhysicsWorld::PhysicsWorld() {
   proxies_.reserve(1024);
@@ -118,7 +134,9 @@ void PhysicsWorld::Unregister(Collider& c) {
   ++epoch_;
 }
 
-void PhysicsWorld::ObjectMoved(GameObject& object) { moved_.emplace_back(&object); }
+void PhysicsWorld::ObjectMoved(GameObject& object) {
+  moved_.emplace_back(&object);
+}
 
 void PhysicsWorld::Register(Rigidbody& rb) {
   Body& body = bodies_.emplace_back();
@@ -380,7 +398,8 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     // A ray that starts inside a collider does not see it (the player's
     // ground check starts inside the player's own box).
     const Vector3 lo = b.min(), hi = b.max();
-    if (origin.x > lo.x && origin.x < hi.x && origin.y > lo.y && origin.y < hi.y && origin.z > lo.z && origin.z < hi.z) {
+    if (origin.x > lo.x && origin.x < hi.x && origin.y > lo.y && origin.y < hi.y && origin.z > lo.z &&
+        origin.z < hi.z) {
       return;
     }
     float tMin = 0, tMax = maxDistance;
@@ -401,7 +420,8 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
   // Nearest first; equally near hits in the order their colliders were made.
   std::sort(hits.begin(), hits.end(), [this](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
-    return proxies_[static_cast<size_t>(a.collider->proxy_)].order < proxies_[static_cast<size_t>(b.collider->proxy_)].order;
+    return proxies_[static_cast<size_t>(a.collider->proxy_)].order <
+           proxies_[static_cast<size_t>(b.collider->proxy_)].order;
   });
 }
 

@@ -176,8 +176,7 @@ class PhysicsWorld {
 class Physics {
  public:
   // Every collider hit along the ray within maxDistance, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance = 1e30f);
+  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f);
   // The same into a caller-kept buffer (no allocation once it has grown).
   static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
                              float maxDistance = 1e30f);

@@ -38,7 +38,8 @@ std::string PrefsToText(const PrefMap& values) {
   return doc.dump(1) + "\n";
 }
 
-FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files) : path_(std::move(path)), files_(std::move(files)) {
+FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files)
+    : path_(std::move(path)), files_(std::move(files)) {
   Load();
 }
 
@@ -93,8 +94,7 @@ void FilePrefs::Load() {
   }
   std::string text;
   switch (files_->Read(file_, text)) {
-    case FileLayer::ReadResult::Missing:
-      return;
+    case FileLayer::ReadResult::Missing: return;
     case FileLayer::ReadResult::NotAFile:  // put there since it was looked at
       if (lock_ >= 0) files_->Unlock(lock_);
       lock_ = -1;
@@ -106,8 +106,7 @@ void FilePrefs::Load() {
                 << "); running with preferences in memory only\n";
       writable_ = false;
       return;
-    case FileLayer::ReadResult::Ok:
-      break;
+    case FileLayer::ReadResult::Ok: break;
   }
   if (auto parsed = ParsePrefsText(text)) {
     values_ = std::move(*parsed);
@@ -115,7 +114,8 @@ void FilePrefs::Load() {
     return;
   }
   if (!writable_) {
-    std::cerr << "tilefall: preferences " << path_ << " are unreadable; starting with empty preferences in memory only\n";
+    std::cerr << "tilefall: preferences " << path_
+              << " are unreadable; starting with empty preferences in memory only\n";
     return;
   }
   std::string aside = file_ + ".unreadable";
@@ -124,8 +124,8 @@ void FilePrefs::Load() {
     std::cerr << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
               << ", starting with empty preferences\n";
   } else {
-    std::cerr << "tilefall: preferences " << path_ << " are unreadable and could not be set aside as " << aside
-              << " (" << files_->LastError() << "); running with preferences in memory only\n";
+    std::cerr << "tilefall: preferences " << path_ << " are unreadable and could not be set aside as " << aside << " ("
+              << files_->LastError() << "); running with preferences in memory only\n";
     writable_ = false;
   }
 }
@@ -183,10 +183,16 @@ std::unique_ptr<PrefsStore>& Current() {
 }
 }  // namespace
 
-void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) { Current() = std::move(store); }
-PrefsStore& PlayerPrefs::Store() { return *Current(); }
+void PlayerPrefs::UseStore(std::unique_ptr<PrefsStore> store) {
+  Current() = std::move(store);
+}
+PrefsStore& PlayerPrefs::Store() {
+  return *Current();
+}
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().Set(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  Store().Set(key, value);
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   const auto& v = Store().Values();
@@ -196,7 +202,9 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   return i ? *i : defaultValue;
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  Store().Set(key, value);
+}
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
   const auto& v = Store().Values();
@@ -206,8 +214,14 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   return s ? *s : defaultValue;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().Values().count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().Delete(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+  return Store().Values().count(key) > 0;
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  Store().Delete(key);
+}
+void PlayerPrefs::DeleteAll() {
+  Store().DeleteAll();
+}
 
 }  // namespace tf

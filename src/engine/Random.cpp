@@ -15,7 +15,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) {
@@ -28,7 +30,9 @@ void Random::InitState(std::uint64_t seed) {
   if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
 }
 
-std::uint32_t Random::Bits() { return NextBits(); }
+std::uint32_t Random::Bits() {
+  return NextBits();
+}
 
 std::uint32_t Random::NextBits() {
   const std::uint32_t result = Rotl(state[1] * 5, 7) * 9;
@@ -67,7 +71,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
 namespace {
 // Straight from the generator: queued test values only steer the game's
 // decisions (value() and integer ranges), never positions.
-float Unit() { return static_cast<float>(Random::Bits() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Unit() {
+  return static_cast<float>(Random::Bits() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 }  // namespace
 
 float Random::Range(float minInclusive, float maxInclusive) {
@@ -81,7 +87,11 @@ Vector3 Random::insideUnitSphere() {
   }
 }
 
-void Random::QueueValues(std::initializer_list<float> values) { queued.insert(queued.end(), values); }
-void Random::ClearQueuedValues() { queued.clear(); }
+void Random::QueueValues(std::initializer_list<float> values) {
+  queued.insert(queued.end(), values);
+}
+void Random::ClearQueuedValues() {
+  queued.clear();
+}
 
 }  // namespace tf

@@ -13,8 +13,8 @@ namespace tf {
 class Random {
  public:
   static void InitState(std::uint64_t seed);
-  static float value();                     // in [0, 1]
-  static int Range(int minInclusive, int maxExclusive);  // min when max <= min
+  static float value();                                        // in [0, 1]
+  static int Range(int minInclusive, int maxExclusive);        // min when max <= min
   static float Range(float minInclusive, float maxInclusive);  // never from the test queue
   static Vector3 insideUnitSphere();
 

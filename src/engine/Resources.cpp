@@ -54,12 +54,20 @@ GameObject& Instantiate(const GameObject& original, const Vector3& position, con
   return AddToActiveScene(std::move(clone));
 }
 
-void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
+void Destroy(GameObject& object) {
+  Engine::Current().Destroy(object);
+}
 
-void Resources::Register(const std::string& name, TemplateBuilder build) { Registry()[name] = std::move(build); }
-void Resources::Unregister(const std::string& name) { Registry().erase(name); }
+void Resources::Register(const std::string& name, TemplateBuilder build) {
+  Registry()[name] = std::move(build);
+}
+void Resources::Unregister(const std::string& name) {
+  Registry().erase(name);
+}
 
-GameObject* Resources::Load(const std::string& name) { return Engine::Current().LoadResource(name); }
+GameObject* Resources::Load(const std::string& name) {
+  return Engine::Current().LoadResource(name);
+}
 
 GameObject* Engine::LoadResource(const std::string& name) {
   auto cached = resourceCache_.find(name);

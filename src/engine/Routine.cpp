@@ -22,7 +22,9 @@ struct FreeNode {
 };
 std::array<FreeNode*, kClasses> freeLists{};
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+  return (size + kGranule - 1) / kGranule - 1;
+}
 }  // namespace
 
 void* Allocate(std::size_t size) {

@@ -22,21 +22,35 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> root) {
   return ref;
 }
 
-void SceneManager::SetBuildList(std::vector<SceneDef> scenes) { Engine::Current().SetBuildList(std::move(scenes)); }
-int SceneManager::sceneCountInBuildSettings() { return Engine::Current().BuildListSize(); }
-Scene& SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { return Engine::Current().LoadSceneNow(buildIndex, mode); }
+void SceneManager::SetBuildList(std::vector<SceneDef> scenes) {
+  Engine::Current().SetBuildList(std::move(scenes));
+}
+int SceneManager::sceneCountInBuildSettings() {
+  return Engine::Current().BuildListSize();
+}
+Scene& SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  return Engine::Current().LoadSceneNow(buildIndex, mode);
+}
 AsyncOperation& SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
   return Engine::Current().RequestLoad(buildIndex, mode);
 }
-AsyncOperation& SceneManager::UnloadSceneAsync(int buildIndex) { return Engine::Current().RequestUnload(buildIndex); }
-Scene* SceneManager::GetActiveScene() { return Engine::Current().ActiveScene(); }
+AsyncOperation& SceneManager::UnloadSceneAsync(int buildIndex) {
+  return Engine::Current().RequestUnload(buildIndex);
+}
+Scene* SceneManager::GetActiveScene() {
+  return Engine::Current().ActiveScene();
+}
 bool SceneManager::SetActiveScene(Scene& scene) {
   if (!scene.isLoaded()) return false;
   Engine::Current().SetActiveScene(scene);
   return true;
 }
-Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) { return Engine::Current().SceneByBuildIndex(buildIndex); }
-int SceneManager::sceneCount() { return Engine::Current().LoadedSceneCount(); }
+Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
+  return Engine::Current().SceneByBuildIndex(buildIndex);
+}
+int SceneManager::sceneCount() {
+  return Engine::Current().LoadedSceneCount();
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
   // Only roots move; a child goes with its root, as in other engines.

@@ -4,9 +4,17 @@
 
 namespace tf {
 
-float Time::deltaTime() { return static_cast<float>(Engine::Current().Time().deltaTime); }
-double Time::time() { return Engine::Current().Time().time; }
-double Time::realtimeSinceStartup() { return Engine::Current().Time().realtimeSinceStartup; }
-long Time::frameCount() { return Engine::Current().Time().frameCount; }
+float Time::deltaTime() {
+  return static_cast<float>(Engine::Current().Time().deltaTime);
+}
+double Time::time() {
+  return Engine::Current().Time().time;
+}
+double Time::realtimeSinceStartup() {
+  return Engine::Current().Time().realtimeSinceStartup;
+}
+long Time::frameCount() {
+  return Engine::Current().Time().frameCount;
+}
 
 }  // namespace tf

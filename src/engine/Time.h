@@ -5,10 +5,10 @@ namespace tf {
 
 class Time {
  public:
-  static float deltaTime();               // seconds this frame lasts
-  static double time();                   // game seconds since start-up
-  static double realtimeSinceStartup();   // seconds, not slowed by pauses
-  static long frameCount();               // frames run so far (the current one included)
+  static float deltaTime();              // seconds this frame lasts
+  static double time();                  // game seconds since start-up
+  static double realtimeSinceStartup();  // seconds, not slowed by pauses
+  static long frameCount();              // frames run so far (the current one included)
 };
 
 }  // namespace tf

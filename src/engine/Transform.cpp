@@ -10,11 +10,14 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_.children().size());
+}
 
 Transform& Transform::GetChild(int index) const {
   const auto& kids = owner_.children();
-  if (index < 0 || index >= static_cast<int>(kids.size())) throw std::out_of_range("Transform child index out of bounds");
+  if (index < 0 || index >= static_cast<int>(kids.size()))
+    throw std::out_of_range("Transform child index out of bounds");
   return kids[static_cast<size_t>(index)]->transform();
 }
 

@@ -18,7 +18,9 @@ void CameraShake::Shake(float duration, float amount) {
   c.StartRoutine(c.ShakeRoutine(duration, amount));
 }
 
-void CameraShake::StopShake() { Instance().StopAllRoutines(); }
+void CameraShake::StopShake() {
+  Instance().StopAllRoutines();
+}
 
 void CameraShake::Awake() {
   instance = this;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/PooledObject.h"
 #include "engine/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/PooledObject.h"
 
 namespace tf {
 

@@ -103,8 +103,9 @@ std::optional<GameData> GameData::FromJson(const std::string& text) {
     if (it.key() != names[k]) return std::nullopt;
   }
   const auto& gems = j["jewelsAmount"];
-  if (!JsonInt32(j["skinIndex"], d.skinIndex) || !JsonInt32(j["maxScore"], d.maxScore) || !JsonInt32(j["lifeAmount"], d.lifeAmount) ||
-      !gems.is_array() || gems.size() != 2 || !JsonInt32(gems[0], d.jewelsAmount[0]) || !JsonInt32(gems[1], d.jewelsAmount[1])) {
+  if (!JsonInt32(j["skinIndex"], d.skinIndex) || !JsonInt32(j["maxScore"], d.maxScore) ||
+      !JsonInt32(j["lifeAmount"], d.lifeAmount) || !gems.is_array() || gems.size() != 2 ||
+      !JsonInt32(gems[0], d.jewelsAmount[0]) || !JsonInt32(gems[1], d.jewelsAmount[1])) {
     return std::nullopt;
   }
   return d;

@@ -2,8 +2,8 @@
 // channel are listed in docs/architecture.md (events).
 #pragma once
 
-#include "foundation/EventData.h"
 #include "engine/Event.h"
+#include "foundation/EventData.h"
 
 namespace tf {
 

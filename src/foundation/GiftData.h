@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "foundation/GameTypes.h"
 #include "engine/Assets.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

@@ -10,7 +10,7 @@ namespace tf {
 class ITile {
  public:
   virtual ~ITile() = default;
-  virtual void StartFall() = 0;  // does nothing while already falling
+  virtual void StartFall() = 0;                            // does nothing while already falling
   virtual Vector3 GetAnchorForIndex(int index) const = 0;  // 0 left (-x), 1 forward (+z)
 };
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "foundation/GameTypes.h"
 #include "engine/Event.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assets.h"
+#include "engine/Component.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameTypes.h"
 #include "foundation/SkinData.h"
 #include "foundation/SoundSettings.h"
-#include "engine/Assets.h"
-#include "engine/Component.h"
 
 namespace tf {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/PooledObject.h"
 #include "engine/Behaviour.h"
+#include "foundation/PooledObject.h"
 
 namespace tf {
 

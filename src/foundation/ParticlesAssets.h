@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "engine/Component.h"
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/GameTypes.h"
-#include "engine/Component.h"
 
 namespace tf {
 

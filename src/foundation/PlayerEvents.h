@@ -1,9 +1,9 @@
 // The channels of the player's cube.
 #pragma once
 
+#include "engine/Event.h"
 #include "foundation/GameTypes.h"
 #include "foundation/SkinData.h"
-#include "engine/Event.h"
 
 namespace tf {
 

@@ -1,21 +1,23 @@
 #include <stdexcept>
 
-#include "foundation/CanvasPooledObject.h"
-#include "foundation/GameEvents.h"
-#include "foundation/ObjectPool.h"
-#include "foundation/PoolReset.h"
-#include "foundation/PooledObject.h"
-#include "foundation/StaticGameController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/GameEvents.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/PoolReset.h"
+#include "foundation/PooledObject.h"
+#include "foundation/StaticGameController.h"
 
 namespace tf {
 
-void PooledObject::Pool(ObjectPool* pool) { pool_ = pool; }
+void PooledObject::Pool(ObjectPool* pool) {
+  pool_ = pool;
+}
 
 PooledObject& PooledObject::TakeFromPool() {
   if (!templatePool_) {
@@ -33,7 +35,9 @@ void PooledObject::ReturnToPool() {
   }
 }
 
-ObjectPool::ObjectPool(PooledObject& templateObject) : template_(&templateObject) { availableObjects_.reserve(32); }
+ObjectPool::ObjectPool(PooledObject& templateObject) : template_(&templateObject) {
+  availableObjects_.reserve(32);
+}
 
 PooledObject& ObjectPool::GetObject() {
   while (!availableObjects_.empty()) {

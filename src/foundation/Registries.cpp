@@ -1,10 +1,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Resources.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
 #include "foundation/SoundsAssets.h"
-#include "engine/Resources.h"
 
 namespace tf {
 
@@ -21,7 +21,9 @@ R& Registry(Handle<R>& cached) {
 }
 
 // The error of a first-match search that finds nothing.
-[[noreturn]] void NoMatch() { throw std::logic_error("Sequence contains no matching element"); }
+[[noreturn]] void NoMatch() {
+  throw std::logic_error("Sequence contains no matching element");
+}
 }  // namespace
 
 MainAssets& MainAssets::I() {

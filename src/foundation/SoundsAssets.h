@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/GameTypes.h"
-#include "foundation/PooledObject.h"
 #include "engine/Assets.h"
 #include "engine/Component.h"
+#include "foundation/GameTypes.h"
+#include "foundation/PooledObject.h"
 
 namespace tf {
 

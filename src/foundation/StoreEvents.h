@@ -1,8 +1,8 @@
 // The channels of gems, lives and skins.
 #pragma once
 
-#include "foundation/EventData.h"
 #include "engine/Event.h"
+#include "foundation/EventData.h"
 
 namespace tf {
 

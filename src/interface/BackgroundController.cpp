@@ -1,8 +1,8 @@
 #include "interface/BackgroundController.h"
 
+#include "engine/Time.h"
 #include "foundation/GameEvents.h"
 #include "interface/GradientUtils.h"
-#include "engine/Time.h"
 
 namespace tf {
 

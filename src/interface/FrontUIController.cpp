@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/PlayerEvents.h"
-#include "foundation/GameData.h"
 
 namespace tf {
 
@@ -51,8 +51,7 @@ void FrontUIController::PlayerDead(PlayerDeathType) {
 
 void FrontUIController::RestartGame(GameRestartBehaviour restartBehaviour) {
   switch (restartBehaviour) {
-    case GameRestartBehaviour::Continue:
-      return;
+    case GameRestartBehaviour::Continue: return;
     case GameRestartBehaviour::Reset:
       RunScore::Set(0);
       ShowScore();

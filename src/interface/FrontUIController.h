@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "foundation/GameData.h"
-#include "foundation/GameTypes.h"
-#include "foundation/RunScore.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/ui/Text.h"
+#include "foundation/GameData.h"
+#include "foundation/GameTypes.h"
+#include "foundation/RunScore.h"
 
 namespace tf {
 

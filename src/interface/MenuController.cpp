@@ -12,9 +12,9 @@ namespace tf {
 
 namespace {
 constexpr MenuController::MenuPlace kPlaces[] = {
-    MenuController::MenuPlace::Menu,     MenuController::MenuPlace::Shop,      MenuController::MenuPlace::Credits,
-    MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift,      MenuController::MenuPlace::HowToPlay,
-    MenuController::MenuPlace::Restart,  MenuController::MenuPlace::InGame,    MenuController::MenuPlace::GemText,
+    MenuController::MenuPlace::Menu,     MenuController::MenuPlace::Shop,   MenuController::MenuPlace::Credits,
+    MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift,   MenuController::MenuPlace::HowToPlay,
+    MenuController::MenuPlace::Restart,  MenuController::MenuPlace::InGame, MenuController::MenuPlace::GemText,
     MenuController::MenuPlace::Block};
 }  // namespace
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameTypes.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

@@ -6,7 +6,9 @@
 
 namespace tf {
 
-void MenuStats::Start() { gameData = &GameData::GetSerializedInstance(); }
+void MenuStats::Start() {
+  gameData = &GameData::GetSerializedInstance();
+}
 
 // Texts change only when their figures do.
 void MenuStats::LateUpdate() {

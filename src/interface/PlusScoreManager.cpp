@@ -2,17 +2,19 @@
 
 #include <string>
 
-#include "foundation/GameEvents.h"
-#include "foundation/MainAssets.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "foundation/GameEvents.h"
+#include "foundation/MainAssets.h"
 
 namespace tf {
 
 namespace {
-Vector2 ScreenMiddle() { return {static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)}; }
+Vector2 ScreenMiddle() {
+  return {static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)};
+}
 }  // namespace
 
 PlusScoreManager::PlusScoreManager() : screenMiddle(ScreenMiddle()) {}

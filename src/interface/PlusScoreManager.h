@@ -2,10 +2,10 @@
 // fades out over three seconds.
 #pragma once
 
-#include "foundation/CanvasPooledObject.h"
-#include "foundation/EventData.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "foundation/CanvasPooledObject.h"
+#include "foundation/EventData.h"
 
 namespace tf {
 

@@ -4,21 +4,25 @@
 #include <stdexcept>
 
 #include "device/InGameSoundManager.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/SoundsAssets.h"
 #include "interface/SoundSettingsPanel.h"
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
 
 namespace tf {
 
 namespace {
-void StoreChangeSound() { InGameSoundManager::PlaySound(Sound::StoreChange, MainAssets::I().soundSettings->storeChange); }
-bool StoredSwitch(const char* key) { return PlayerPrefs::GetInt(key, 1) != 0; }
+void StoreChangeSound() {
+  InGameSoundManager::PlaySound(Sound::StoreChange, MainAssets::I().soundSettings->storeChange);
+}
+bool StoredSwitch(const char* key) {
+  return PlayerPrefs::GetInt(key, 1) != 0;
+}
 }  // namespace
 
 // ---- vibration and language ----
@@ -49,7 +53,8 @@ void GeneralSettingsPanel::SetShouldVibrate(bool value, bool shouldPlay) {
 
 void GeneralSettingsPanel::SetLanguage(int index, bool shouldPlay) {
   const auto language = static_cast<Language>(index);
-  BehaviourExtensions::CallActionNextFrame(*this, [language] { InterfaceEvents::LanguageChangeEvent.Invoke(language); });
+  BehaviourExtensions::CallActionNextFrame(*this,
+                                           [language] { InterfaceEvents::LanguageChangeEvent.Invoke(language); });
   gameSettings->language = language;
   languageButtons.at(static_cast<size_t>(index))->TurnOn();
   for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -114,18 +119,16 @@ void TextLanguageController::ChangeLanguage(Language newLanguage) {
 
 // ---- credits ----
 
-void CreditsController::Start() { settings = MainAssets::I().gameSettings; }
+void CreditsController::Start() {
+  settings = MainAssets::I().gameSettings;
+}
 
 void CreditsController::GoToApp(SocialMedia socialMedia) {
   InGameSoundManager::PlaySound(Sound::UseItem, MainAssets::I().soundSettings->useItem);
   const bool desk = settings->currentPlatform == CurrentPlatform::WebGL;
   switch (socialMedia) {
-    case SocialMedia::Twitter:
-      Application::OpenURL(desk ? twitterDesk : twitterMobile);
-      return;
-    case SocialMedia::Instagram:
-      Application::OpenURL(desk ? instagramDesk : instagramMobile);
-      return;
+    case SocialMedia::Twitter: Application::OpenURL(desk ? twitterDesk : twitterMobile); return;
+    case SocialMedia::Instagram: Application::OpenURL(desk ? instagramDesk : instagramMobile); return;
   }
   throw std::out_of_range("socialMedia");
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameSettings.h"
-#include "foundation/GameTypes.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Switch.h"
 #include "engine/ui/Text.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

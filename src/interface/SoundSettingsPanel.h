@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/GameSettings.h"
-#include "foundation/PublishedMixers.h"
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
 #include "engine/ui/Switch.h"
+#include "foundation/GameSettings.h"
+#include "foundation/PublishedMixers.h"
 
 namespace tf {
 

@@ -2,22 +2,24 @@
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/Application.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "foundation/BehaviourExtensions.h"
+#include "foundation/CameraShake.h"
+#include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
-#include "engine/Application.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "foundation/CameraShake.h"
-#include "foundation/GameData.h"
 
 namespace tf {
 
 namespace {
 const std::vector<std::int64_t> kHardcorePattern{0, 250, 100, 500, 200};
-const SoundSettings& Volumes() { return *MainAssets::I().soundSettings; }
+const SoundSettings& Volumes() {
+  return *MainAssets::I().soundSettings;
+}
 }  // namespace
 
 GameController::GameController() {
@@ -36,7 +38,9 @@ void GameController::ConfigureServices() {
   for (const auto& make : beansList) make();
 }
 
-void GameController::Update() { GameData::SaveIfDue(Time::realtimeSinceStartup()); }
+void GameController::Update() {
+  GameData::SaveIfDue(Time::realtimeSinceStartup());
+}
 
 void GameController::GameStarted() {
   // A start while the player is dead (no restart since the death) starts
@@ -81,7 +85,8 @@ void GameController::StartHardcoreMode() {
   hardcoreActivated_ = true;
   if (cameraParticles) cameraParticles->SetActive(true);
   VibrationUtils::Vibrate(kHardcorePattern, nullptr, 0, false);
-  BehaviourExtensions::CallWithDelay(*this, [this] { StopHardcoreMode(); }, timerToChangeBg);
+  BehaviourExtensions::CallWithDelay(
+      *this, [this] { StopHardcoreMode(); }, timerToChangeBg);
   CameraShake::Shake(timerToChangeBg, cameraShakeMagnitude);
   InGameSoundManager::PlayMusic(Music::Hardcore, Volumes().hardcoreMusic);
 }
@@ -112,9 +117,15 @@ void GameController::PlayerDeath(PlayerDeathType) {
   BehaviourExtensions::CallActionNextFrame(*this, [] { GameData::SaveValues(); });
 }
 
-void GameController::RestartGame(GameRestartBehaviour) { playerAlive_ = true; }
+void GameController::RestartGame(GameRestartBehaviour) {
+  playerAlive_ = true;
+}
 
-void GameController::OnApplicationPause(bool) { GameData::SaveValues(); }
-void GameController::OnApplicationQuit() { GameData::SaveValues(); }
+void GameController::OnApplicationPause(bool) {
+  GameData::SaveValues();
+}
+void GameController::OnApplicationQuit() {
+  GameData::SaveValues();
+}
 
 }  // namespace tf

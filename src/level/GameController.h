@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/GameTypes.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

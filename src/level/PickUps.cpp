@@ -2,13 +2,13 @@
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/GameObject.h"
 #include "foundation/BehaviourExtensions.h"
+#include "foundation/CameraShake.h"
 #include "foundation/GameEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
-#include "engine/GameObject.h"
-#include "foundation/CameraShake.h"
 
 namespace tf {
 
@@ -20,7 +20,8 @@ Routine PickUpController::SpinningRoutine() {
 }
 
 void PickUpController::OnTriggerEnter(Collider&) {
-  BehaviourExtensions::CallWithDelay(*this, [this] { Explode(); }, explosionDelay);
+  BehaviourExtensions::CallWithDelay(
+      *this, [this] { Explode(); }, explosionDelay);
   GameEvents::AddScoreEvent.Invoke(AddScoreData(type, gemsDelta));
   StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(gemsDelta, static_cast<int>(type)));
   VibrationUtils::Vibrate(phoneVibrationTime, -1, false);
@@ -41,7 +42,8 @@ void PickUpController::Explode() {
   PooledObject& effect = explosionParticle->GetPooledInstance<PooledObject>();
   effect.transform().position(transform().position());
   PooledObject* e = &effect;
-  BehaviourExtensions::CallWithDelay(effect, [e] { e->ReturnToPool(); }, TIME_TO_DISABLE);
+  BehaviourExtensions::CallWithDelay(
+      effect, [e] { e->ReturnToPool(); }, TIME_TO_DISABLE);
   gameObject().SetActive(false);
 }
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "foundation/GameTypes.h"
-#include "foundation/PooledObject.h"
 #include "engine/Behaviour.h"
 #include "engine/Physics.h"
+#include "foundation/GameTypes.h"
+#include "foundation/PooledObject.h"
 
 namespace tf {
 

@@ -1,19 +1,19 @@
 #include "level/SceneLoader.h"
 
 #include "device/InGameSoundManager.h"
+#include "engine/Scene.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/MainAssets.h"
-#include "engine/Scene.h"
 
 namespace tf {
 
 void SceneLoader::Start() {
   LoadAllScene();
-  BehaviourExtensions::CallWithDelay(*this, [this] { StartRoutine(CheckForCompleted()); }, 2.0f);
-  BehaviourExtensions::CallActionNextFrame(*this, [] {
-    InGameSoundManager::PlayMusic(Music::Game, MainAssets::I().soundSettings->gameMusic);
-  });
+  BehaviourExtensions::CallWithDelay(
+      *this, [this] { StartRoutine(CheckForCompleted()); }, 2.0f);
+  BehaviourExtensions::CallActionNextFrame(
+      *this, [] { InGameSoundManager::PlayMusic(Music::Game, MainAssets::I().soundSettings->gameMusic); });
 }
 
 void SceneLoader::LoadAllScene() {
@@ -26,7 +26,8 @@ void SceneLoader::LoadAllScene() {
 Routine SceneLoader::CheckForCompleted() {
   while (currentLoadedScenes_ < SCENES_TO_LOAD) co_await WaitForSeconds(3);
   blockPanelAnimator->Play(WINDOW_IN);
-  BehaviourExtensions::CallWithDelay(*this, [] { EndLoading(); }, 1.0f);
+  BehaviourExtensions::CallWithDelay(
+      *this, [] { EndLoading(); }, 1.0f);
 }
 
 void SceneLoader::EndLoading() {

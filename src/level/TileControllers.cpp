@@ -1,11 +1,11 @@
 #include "level/TileControllers.h"
 
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
 #include "level/PickUps.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
 
 namespace tf {
 
@@ -37,9 +37,12 @@ void DefaultTileController::InitializeTileAtRest(const Vector3& position) {
 }
 
 void DefaultTileController::StartCheckDistance() {
-  BehaviourExtensions::CallWithDelay(*this, [this] {
-    if (!isFirstInstance_) StartFall();
-  }, timeToAutoFall);
+  BehaviourExtensions::CallWithDelay(
+      *this,
+      [this] {
+        if (!isFirstInstance_) StartFall();
+      },
+      timeToAutoFall);
 }
 
 Routine DefaultTileController::InitialMovement() {
@@ -79,7 +82,9 @@ void DefaultTileController::SetTrails(bool emitting) {
   }
 }
 
-void DefaultTileController::SetPickUp(int gemIndex) { jewels.at(static_cast<size_t>(gemIndex))->SetActive(true); }
+void DefaultTileController::SetPickUp(int gemIndex) {
+  jewels.at(static_cast<size_t>(gemIndex))->SetActive(true);
+}
 
 void DefaultTileController::StartFall() {
   if (isFalling_) return;
@@ -106,7 +111,9 @@ Routine DefaultTileController::FallDown() {
   ReturnToPool();
 }
 
-Vector3 DefaultTileController::GetAnchorForIndex(int index) const { return targetPos_ + anchors.at(static_cast<size_t>(index)); }
+Vector3 DefaultTileController::GetAnchorForIndex(int index) const {
+  return targetPos_ + anchors.at(static_cast<size_t>(index));
+}
 
 // A restart took the tile off the path mid-life: it comes out again not
 // falling, and without the gems of the path that is gone.
@@ -141,6 +148,8 @@ Routine FirstTileController::FallDown() {
   for (float t = 0; SinkOneFrame(t);) co_await WaitForEndOfFrame();
 }
 
-Vector3 FirstTileController::GetAnchorForIndex(int index) const { return transform().position() + anchors.at(static_cast<size_t>(index)); }
+Vector3 FirstTileController::GetAnchorForIndex(int index) const {
+  return transform().position() + anchors.at(static_cast<size_t>(index));
+}
 
 }  // namespace tf

@@ -7,12 +7,12 @@
 #include <array>
 #include <vector>
 
-#include "foundation/GameTypes.h"
-#include "foundation/PooledObject.h"
-#include "foundation/ITile.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/render/Renderers.h"
+#include "foundation/GameTypes.h"
+#include "foundation/ITile.h"
+#include "foundation/PooledObject.h"
 
 namespace tf {
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
 
 namespace tf {
 
@@ -49,7 +49,9 @@ void TileManager::HandleTilePickUp() {
   if (Random::value() < settings->pickUpProbability) currentTile->SetPickUp(GetGemIndex());
 }
 
-int TileManager::GetGemIndex() const { return Random::value() <= settings->rubyJewellProbability ? 1 : 0; }
+int TileManager::GetGemIndex() const {
+  return Random::value() <= settings->rubyJewellProbability ? 1 : 0;
+}
 
 DefaultTileController& TileManager::GetTemplateForType(TileType tileType) const {
   for (const TileTemplateData& t : tileTemplates) {
@@ -67,26 +69,24 @@ void TileManager::CreateTile(TileType tileType, bool atRest) {
     currentTile->InitializeTile({anchor.x, 0, anchor.z});
   }
   switch (currentTile->GetTileType()) {
-    case TileType::Empty:
-      currentTile->ReturnToPool();
-      break;
-    case TileType::Filled:
-      break;
-    default:
-      throw std::out_of_range("currentTile: TileType not implemented!");
+    case TileType::Empty: currentTile->ReturnToPool(); break;
+    case TileType::Filled: break;
+    default: throw std::out_of_range("currentTile: TileType not implemented!");
   }
   lastTile = currentTile;
 }
 
 void TileManager::ResetLevel(GameRestartBehaviour behaviour) {
-  if (behaviour == GameRestartBehaviour::Reset) BehaviourExtensions::CallActionNextFrame(*this, [this] { ConfigureStart(); });
+  if (behaviour == GameRestartBehaviour::Reset)
+    BehaviourExtensions::CallActionNextFrame(*this, [this] { ConfigureStart(); });
 }
 
 // The tile pool raises this from its own reset, while other pools (the
 // spike tiles') may still be about to reset: the path is laid at the end
 // of the frame, after every pool has put its copies away.
 void TileManager::ResetLevelBasedOnPool(GameRestartBehaviour behaviour) {
-  if (behaviour == GameRestartBehaviour::Continue) BehaviourExtensions::CallActionNextFrame(*this, [this] { ContinueConfig(); });
+  if (behaviour == GameRestartBehaviour::Continue)
+    BehaviourExtensions::CallActionNextFrame(*this, [this] { ContinueConfig(); });
 }
 
 void TileManager::ContinueConfig() {

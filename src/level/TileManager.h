@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Assets.h"
+#include "engine/Behaviour.h"
 #include "foundation/GameTypes.h"
 #include "foundation/TileManagerSettings.h"
 #include "level/TileControllers.h"
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
 
 namespace tf {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "foundation/MainAssets.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "foundation/MainAssets.h"
 #include "player/PlayerController.h"
 
 namespace tf {
@@ -57,7 +57,9 @@ float ForwardSpinningJump::DoJump(const Vector3& startPos, const Vector3& endPos
   return next;
 }
 
-void ForwardSpinningJump::AfterJump() { cubeReference.transform().localEulerAngles({0, currentYRotation, 0}); }
+void ForwardSpinningJump::AfterJump() {
+  cubeReference.transform().localEulerAngles({0, currentYRotation, 0});
+}
 
 SideSpinningJump::SideSpinningJump(GameObject& player, const AnimationCurve& curve)
     : playerTransform(player), jumpCurve(curve), cubeReference(FirstChild(player)) {}
@@ -78,6 +80,8 @@ float SideSpinningJump::DoJump(const Vector3& startPos, const Vector3& endPos, f
   return next;
 }
 
-void SideSpinningJump::AfterJump() { cubeReference.transform().localEulerAngles({0, currentYRotation, 0}); }
+void SideSpinningJump::AfterJump() {
+  cubeReference.transform().localEulerAngles({0, currentYRotation, 0});
+}
 
 }  // namespace tf

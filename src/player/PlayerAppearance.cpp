@@ -1,8 +1,8 @@
+#include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "foundation/BehaviourExtensions.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "player/PlayerController.h"
 #include "player/SkinControllers.h"
 
@@ -32,7 +32,8 @@ void PlayLandingParticlesOn(Behaviour& skin, PooledObject* landingParticle, floa
   PooledObject& puff = landingParticle->GetPooledInstance<PooledObject>();
   puff.transform().position(skin.transform().position());
   PooledObject* p = &puff;
-  BehaviourExtensions::CallWithDelay(skin, [p] { p->ReturnToPool(); }, timeToDisable);
+  BehaviourExtensions::CallWithDelay(
+      skin, [p] { p->ReturnToPool(); }, timeToDisable);
 }
 
 CustomSkinController::CustomSkinController() {
@@ -87,7 +88,9 @@ ShadowController::ShadowController() {
   PlayerEvents::EndJumpEvent.AddListener(*this, [this] { StartRoutine(FadeIn()); });
 }
 
-void ShadowController::Awake() { spriteToFade = GetComponent<SpriteRenderer>(); }
+void ShadowController::Awake() {
+  spriteToFade = GetComponent<SpriteRenderer>();
+}
 
 Routine ShadowController::FadeIn() {
   const Color c = spriteToFade->color;

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "foundation/GameTypes.h"
-#include "foundation/SkinData.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/render/Renderers.h"
+#include "foundation/GameTypes.h"
+#include "foundation/SkinData.h"
 
 namespace tf {
 

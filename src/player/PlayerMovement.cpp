@@ -4,23 +4,25 @@
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
-#include "foundation/BehaviourExtensions.h"
-#include "foundation/GameEvents.h"
-#include "foundation/MainAssets.h"
-#include "foundation/PlayerEvents.h"
-#include "foundation/StaticGameController.h"
-#include "foundation/ITile.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "foundation/BehaviourExtensions.h"
 #include "foundation/CameraShake.h"
+#include "foundation/GameEvents.h"
+#include "foundation/ITile.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "foundation/StaticGameController.h"
 
 namespace tf {
 
 const RaycastHitComparer RaycastHitComparer::Default{};
 
 namespace {
-const SoundSettings& Volumes() { return *MainAssets::I().soundSettings; }
+const SoundSettings& Volumes() {
+  return *MainAssets::I().soundSettings;
+}
 }  // namespace
 
 void PlayerMovement::Awake() {
@@ -50,14 +52,9 @@ void PlayerMovement::Start() {
 void PlayerMovement::Update() {
   if (playerState_ != PlayerState::Alive) return;
   switch (gameSettings->currentPlatform) {
-    case CurrentPlatform::WebGL:
-      HandleMouse();
-      break;
-    case CurrentPlatform::Android:
-      HandleTouches();
-      break;
-    default:
-      throw std::out_of_range("currentPlatform");
+    case CurrentPlatform::WebGL: HandleMouse(); break;
+    case CurrentPlatform::Android: HandleTouches(); break;
+    default: throw std::out_of_range("currentPlatform");
   }
   transform().Translate(directionVector_ * (currentSpeed_ * Time::deltaTime()));
 }
@@ -80,8 +77,7 @@ void PlayerMovement::HandleTouches() {
       fingerUpPosition = touch.position;
       break;
     case TouchPhase::Stationary:
-    case TouchPhase::Canceled:
-      break;
+    case TouchPhase::Canceled: break;
   }
 }
 
@@ -93,7 +89,9 @@ void PlayerMovement::HandleMouse() {
   }
 }
 
-bool PlayerMovement::CheckVerticalDistance() const { return fingerUpPosition.y - fingerDownPosition.y > distanceToSwipe; }
+bool PlayerMovement::CheckVerticalDistance() const {
+  return fingerUpPosition.y - fingerDownPosition.y > distanceToSwipe;
+}
 
 bool PlayerMovement::CheckHorizontalDistance() const {
   return fingerUpPosition.x - fingerDownPosition.x > horizontalLimitDistance;
@@ -208,7 +206,8 @@ void PlayerMovement::CheckGround(const Vector3& cubePos) {
   Physics::RaycastNonAlloc(cubePos + frontCheckpoint, vec::down, frontHits_, 5.0f);
   Physics::RaycastNonAlloc(cubePos, vec::down, centreHits_, 5.0f);
   // Only the first hit decides: the front ray's first, else the centre's.
-  const RaycastHit* first = !frontHits_.empty() ? &frontHits_.front() : (!centreHits_.empty() ? &centreHits_.front() : nullptr);
+  const RaycastHit* first =
+      !frontHits_.empty() ? &frontHits_.front() : (!centreHits_.empty() ? &centreHits_.front() : nullptr);
   if (first && first->collider->gameObject().CompareTag("Tile")) {
     if (ITile* tile = FindTile(first->collider->gameObject())) {
       tile->StartFall();
@@ -237,7 +236,9 @@ void PlayerMovement::PlayerDeath(PlayerDeathType deathType) {
   if (deathType == PlayerDeathType::Spike) StopAllRoutines();
 }
 
-void PlayerMovement::UpdateSpeed(float newSpeed) { currentSpeed_ = std::clamp(currentSpeed_ + newSpeed, 0.0f, maxSpeed); }
+void PlayerMovement::UpdateSpeed(float newSpeed) {
+  currentSpeed_ = std::clamp(currentSpeed_ + newSpeed, 0.0f, maxSpeed);
+}
 
 void PlayerMovement::EquipItem(const SkinData& skinData) {
   playerSkinData_ = skinData;
@@ -277,8 +278,7 @@ void PlayerMovement::RestartGame(GameRestartBehaviour restartBehaviourState) {
       playerDirection_ = PlayerDirection::Forward;
       cubeReference->transform().eulerAngles({0, 0, 0});
       break;
-    default:
-      throw std::out_of_range("restartBehaviourState");
+    default: throw std::out_of_range("restartBehaviourState");
   }
 }
 

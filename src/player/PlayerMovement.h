@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/GameSettings.h"
-#include "foundation/GameTypes.h"
-#include "foundation/SkinData.h"
 #include "engine/Behaviour.h"
 #include "engine/Curves.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameTypes.h"
+#include "foundation/SkinData.h"
 #include "player/Jumps.h"
 
 namespace tf {

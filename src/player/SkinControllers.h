@@ -7,12 +7,12 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/GameTypes.h"
-#include "foundation/PooledObject.h"
-#include "foundation/SkinData.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/render/Renderers.h"
+#include "foundation/GameTypes.h"
+#include "foundation/PooledObject.h"
+#include "foundation/SkinData.h"
 
 namespace tf {
 

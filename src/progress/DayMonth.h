@@ -21,6 +21,8 @@ std::string FormatDayMonth(LocalDay day);
 std::optional<LocalDay> ParseDayMonth(const std::string& text, LocalDay today);
 
 // Whole calendar days from `from` to `to` (negative when `to` is earlier).
-inline int DaysBetween(LocalDay from, LocalDay to) { return static_cast<int>((to - from).count()); }
+inline int DaysBetween(LocalDay from, LocalDay to) {
+  return static_cast<int>((to - from).count());
+}
 
 }  // namespace tf

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Time.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
-#include "engine/Time.h"
 
 namespace tf {
 
@@ -36,7 +36,8 @@ void GemsController::Subscribe() {
 }
 
 void GemsController::PopulateCurrentGems() {
-  for (int i = 0; i < GEMS_AMOUNT; ++i) currentGemsList[static_cast<size_t>(i)] = gameData.jewelsAmount[static_cast<size_t>(i)];
+  for (int i = 0; i < GEMS_AMOUNT; ++i)
+    currentGemsList[static_cast<size_t>(i)] = gameData.jewelsAmount[static_cast<size_t>(i)];
   Announce();
 }
 

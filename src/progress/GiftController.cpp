@@ -2,20 +2,22 @@
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/LocalClock.h"
+#include "engine/PlayerPrefs.h"
+#include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
-#include "engine/LocalClock.h"
-#include "engine/PlayerPrefs.h"
 #include "progress/DayMonth.h"
-#include "foundation/GameData.h"
 #include "progress/GiftViews.h"
 
 namespace tf {
 
 namespace {
-LocalDay Today() { return std::chrono::floor<std::chrono::days>(LocalClock::Now()); }
+LocalDay Today() {
+  return std::chrono::floor<std::chrono::days>(LocalClock::Now());
+}
 
 std::optional<LocalDay> StoredDay(const char* key, LocalDay today) {
   if (!PlayerPrefs::HasKey(key)) return std::nullopt;
@@ -80,7 +82,9 @@ void GiftController::EnableDailyGifts() {
   InterfaceEvents::GiftPanelOpenEvent.Invoke();
 }
 
-void GiftController::DisableDailyGifts() { InterfaceEvents::GiftPanelCloseEvent.Invoke(); }
+void GiftController::DisableDailyGifts() {
+  InterfaceEvents::GiftPanelCloseEvent.Invoke();
+}
 
 bool GiftController::HasCollectedToday() const {
   // With the calendar closed there is nothing left to collect.
@@ -121,7 +125,9 @@ void GiftController::UpdateItemsData() {
   GameData::SaveValues();
 }
 
-bool GiftController::IsTodayNode(int i) const { return currentDay_ + 1 == giftsData.at(static_cast<size_t>(i)).day; }
+bool GiftController::IsTodayNode(int i) const {
+  return currentDay_ + 1 == giftsData.at(static_cast<size_t>(i)).day;
+}
 
 std::string GiftController::GetAmountString(int i) const {
   return "x" + std::to_string(giftsData.at(static_cast<size_t>(i)).amount);
@@ -129,7 +135,8 @@ std::string GiftController::GetAmountString(int i) const {
 
 std::string GiftController::GetDayString(int i, bool isToday) const {
   if (isToday) return language_ == Language::PT ? "HOJE" : "TODAY";
-  return std::string(language_ == Language::PT ? "DIA" : "DAY") + " " + std::to_string(giftsData.at(static_cast<size_t>(i)).day);
+  return std::string(language_ == Language::PT ? "DIA" : "DAY") + " " +
+         std::to_string(giftsData.at(static_cast<size_t>(i)).day);
 }
 
 Routine GiftController::LoadDailyGifts() {

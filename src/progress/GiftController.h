@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameTypes.h"
-#include "foundation/GiftData.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
+#include "foundation/GameTypes.h"
+#include "foundation/GiftData.h"
 
 namespace tf {
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/PlayerPrefs.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
-#include "engine/PlayerPrefs.h"
 
 namespace tf {
 
@@ -17,7 +17,10 @@ Color ParseHtmlColor(const std::string& hex) {
     unsigned byte = 0;
     for (size_t d = 0; d < 2; ++d) {
       const char c = hex[1 + 2 * k + d];
-      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
       if (digit < 0) return {1, 1, 1, 1};
       byte = byte * 16 + static_cast<unsigned>(digit);
     }
@@ -96,9 +99,13 @@ void GiftTimer::StartTimer() {
   StartRoutine(RunTimerRoutine());
 }
 
-void GiftTimer::StopTimer() { StopAllRoutines(); }
+void GiftTimer::StopTimer() {
+  StopAllRoutines();
+}
 
-void GiftTimer::EnableTomorrowText() { ShowTodaysGift(false); }
+void GiftTimer::EnableTomorrowText() {
+  ShowTodaysGift(false);
+}
 
 void GiftTimer::ShowTodaysGift(bool show) {
   if (returnTomorrow) returnTomorrow->SetActive(!show);

@@ -1,11 +1,11 @@
 #include "progress/HorizontalSelector.h"
 
 #include "device/InGameSoundManager.h"
+#include "engine/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
-#include "engine/Resources.h"
-#include "engine/ui/RectTransform.h"
 
 namespace tf {
 
@@ -52,8 +52,12 @@ void HorizontalSelector::Step(int delta) {
   if (enableIndicators) RefreshIndicators();
 }
 
-void HorizontalSelector::PreviousClick() { Step(-1); }
-void HorizontalSelector::ForwardClick() { Step(+1); }
+void HorizontalSelector::PreviousClick() {
+  Step(-1);
+}
+void HorizontalSelector::ForwardClick() {
+  Step(+1);
+}
 
 void HorizontalSelector::UpdateUI() {
   StoreEvents::ItemChangedEvent.Invoke(index);

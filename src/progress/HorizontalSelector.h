@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "foundation/GameTypes.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CaptionedButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/GameTypes.h"
 #include "progress/StoreItemData.h"
 
 namespace tf {

@@ -7,9 +7,9 @@
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
+#include "foundation/RunScore.h"
 #include "foundation/StaticGameController.h"
 #include "foundation/StoreEvents.h"
-#include "foundation/RunScore.h"
 
 namespace tf {
 

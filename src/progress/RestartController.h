@@ -2,13 +2,13 @@
 // new best score, offers one continue per run for a life, and restarts.
 #pragma once
 
-#include "foundation/GameTypes.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/ui/ModalWindow.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameData.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

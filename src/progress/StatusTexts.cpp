@@ -53,7 +53,8 @@ std::vector<std::pair<int, ItemStatus>> StoreController::ParseItems(const std::s
 
 std::string StoreController::ItemsText(const std::vector<std::pair<int, ItemStatus>>& entries) {
   std::string text;
-  for (const auto& e : entries) text += std::to_string(e.first) + "-" + std::to_string(static_cast<int>(e.second)) + "|";
+  for (const auto& e : entries)
+    text += std::to_string(e.first) + "-" + std::to_string(static_cast<int>(e.second)) + "|";
   return text;
 }
 

@@ -7,18 +7,20 @@
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/PlayerPrefs.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
-#include "engine/PlayerPrefs.h"
 #include "progress/GemsController.h"
 
 namespace tf {
 
 namespace {
-const SoundSettings& Volumes() { return *MainAssets::I().soundSettings; }
+const SoundSettings& Volumes() {
+  return *MainAssets::I().soundSettings;
+}
 const int In = Animator::StringToHash("In");
 const int Out = Animator::StringToHash("Out");
 
@@ -48,10 +50,13 @@ void StoreController::Start() {
 }
 
 void StoreController::UpdateItems() {
-  items = ParseItems(PlayerPrefs::HasKey(STORE_ITEMS) ? PlayerPrefs::GetString(STORE_ITEMS) : MainAssets::I().itemsData);
+  items =
+      ParseItems(PlayerPrefs::HasKey(STORE_ITEMS) ? PlayerPrefs::GetString(STORE_ITEMS) : MainAssets::I().itemsData);
 }
 
-void StoreController::UpdateItemsData() { PlayerPrefs::SetString(STORE_ITEMS, ItemsText(items)); }
+void StoreController::UpdateItemsData() {
+  PlayerPrefs::SetString(STORE_ITEMS, ItemsText(items));
+}
 
 ItemStatus StoreController::StatusOf(int index) const {
   for (const auto& e : items) {
@@ -93,7 +98,9 @@ bool StoreController::CanBeBought(const StoreItemData& item) const {
   return GemsController::CurrentGemsList().at(static_cast<size_t>(item.type)) >= item.price;
 }
 
-void StoreController::Vibrate() { VibrationUtils::Vibrate(phoneVibrationTime, -1, false); }
+void StoreController::Vibrate() {
+  VibrationUtils::Vibrate(phoneVibrationTime, -1, false);
+}
 
 void StoreController::BuyItem() {
   const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex));
@@ -105,8 +112,9 @@ void StoreController::BuyItem() {
     return;
   }
   const Language l = MainAssets::I().gameSettings->language;
-  modalWindow->descriptionText = Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} NOTAS?" : "YOU'RE BUYING {0} FOR {1} BILLS?",
-                                      item.GetName(l), std::to_string(item.price));
+  modalWindow->descriptionText =
+      Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} NOTAS?" : "YOU'RE BUYING {0} FOR {1} BILLS?", item.GetName(l),
+           std::to_string(item.price));
   askedJewel = JewelType::Diamond;
   askedItemIndex = currentItemIndex;
   modalWindow->UpdateUI();
@@ -116,8 +124,9 @@ void StoreController::BuyItem() {
 void StoreController::BuyLife() {
   if (!CanBeBought(lifeData)) return;
   const Language l = MainAssets::I().gameSettings->language;
-  modalWindow->descriptionText = Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x MOEDAS?" : "YOU'RE BUYING ONE LIFE FOR {0} COINS?",
-                                      std::to_string(lifeData.price));
+  modalWindow->descriptionText =
+      Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x MOEDAS?" : "YOU'RE BUYING ONE LIFE FOR {0} COINS?",
+           std::to_string(lifeData.price));
   askedJewel = JewelType::Ruby;
   modalWindow->UpdateUI();
   modalBuyAnimator->Play(In);
@@ -141,7 +150,8 @@ void StoreController::BuyYes() {
 std::optional<std::pair<JewelType, int>> StoreController::AskedPrice() const {
   if (askedJewel == JewelType::Ruby) return std::make_pair(JewelType::Ruby, lifeData.price);
   if (askedJewel == JewelType::Diamond) {
-    return std::make_pair(JewelType::Diamond, horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex)).price);
+    return std::make_pair(JewelType::Diamond,
+                          horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex)).price);
   }
   return std::nullopt;
 }
@@ -231,7 +241,9 @@ StoreAnimationListener::StoreAnimationListener() {
   InterfaceEvents::ItemsTextUpdate.AddListener(*this, [this](int l) { UpdateLifeText(l); });
 }
 
-void StoreAnimationListener::PlayAnimation(int value) { gemAnimator->Play(WindowsAnim[value]); }
+void StoreAnimationListener::PlayAnimation(int value) {
+  gemAnimator->Play(WindowsAnim[value]);
+}
 
 void StoreAnimationListener::UpdateGemsText(const std::vector<int>& gemList) {
   for (size_t i = 0; i < itemsText.size(); ++i) itemsText[i]->text = std::to_string(gemList.at(i));

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/GameTypes.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/ui/ModalWindow.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameData.h"
+#include "foundation/GameTypes.h"
 #include "progress/HorizontalSelector.h"
 #include "progress/StoreItemData.h"
 

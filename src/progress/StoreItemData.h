@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/GameTypes.h"
 #include "engine/Assets.h"
+#include "foundation/GameTypes.h"
 
 namespace tf {
 

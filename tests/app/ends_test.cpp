@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-
 #include "support/UnderNode.h"
 namespace tf::test {
 namespace {
@@ -45,21 +44,23 @@ TEST_F(Ends, AHeadlessScriptThatLeavesTheBotPlayingEndsWithTheScript) {
   TF_SKIP_UNDER_NODE("it starts the game as another process");
   std::ofstream(Path("script.txt")) << "wait 3.5\nautoplay on\nwait 2\n";
   // A game that went on for ever is stopped after a minute.
-  const int status = Shell("timeout 60 " + std::string(TILEFALL_BIN_PATH) + " --headless --seed 3 --prefs " + Path("prefs.json") +
-                           " --script " + Path("script.txt") + " --report " + Path("report.json") + " 2>" + Path("err.txt"));
+  const int status =
+      Shell("timeout 60 " + std::string(TILEFALL_BIN_PATH) + " --headless --seed 3 --prefs " + Path("prefs.json") +
+            " --script " + Path("script.txt") + " --report " + Path("report.json") + " 2>" + Path("err.txt"));
   ASSERT_EQ(status, 0) << Read("err.txt");
   const auto state = nlohmann::json::parse(Read("report.json"));
   EXPECT_EQ(state["frame"], 330);  // 3.5 s and 2 s at 60 frames a second
-  EXPECT_EQ(state["runs"], 1);  // the bot had started a run
+  EXPECT_EQ(state["runs"], 1);     // the bot had started a run
 }
 
 TEST_F(Ends, TheBotAloneInAHeadlessRunNeedsAnEnd) {
   TF_SKIP_UNDER_NODE("it starts the game as another process");
-  const int status = Shell("timeout 60 " + std::string(TILEFALL_BIN_PATH) + " --headless --autoplay --prefs " + Path("prefs.json") +
-                           " 2>" + Path("err.txt"));
+  const int status = Shell("timeout 60 " + std::string(TILEFALL_BIN_PATH) + " --headless --autoplay --prefs " +
+                           Path("prefs.json") + " 2>" + Path("err.txt"));
   EXPECT_EQ(status, 2);
-  EXPECT_THAT(Read("err.txt"), ::testing::StartsWith("tilefall: option --autoplay in a headless run needs --seconds, --frames or "
-                                                     "a script to end it\nusage: tilefall [OPTIONS]"));
+  EXPECT_THAT(Read("err.txt"),
+              ::testing::StartsWith("tilefall: option --autoplay in a headless run needs --seconds, --frames or "
+                                    "a script to end it\nusage: tilefall [OPTIONS]"));
 }
 
 TEST_F(Ends, TheSetUpWritesItsProgressToStandardErrorOnly) {
@@ -77,12 +78,13 @@ TEST_F(Ends, TheSetUpWritesItsProgressToStandardErrorOnly) {
   tool("sudo", "\"$@\"");
   tool("id", "echo 1000");
   const fs::path source = fs::path(TILEFALL_FUZZ_CORPUS).parent_path().parent_path().parent_path();
-  const int status = Shell("PATH=" + (dir / "bin").string() + ":/usr/bin:/bin bash " + (source / "scripts" / "setup").string() +
-                           " >" + Path("out.txt") + " 2>" + Path("err.txt"));
+  const int status = Shell("PATH=" + (dir / "bin").string() + ":/usr/bin:/bin bash " +
+                           (source / "scripts" / "setup").string() + " >" + Path("out.txt") + " 2>" + Path("err.txt"));
   EXPECT_EQ(status, 0) << Read("err.txt");
   EXPECT_EQ(Read("out.txt"), "");
   EXPECT_THAT(Read("err.txt"), ::testing::HasSubstr("Reading package lists... (update -q)"));
-  EXPECT_THAT(Read("err.txt"), ::testing::HasSubstr("Reading package lists... (install -y -q --no-install-recommends cmake"));
+  EXPECT_THAT(Read("err.txt"),
+              ::testing::HasSubstr("Reading package lists... (install -y -q --no-install-recommends cmake"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The command line and the script language: what a caller sees, including
 // exit statuses and messages for bad input.
+#include "app/Runner.h"
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -7,10 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/Runner.h"
 #include "app/Script.h"
 #include "engine/Application.h"
-
 #include "support/CaseNames.h"
 
 namespace tf::test {
@@ -65,7 +65,8 @@ TEST_F(Runner, HeadlessRunReportsItsStateAsJson) {
 }
 
 TEST_F(Runner, ScriptCommandsRunBetweenWaitsAndStatePrintsALine) {
-  const Outcome r = Tilefall({"--headless", "--dt", "0.05"}, "# comment\n\nstate\nwait 1\nstate\nwait 0.5\nstate\nquit\nstate\n");
+  const Outcome r =
+      Tilefall({"--headless", "--dt", "0.05"}, "# comment\n\nstate\nwait 1\nstate\nwait 0.5\nstate\nquit\nstate\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::vector<long> frames;
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--seconds", "-3"}, "option --seconds: '-3' is not"},
                       UsageCase{{"--size", "540"}, "option --size: '540' is not"},
                       UsageCase{{"--date", "2026-02-30T00:00:00"}, "option --date: '2026-02-30T00:00:00' is not"},
-                      UsageCase{{"--headless", "--screenshot", "x.png"}, "option --screenshot needs a window"}), CaseNumbers());
+                      UsageCase{{"--headless", "--screenshot", "x.png"}, "option --screenshot needs a window"}),
+    CaseNumbers());
 
 struct ScriptCase {
   const char* script;
@@ -126,14 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"wait 1\n\nfly\n", "script:3: unknown command 'fly'"},
         ScriptCase{"wait soon", "script:1: wait needs a number of seconds from 0 to 10000000"},
         ScriptCase{"wait-until Flying", "script:1: unknown player state 'Flying' (Waiting, Alive, Jumping or Dead)"},
-        ScriptCase{"touch pressed 1 2", "script:1: unknown touch phase 'pressed' (began, moved, stationary, ended, cancelled)"},
+        ScriptCase{"touch pressed 1 2",
+                   "script:1: unknown touch phase 'pressed' (began, moved, stationary, ended, cancelled)"},
         ScriptCase{"touch began 1", "script:1: touch needs a phase and a position: touch PHASE X Y"},
         ScriptCase{"mouse middle", "script:1: mouse needs a button: left or right"},
         ScriptCase{"call MenuController", "script:1: call needs Class.Operation and may take one argument"},
         ScriptCase{"date tomorrow", "script:1: date needs a date and time as YYYY-MM-DDTHH:MM:SS"},
         ScriptCase{"wait 1\nplatform Android", "script:2: platform must be the script's first command"},
         ScriptCase{"platform iOS", "script:1: platform needs Android or WebGL"},
-        ScriptCase{"tap now", "script:1: tap takes no arguments"}), CaseNumbers());
+        ScriptCase{"tap now", "script:1: tap takes no arguments"}),
+    CaseNumbers());
 
 TEST_F(Runner, BadScriptStopsBeforeTheGameStarts) {
   const Outcome r = Tilefall({"--headless", "--report", "-"}, "state\nbogus\n");

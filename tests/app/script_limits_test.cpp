@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "script:1: wait-until's time limit must be a number of seconds above 0 and at most 10000000"},
         LimitCase{"touch began 1e300 5",
                   "script:1: touch position must be two numbers of pixels from -1000000 to 1000000"},
-        LimitCase{"click 5 -1e39", "script:1: click needs a position in pixels, each from -1000000 to 1000000: click X Y"},
+        LimitCase{"click 5 -1e39",
+                  "script:1: click needs a position in pixels, each from -1000000 to 1000000: click X Y"},
         LimitCase{std::string("wait 1\0 5", 8), "script:1: wait needs a number of seconds from 0 to 10000000"},
         LimitCase{"\x01wait 1", "script:1: unknown command '\\x01wait'"}));
 
@@ -101,21 +102,24 @@ TEST_P(UsageLimits, AreAUsageErrorInOneLineNamingTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageLimits,
-    ::testing::Values(
-        UsageCase{{"--headless", "--dt", "1e-300", "--seconds", "100"},
-                  "option --dt: '1e-300' is not a time step in seconds from 0.0001 to 1"},
-        UsageCase{{"--headless", "--seconds", "1e8"}, "option --seconds: '1e8' is not a number of seconds above 0 and at most 10000000"},
-        UsageCase{{"--headless", "--frames", "2000000000"},
-                  "option --frames: '2000000000' is not a whole number of frames from 1 to 1000000000"},
-        UsageCase{{"--seed", " -1"}, "option --seed: ' -1' is not a whole number from 0 to 18446744073709551615"},
-        UsageCase{{"--seconds", std::string("5\0x", 3)}, "option --seconds: '5\\x00x' is not a number of seconds above 0 and at most 10000000"},
-        UsageCase{{"--fly\nhigh"}, "unknown option '--fly\\x0ahigh'"}));
+    ::testing::Values(UsageCase{{"--headless", "--dt", "1e-300", "--seconds", "100"},
+                                "option --dt: '1e-300' is not a time step in seconds from 0.0001 to 1"},
+                      UsageCase{{"--headless", "--seconds", "1e8"},
+                                "option --seconds: '1e8' is not a number of seconds above 0 and at most 10000000"},
+                      UsageCase{{"--headless", "--frames", "2000000000"},
+                                "option --frames: '2000000000' is not a whole number of frames from 1 to 1000000000"},
+                      UsageCase{{"--seed", " -1"},
+                                "option --seed: ' -1' is not a whole number from 0 to 18446744073709551615"},
+                      UsageCase{{"--seconds", std::string("5\0x", 3)},
+                                "option --seconds: '5\\x00x' is not a number of seconds above 0 and at most 10000000"},
+                      UsageCase{{"--fly\nhigh"}, "unknown option '--fly\\x0ahigh'"}));
 
 TEST_F(Limits, TheLimitsThemselvesAreAccepted) {
   // The longest run at the smallest step, and the longest waits in it: the
   // script ends it at once.
   const std::string script = "state\nquit\nwait 10000000\nwait-until Dead 10000000\n";
-  const Outcome r = Tilefall({"--headless", "--dt", "0.0001", "--seconds", "10000000", "--frames", "1000000000"}, &script);
+  const Outcome r =
+      Tilefall({"--headless", "--dt", "0.0001", "--seconds", "10000000", "--frames", "1000000000"}, &script);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 0);
 }

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Application.h"
 #include "backends/desktop/SpawnUrlOpener.h"
+#include "engine/Application.h"
 
 namespace tf::test {
 namespace {

@@ -2,6 +2,8 @@
 // that moves and drums that keep a pulse in both loops (the hardcore one
 // faster), a sound of its own for every effect, effects heard above the music
 // at their volumes, and samples that owe nothing to the floating-point unit.
+#include "content/Synth.h"
+
 #include <gmock/gmock.h>
 
 #include <cfenv>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "content/Synth.h"
 #include "foundation/MainAssets.h"
 #include "foundation/SoundsAssets.h"
 #include "support/EngineTest.h"
@@ -30,7 +31,9 @@ const std::vector<float>& Loop(Music m) {
   return it->second;
 }
 
-const char* Name(Music m) { return m == Music::Game ? "game" : "hardcore"; }
+const char* Name(Music m) {
+  return m == Music::Game ? "game" : "hardcore";
+}
 
 TEST(Music, EveryStretchOfABarHoldsSeveralPitchesAndTheHarmonyMoves) {
   for (Music m : {Music::Game, Music::Hardcore}) {
@@ -79,12 +82,14 @@ TEST(Synthesis, TheSamplesDoNotDependOnTheFloatingPointEnvironment) {
   // so whatever the platform's floating-point unit and maths library).
   const std::vector<float> beforeMusic = Loop(Music::Game);
   std::vector<std::vector<float>> beforeSounds;
-  for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s) beforeSounds.push_back(content::SynthesizeSound(static_cast<Sound>(s)));
+  for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s)
+    beforeSounds.push_back(content::SynthesizeSound(static_cast<Sound>(s)));
   const int mode = std::fegetround();
   std::fesetround(FE_UPWARD);
   const std::vector<float> music = content::SynthesizeMusic(Music::Game);
   std::vector<std::vector<float>> sounds;
-  for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s) sounds.push_back(content::SynthesizeSound(static_cast<Sound>(s)));
+  for (int s = 1; s <= static_cast<int>(Sound::JewelsParticles); ++s)
+    sounds.push_back(content::SynthesizeSound(static_cast<Sound>(s)));
   std::fesetround(mode);
   EXPECT_TRUE(music == beforeMusic);
   for (size_t i = 0; i < sounds.size(); ++i) EXPECT_TRUE(sounds[i] == beforeSounds[i]) << "sound " << i + 1;
@@ -113,10 +118,11 @@ class Sounds : public EngineTest {
  protected:
   Sounds() { RegisterResources(); }
   static const char* SoundName(Sound s) {
-    static const char* const kNames[] = {"Empty",        "PlayerJump",  "PlayerLand",     "PlayerTurn",  "PlayerDie",
-                                         "PickRuby",     "PickDiamond", "ButtonPushIn",   "ButtonPushOut", "NewHighScore",
-                                         "UseItem",      "BuyItem",     "StoreChange",    "SkinChicken", "SkinDirt",
-                                         "SkinPumpkin",  "SkinRubiks",  "SkinSlime",      "StarsParticles", "JewelsParticles"};
+    static const char* const kNames[] = {"Empty",         "PlayerJump",   "PlayerLand",     "PlayerTurn",
+                                         "PlayerDie",     "PickRuby",     "PickDiamond",    "ButtonPushIn",
+                                         "ButtonPushOut", "NewHighScore", "UseItem",        "BuyItem",
+                                         "StoreChange",   "SkinChicken",  "SkinDirt",       "SkinPumpkin",
+                                         "SkinRubiks",    "SkinSlime",    "StarsParticles", "JewelsParticles"};
     return kNames[static_cast<int>(s)];
   }
   // The clip the game plays for `s`, made as a sound device would ask for it.
@@ -156,7 +162,8 @@ TEST_F(Sounds, EveryEffectHasASignatureOfItsOwn) {
   for (size_t a = 0; a < sounds.size(); ++a) {
     for (size_t b = a + 1; b < sounds.size(); ++b) {
       double d = 0;
-      for (size_t k = 0; k < signatures[a].size(); ++k) d += (signatures[a][k] - signatures[b][k]) * (signatures[a][k] - signatures[b][k]);
+      for (size_t k = 0; k < signatures[a].size(); ++k)
+        d += (signatures[a][k] - signatures[b][k]) * (signatures[a][k] - signatures[b][k]);
       d = std::sqrt(d / 2);  // 0 the same, 1 nothing in common
       closest = std::min(closest, d);
       EXPECT_GT(d, 0.25) << SoundName(sounds[a]) << " and " << SoundName(sounds[b]) << " sound alike";
@@ -176,12 +183,11 @@ TEST_F(Sounds, TheRunsEffectsStandAboveTheMusicAtTheirVolumes) {
     return levels[levels.size() * 9 / 10] * volume;
   };
   const double music = std::max(musicLevel(Music::Game, v.gameMusic), musicLevel(Music::Hardcore, v.hardcoreMusic));
-  const std::pair<Sound, float> run[] = {{Sound::PlayerJump, v.playerJump},   {Sound::PlayerLand, v.playerLand},
-                                         {Sound::PlayerTurn, v.playerTurn},   {Sound::PlayerDie, v.playerDie},
-                                         {Sound::PickRuby, v.pickRuby},       {Sound::PickDiamond, v.pickDiamond},
-                                         {Sound::SkinChicken, v.customSkin},  {Sound::SkinDirt, v.customSkin},
-                                         {Sound::SkinPumpkin, v.customSkin},  {Sound::SkinRubiks, v.customSkin},
-                                         {Sound::SkinSlime, v.customSkin}};
+  const std::pair<Sound, float> run[] = {
+      {Sound::PlayerJump, v.playerJump},  {Sound::PlayerLand, v.playerLand}, {Sound::PlayerTurn, v.playerTurn},
+      {Sound::PlayerDie, v.playerDie},    {Sound::PickRuby, v.pickRuby},     {Sound::PickDiamond, v.pickDiamond},
+      {Sound::SkinChicken, v.customSkin}, {Sound::SkinDirt, v.customSkin},   {Sound::SkinPumpkin, v.customSkin},
+      {Sound::SkinRubiks, v.customSkin},  {Sound::SkinSlime, v.customSkin}};
   for (const auto& [sound, volume] : run) {
     const double level = Loudest(Clip(sound)) * volume;
     EXPECT_GT(level, 2 * music) << SoundName(sound) << " at " << level << " against the music's " << music;

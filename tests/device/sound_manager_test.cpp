@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 
 #include "device/InGameSoundManager.h"
+#include "engine/audio/Audio.h"
 #include "foundation/MainAssets.h"
 #include "foundation/SoundsAssets.h"
 #include "interface/SoundSettingsPanel.h"
-#include "engine/audio/Audio.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

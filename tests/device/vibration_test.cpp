@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "device/VibrationUtils.h"
-#include "foundation/MainAssets.h"
 #include "engine/Application.h"
 #include "engine/JavaBridge.h"
+#include "foundation/MainAssets.h"
 #include "support/CaseNames.h"
 #include "support/EngineTest.h"
 
@@ -92,14 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OneShotCase{26, true, 0, {"createOneShot(40, 1)", "vibrate(effect 1)", "release(1)"}},
                       OneShotCase{28, true, 300, {"createOneShot(40, 255)", "vibrate(effect 1)", "release(1)"}},
                       OneShotCase{28, false, 0, {"createOneShot(40, 255)", "vibrate(effect 1)", "release(1)"}},
-                      OneShotCase{29, true, 90, {"createOneShot(40, 90)", "vibrate(effect 1)", "release(1)"}}), CaseNumbers());
+                      OneShotCase{29, true, 90, {"createOneShot(40, 90)", "vibrate(effect 1)", "release(1)"}}),
+    CaseNumbers());
 
 TEST_F(Vibration, APatternHoldsTheVibratorUntilCancel) {
   FakeJava& java = OnAndroid(29, true);
   std::vector<int> amplitudes{0, 300, 5, 9, 1000};
   VibrationUtils::Vibrate({0, 250, 100, 500, 200}, &amplitudes, 0, false);
   EXPECT_THAT(amplitudes, ElementsAre(1, 255, 5, 9, 255));  // clamped in the caller's own array
-  VibrationUtils::Vibrate(40, -1, false);  // a landing during hardcore mode
+  VibrationUtils::Vibrate(40, -1, false);                   // a landing during hardcore mode
   VibrationUtils::Vibrate({0, 100}, nullptr, -1, false);
   EXPECT_THAT(java.calls, ElementsAre("createWaveform(5, amplitudes 5, 0)", "vibrate(effect 3)", "release(3)"));
   VibrationUtils::Cancel();

@@ -107,7 +107,8 @@ TEST_F(BroadPhase, ContactsAndEqualHitsKeepTheOrderTheCollidersWereMade) {
   EXPECT_EQ(body.touched, made);
 
   std::vector<int> floor;
-  for (int i = 0; i < 4; ++i) floor.push_back(Box("tile", {static_cast<float>(3 - i) * 6 - 9, 0, 100}, false, {6, 1, 6}).GetInstanceID());
+  for (int i = 0; i < 4; ++i)
+    floor.push_back(Box("tile", {static_cast<float>(3 - i) * 6 - 9, 0, 100}, false, {6, 1, 6}).GetInstanceID());
   // A ray straight down the seam of two tiles hits both at once.
   const auto hits = Physics::RaycastAll({-6, 5, 100}, vec::down, 10);
   ASSERT_EQ(hits.size(), 2u);
@@ -124,7 +125,9 @@ TEST_F(BroadPhase, AgreesWithTestingEveryColliderWhileEverythingMoves) {
   Collider& self = *body.gameObject().GetComponent<BoxCollider>();
   std::vector<Handle<GameObject>> parents;
   std::vector<Handle<BoxCollider>> boxes;
-  auto anywhere = [] { return Vector3{Random::Range(-30.0f, 30.0f), Random::Range(-3.0f, 6.0f), Random::Range(-30.0f, 30.0f)}; };
+  auto anywhere = [] {
+    return Vector3{Random::Range(-30.0f, 30.0f), Random::Range(-3.0f, 6.0f), Random::Range(-30.0f, 30.0f)};
+  };
   for (int i = 0; i < 6; ++i) {
     GameObject& p = scene().CreateObject("parent");
     p.transform().position(anywhere());
@@ -136,7 +139,7 @@ TEST_F(BroadPhase, AgreesWithTestingEveryColliderWhileEverythingMoves) {
     boxes.emplace_back(&Box("box", anywhere(), Random::value() < 0.6f, {s, Random::Range(0.3f, 3.0f), s}, parent));
   };
   for (int i = 0; i < 150; ++i) add();
-  std::set<int> overlapping;  // what the body touched at the last frame
+  std::set<int> overlapping;    // what the body touched at the last frame
   std::map<int, int> expected;  // contacts begun, by collider
   for (int frame = 0; frame < 300; ++frame) {
     for (int k = 0; k < 4; ++k) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "level/PickUps.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
+#include "level/PickUps.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -89,7 +89,8 @@ TEST_F(DrawListTest, TheGameAreaIsTheOneClicksAreTakenIn) {
     int width, height;
     Rect area;
   };
-  const Case cases[] = {{540, 960, {0, 0, 540, 960}}, {1280, 720, {437, 0, 405, 720}}, {600, 1400, {0, 167, 600, 1066}}};
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}}, {1280, 720, {437, 0, 405, 720}}, {600, 1400, {0, 167, 600, 1066}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const DrawList& f = Frame(c.width, c.height);

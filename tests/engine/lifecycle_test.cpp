@@ -102,30 +102,42 @@ TEST_P(Activation, PropagatesThroughTheHierarchyWithEnableHooks) {
   EXPECT_EQ(log, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Activation,
-    ::testing::Values(
-        ActivationCase{"DeactivateParent", true, true, [](GameObject& p, GameObject&) { p.SetActive(false); },
-                       {"p.OnDisable", "c.OnDisable"}},
-        ActivationCase{"FirstActivationWakesOnce", false, true, [](GameObject& p, GameObject&) {
-                         p.SetActive(true);
-                         p.SetActive(false);
-                         p.SetActive(true);
-                       },
-                       {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.OnDisable", "c.OnDisable", "p.OnEnable",
-                        "c.OnEnable"}},
-        ActivationCase{"InactiveChildStaysAsleep", false, false, [](GameObject& p, GameObject&) { p.SetActive(true); },
-                       {"p.Awake", "p.OnEnable"}},
-        ActivationCase{"ChildUnderInactiveParentWaits", false, false,
-                       [](GameObject&, GameObject& c) { c.SetActive(true); }, {}},
-        ActivationCase{"ReparentUnderInactive", true, true,
-                       [](GameObject& p, GameObject& c) {
-                         GameObject& other = p.scene()->CreateObject("other");
-                         other.SetActive(false);
-                         c.SetParent(&other);
-                       },
-                       {"c.OnDisable"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Activation,
+                         ::testing::Values(ActivationCase{"DeactivateParent",
+                                                          true,
+                                                          true,
+                                                          [](GameObject& p, GameObject&) { p.SetActive(false); },
+                                                          {"p.OnDisable", "c.OnDisable"}},
+                                           ActivationCase{"FirstActivationWakesOnce",
+                                                          false,
+                                                          true,
+                                                          [](GameObject& p, GameObject&) {
+                                                            p.SetActive(true);
+                                                            p.SetActive(false);
+                                                            p.SetActive(true);
+                                                          },
+                                                          {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable",
+                                                           "p.OnDisable", "c.OnDisable", "p.OnEnable", "c.OnEnable"}},
+                                           ActivationCase{"InactiveChildStaysAsleep",
+                                                          false,
+                                                          false,
+                                                          [](GameObject& p, GameObject&) { p.SetActive(true); },
+                                                          {"p.Awake", "p.OnEnable"}},
+                                           ActivationCase{"ChildUnderInactiveParentWaits",
+                                                          false,
+                                                          false,
+                                                          [](GameObject&, GameObject& c) { c.SetActive(true); },
+                                                          {}},
+                                           ActivationCase{"ReparentUnderInactive",
+                                                          true,
+                                                          true,
+                                                          [](GameObject& p, GameObject& c) {
+                                                            GameObject& other = p.scene()->CreateObject("other");
+                                                            other.SetActive(false);
+                                                            c.SetParent(&other);
+                                                          },
+                                                          {"c.OnDisable"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Lifecycle, TemplatesCloneWithTheirPlacementAndActiveState) {
   int built = 0;

@@ -19,7 +19,9 @@ struct BreakCase {
   std::vector<std::string> want;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << '"' << c.text << "\" in " << c.lines; }
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" in " << c.lines;
+}
 
 class Breaks : public ::testing::TestWithParam<BreakCase> {};
 
@@ -30,14 +32,12 @@ TEST_P(Breaks, SplitAtTheSpaceNearestAnEqualShare) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, Breaks,
     ::testing::Values(BreakCase{"WANT TO USE A LIFE TO CONTINUE?", 2, {"WANT TO USE A", "LIFE TO CONTINUE?"}},
-                      BreakCase{"YOU'RE BUYING MAGIC CUBE FOR 300 BILLS?", 2, {"YOU'RE BUYING MAGIC", "CUBE FOR 300 BILLS?"}},
+                      BreakCase{
+                          "YOU'RE BUYING MAGIC CUBE FOR 300 BILLS?", 2, {"YOU'RE BUYING MAGIC", "CUBE FOR 300 BILLS?"}},
                       // Accented letters count once, not per byte.
-                      BreakCase{"ÁÉÍÓÚÇÃÕ AB CDEFGHIJ", 2, {"ÁÉÍÓÚÇÃÕ AB", "CDEFGHIJ"}},
-                      BreakCase{"ONE", 2, {"ONE"}},
-                      BreakCase{"", 2, {}},
-                      BreakCase{"A  B", 2, {"A", "B"}},
-                      BreakCase{"A B C D E F", 3, {"A B", "C D", "E F"}},
-                      BreakCase{"TWO WORDS", 1, {"TWO WORDS"}},
+                      BreakCase{"ÁÉÍÓÚÇÃÕ AB CDEFGHIJ", 2, {"ÁÉÍÓÚÇÃÕ AB", "CDEFGHIJ"}}, BreakCase{"ONE", 2, {"ONE"}},
+                      BreakCase{"", 2, {}}, BreakCase{"A  B", 2, {"A", "B"}},
+                      BreakCase{"A B C D E F", 3, {"A B", "C D", "E F"}}, BreakCase{"TWO WORDS", 1, {"TWO WORDS"}},
                       BreakCase{"TWO WORDS", 0, {}}),
     CaseNumbers());
 

@@ -1,7 +1,8 @@
 // Trigger contacts with the body, and downward ray casts.
+#include "engine/Physics.h"
+
 #include <gmock/gmock.h>
 
-#include "engine/Physics.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

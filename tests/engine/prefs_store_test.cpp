@@ -1,9 +1,9 @@
 // The preference file as one game's store: writes only when the values
 // change, no temporary file left behind, one game at a time, and only ever
 // a regular file.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -18,7 +18,6 @@
 
 #include "app/Runner.h"
 #include "engine/PlayerPrefs.h"
-
 #include "support/UnderNode.h"
 namespace tf::test {
 namespace {
@@ -182,7 +181,8 @@ TEST_F(PrefsStore, ASecondGameOnTheSameStoreSaysSoInOneLineAndDoesNotStart) {
   EXPECT_EQ(Tilefall({"--headless", "--frames", "10", "--report", "-"}, "", &err), 1);
   EXPECT_THAT(err, ::testing::StartsWith("tilefall: the preferences " + path + " are in use by another tilefall"));
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-  const std::string command = std::string(TILEFALL_BIN_PATH) + " --headless --frames 10 --prefs " + path + " 2>/dev/null";
+  const std::string command =
+      std::string(TILEFALL_BIN_PATH) + " --headless --frames 10 --prefs " + path + " 2>/dev/null";
   const int child = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(child));
   EXPECT_EQ(WEXITSTATUS(child), 1);
@@ -234,15 +234,11 @@ TEST_P(NotAFile, IsRefusedInOneLineWithStatusTwoAndLeftAsItIs) {
       fs::create_directory(path);
       WriteRaw(path + "/prefs.json", "{\"lives\":3}");
       break;
-    case Thing::Fifo:
-      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-      break;
+    case Thing::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
     case Thing::Device:  // a null device of its own, so that nothing shared is at risk
       if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "making a device needs root";
       break;
-    case Thing::LinkLoop:
-      fs::create_symlink("prefs.json", path);
-      break;
+    case Thing::LinkLoop: fs::create_symlink("prefs.json", path); break;
   }
   const std::vector<std::string> before = Entries();
   // A game that opened the FIFO to read it would wait here for a writer: one
@@ -288,7 +284,7 @@ TEST_F(PrefsStore, ALinkIsFollowedAndItsTargetWritten) {
   ASSERT_EQ(Tilefall({"--headless", "--frames", "10"}, ""), 0);
   EXPECT_TRUE(fs::is_symlink(path));
   const PrefMap stored = ParsePrefsText(ReadRaw(target)).value();
-  EXPECT_EQ(std::get<int>(stored.at("musicAudio")), 0);  // read through the link
+  EXPECT_EQ(std::get<int>(stored.at("musicAudio")), 0);           // read through the link
   EXPECT_EQ(std::get<int>(stored.at("GameDataInitialized")), 1);  // and written to its target
   EXPECT_THAT(Entries(), ::testing::ElementsAre("prefs.json", "real"));
 

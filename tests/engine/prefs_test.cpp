@@ -64,7 +64,8 @@ TEST_F(PrefsFile, ABatchReachesTheFileInOneWriteWhenTheOutermostEnds) {
     // Nothing of the batch on disk yet: a crash here loses all of it or none.
     EXPECT_EQ(ParsePrefsText(ReadRaw(path)), (PrefMap{{"kept", 1}}));
   }
-  EXPECT_EQ(ParsePrefsText(ReadRaw(path)), (PrefMap{{"GameData", std::string("{}")}, {"storeItems", std::string("0-1|6-1|")}}));
+  EXPECT_EQ(ParsePrefsText(ReadRaw(path)),
+            (PrefMap{{"GameData", std::string("{}")}, {"storeItems", std::string("0-1|6-1|")}}));
   PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
 }
 
@@ -162,8 +163,9 @@ TEST_P(FailedWrite, LeavesTheOldFileAndRetriesAtTheNextChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
-                         ::testing::Values(FailingFiles::Step::Open, FailingFiles::Step::Write, FailingFiles::Step::Flush,
-                                           FailingFiles::Step::Close, FailingFiles::Step::Rename),
+                         ::testing::Values(FailingFiles::Step::Open, FailingFiles::Step::Write,
+                                           FailingFiles::Step::Flush, FailingFiles::Step::Close,
+                                           FailingFiles::Step::Rename),
                          StepName);
 
 TEST(PlayerPrefsApi, TypedReadsFallBackToTheDefault) {

@@ -1,10 +1,10 @@
 // Routines and deferred calls: when they run and when they are dropped.
 #include <gmock/gmock.h>
 
-#include "foundation/BehaviourExtensions.h"
 #include "engine/Resources.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
+#include "foundation/BehaviourExtensions.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {
@@ -72,7 +72,8 @@ class DeferredDrops : public Routines, public ::testing::WithParamInterface<Drop
 TEST_P(DeferredDrops, PendingActionsNeverRun) {
   Behaviour& owner = Owner();
   int ranDelay = 0, ranNextFrame = 0;
-  BehaviourExtensions::CallWithDelay(owner, [&] { ++ranDelay; }, 0.25f);
+  BehaviourExtensions::CallWithDelay(
+      owner, [&] { ++ranDelay; }, 0.25f);
   BehaviourExtensions::CallActionNextFrame(owner, [&] { ++ranNextFrame; });
   GetParam().interrupt(owner);
   Frames(30);
@@ -83,7 +84,8 @@ TEST_P(DeferredDrops, PendingActionsNeverRun) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeferredDrops,
                          ::testing::Values(DropCase{"StopAllRoutines", [](Behaviour& b) { b.StopAllRoutines(); }},
-                                           DropCase{"Deactivated", [](Behaviour& b) { b.gameObject().SetActive(false); }},
+                                           DropCase{"Deactivated",
+                                                    [](Behaviour& b) { b.gameObject().SetActive(false); }},
                                            DropCase{"ParentDeactivated",
                                                     [](Behaviour& b) {
                                                       GameObject& p = b.gameObject().scene()->CreateObject("p");
@@ -96,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeferredDrops,
 TEST_F(Routines, DeferredCallsOnOneOwnerAreIndependent) {
   Behaviour& owner = Owner();
   std::vector<int> ran;
-  BehaviourExtensions::CallWithDelay(owner, [&] { ran.push_back(2); }, 0.2f);
-  BehaviourExtensions::CallWithDelay(owner, [&] { ran.push_back(1); }, 0.1f);
+  BehaviourExtensions::CallWithDelay(
+      owner, [&] { ran.push_back(2); }, 0.2f);
+  BehaviourExtensions::CallWithDelay(
+      owner, [&] { ran.push_back(1); }, 0.1f);
   Frames(20);
   EXPECT_THAT(ran, ElementsAre(1, 2));
 }
@@ -108,7 +112,7 @@ TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
   owner.StartRoutine([](Behaviour& self, int& afterCount) -> Routine {
     co_await WaitForSeconds(0.1f);
     self.gameObject().SetActive(false);  // as a tile returning itself to its pool
-    ++afterCount;                         // the step finishes; its frame goes once it suspends
+    ++afterCount;                        // the step finishes; its frame goes once it suspends
     co_await WaitForSeconds(0.1f);
     ++afterCount;
   }(owner, after));

@@ -31,8 +31,8 @@ TEST_F(Scenes, AdditiveLoadCompletesOnALaterFrameAfterItsObjectsWake) {
 
   engine.RunFrame();
   EXPECT_TRUE(op.isDone);
-  EXPECT_THAT(log, ElementsAre("game.Awake", "game.OnEnable", "completed", "game.Start", "boot.Update",
-                               "game.Update", "boot.LateUpdate", "game.LateUpdate"));
+  EXPECT_THAT(log, ElementsAre("game.Awake", "game.OnEnable", "completed", "game.Start", "boot.Update", "game.Update",
+                               "boot.LateUpdate", "game.LateUpdate"));
   EXPECT_EQ(SceneManager::sceneCount(), 2);
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 0);  // loading does not change the active scene
 }

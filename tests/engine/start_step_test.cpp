@@ -53,8 +53,8 @@ TEST_F(StartStep, AnObjectShownByAStartStartsInTheSameStepOnlyWhenMadeAfterIt) {
   EXPECT_THAT(Steps(), ElementsAre("shower.Start", "after.Start", "shower.Update", "after.Update", "shower.LateUpdate",
                                    "after.LateUpdate"));
   Frames(1);
-  EXPECT_THAT(Steps(), ElementsAre("before.Start", "before.Update", "shower.Update", "after.Update", "before.LateUpdate",
-                                   "shower.LateUpdate", "after.LateUpdate"));
+  EXPECT_THAT(Steps(), ElementsAre("before.Start", "before.Update", "shower.Update", "after.Update",
+                                   "before.LateUpdate", "shower.LateUpdate", "after.LateUpdate"));
 }
 
 TEST_F(StartStep, ABehaviourStartsWhenFirstActiveAndEnabledAtAStartStep) {
@@ -82,7 +82,8 @@ TEST_F(StartStep, ABehaviourStartsWhenFirstActiveAndEnabledAtAStartStep) {
   EXPECT_THAT(Steps(), ElementsAre("flicker.Start", "flicker.Update", "flicker.LateUpdate"));
   offBehaviour.enabled(true);
   Frames(1);
-  EXPECT_THAT(Steps(), ElementsAre("off.Start", "flicker.Update", "off.Update", "flicker.LateUpdate", "off.LateUpdate"));
+  EXPECT_THAT(Steps(),
+              ElementsAre("off.Start", "flicker.Update", "off.Update", "flicker.LateUpdate", "off.LateUpdate"));
   hidden.SetActive(true);
   offBehaviour.enabled(false);
   Frames(1);

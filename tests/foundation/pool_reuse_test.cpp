@@ -4,10 +4,10 @@
 
 #include <set>
 
+#include "engine/Resources.h"
 #include "foundation/GameEvents.h"
 #include "foundation/ObjectPool.h"
 #include "level/TileControllers.h"
-#include "engine/Resources.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

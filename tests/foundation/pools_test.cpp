@@ -2,15 +2,15 @@
 // restart behaviour.
 #include <gmock/gmock.h>
 
+#include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "foundation/CanvasPooledObject.h"
 #include "foundation/GameEvents.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/PoolReset.h"
 #include "foundation/SoundPooledObject.h"
-#include "engine/Resources.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 
 #include "content/Content.h"
+#include "engine/Resources.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
 #include "foundation/SoundsAssets.h"
-#include "engine/Resources.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {
@@ -53,7 +53,8 @@ TEST_F(Registries, TheGamesRegistriesHoldEveryEntryTheGameLooksUp) {
   const MainAssets& m = MainAssets::I();
   for (JewelType t : {JewelType::Diamond, JewelType::Ruby}) EXPECT_NO_THROW(m.GetSpriteForImage(t));
   for (GiftType t : {GiftType::Diamond, GiftType::Ruby, GiftType::Skin}) EXPECT_NO_THROW(m.GetSpriteForImage(t));
-  for (InterfaceParticleType t : {InterfaceParticleType::Diamonds, InterfaceParticleType::Stars, InterfaceParticleType::Ruby}) {
+  for (InterfaceParticleType t :
+       {InterfaceParticleType::Diamonds, InterfaceParticleType::Stars, InterfaceParticleType::Ruby}) {
     EXPECT_NE(ParticlesAssets::I().GetInterfaceParticle(t), nullptr);
   }
   const SoundsAssets& s = SoundsAssets::I();

@@ -7,8 +7,8 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "engine/PlayerPrefs.h"
-#include "progress/DayMonth.h"
 #include "foundation/GameData.h"
+#include "progress/DayMonth.h"
 #include "progress/GiftController.h"
 #include "progress/StoreController.h"
 
@@ -66,18 +66,21 @@ std::string CheckGiftsMap(const std::string& text) {
     const size_t bar = text.find('|', start);
     const std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     start = bar + 1;
-    if (slots[i] == GiftStatus::Taken && piece != std::to_string(i) + "-1") return "slot " + std::to_string(i) + " taken from '" + piece + "'";
+    if (slots[i] == GiftStatus::Taken && piece != std::to_string(i) + "-1")
+      return "slot " + std::to_string(i) + " taken from '" + piece + "'";
   }
   // Its own text reads back with one more slot (the piece after its last bar).
   auto grown = slots;
   grown.push_back(GiftStatus::Available);
-  if (GiftController::ParseGiftsMap(GiftController::GiftsMapText(slots)) != grown) return "cannot read back its own text";
+  if (GiftController::ParseGiftsMap(GiftController::GiftsMapText(slots)) != grown)
+    return "cannot read back its own text";
   return "";
 }
 
 std::string CheckDayMonth(const std::string& text) {
   using namespace std::chrono;
-  for (const LocalDay today : {local_days{2026y / December / 23}, local_days{2028y / February / 28}, local_days{2027y / January / 1}}) {
+  for (const LocalDay today :
+       {local_days{2026y / December / 23}, local_days{2028y / February / 28}, local_days{2027y / January / 1}}) {
     const std::optional<LocalDay> read = ParseDayMonth(text, today);
     if (!read) continue;
     if (FormatDayMonth(*read) != text) return "accepted a date it writes as " + FormatDayMonth(*read);
@@ -97,9 +100,13 @@ std::string CheckPrefsFile(const std::string& text) {
   return "";
 }
 
-bool OneLine(const std::string& message) { return !message.empty() && message.find('\n') == std::string::npos; }
+bool OneLine(const std::string& message) {
+  return !message.empty() && message.find('\n') == std::string::npos;
+}
 
-bool WithinPixels(float v) { return std::isfinite(v) && std::fabs(v) <= app::MAX_PIXEL; }
+bool WithinPixels(float v) {
+  return std::isfinite(v) && std::fabs(v) <= app::MAX_PIXEL;
+}
 
 std::string CheckScript(const std::string& text) {
   using app::CommandKind;
@@ -110,7 +117,8 @@ std::string CheckScript(const std::string& text) {
     if (!p.commands.empty()) return "kept commands of a script it refused";
     const std::string& e = *p.error;
     const size_t colon = e.find(':', 7);
-    if (e.rfind("script:", 0) != 0 || colon == std::string::npos || !OneLine(e)) return "not a one-line script:LINE: message: " + e;
+    if (e.rfind("script:", 0) != 0 || colon == std::string::npos || !OneLine(e))
+      return "not a one-line script:LINE: message: " + e;
     const long line = std::strtol(e.c_str() + 7, nullptr, 10);
     if (line < 1 || line > lines) return "names a line the script does not have: " + e;
     return "";
@@ -125,7 +133,8 @@ std::string CheckScript(const std::string& text) {
         break;
       case CommandKind::WaitUntil:
         if (!(c.seconds > 0 && c.seconds <= app::MAX_SECONDS)) return "a wait-until time limit past the limits";
-        if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead") return "an unknown state";
+        if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead")
+          return "an unknown state";
         break;
       case CommandKind::Touch:
       case CommandKind::Click:
@@ -135,10 +144,10 @@ std::string CheckScript(const std::string& text) {
         if (&c != &p.commands.front()) return "a platform after the first command";
         break;
       case CommandKind::Call:
-        if (c.text.find('.') == std::string::npos || c.hasArgument != !c.argument.empty()) return "a call without Class.Operation";
+        if (c.text.find('.') == std::string::npos || c.hasArgument != !c.argument.empty())
+          return "a call without Class.Operation";
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return "";
@@ -165,9 +174,9 @@ std::string CheckCommandLine(const std::string& text) {
 }  // namespace
 
 const std::vector<Target>& Targets() {
-  static const std::vector<Target> targets = {{"game_data", CheckGameData},   {"store_items", CheckStoreItems},
-                                              {"gifts_map", CheckGiftsMap},   {"day_month", CheckDayMonth},
-                                              {"prefs_file", CheckPrefsFile}, {"script", CheckScript},
+  static const std::vector<Target> targets = {{"game_data", CheckGameData},      {"store_items", CheckStoreItems},
+                                              {"gifts_map", CheckGiftsMap},      {"day_month", CheckDayMonth},
+                                              {"prefs_file", CheckPrefsFile},    {"script", CheckScript},
                                               {"command_line", CheckCommandLine}};
   return targets;
 }

@@ -6,7 +6,11 @@
 
 namespace tf {
 
-bool Engine::HasCurrent() { return false; }
-Engine& Engine::Current() { std::abort(); }
+bool Engine::HasCurrent() {
+  return false;
+}
+Engine& Engine::Current() {
+  std::abort();
+}
 
 }  // namespace tf

@@ -29,7 +29,9 @@ TEST_P(FuzzCorpus, EveryKeptInputIsReadSoundly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus, ::testing::ValuesIn(fuzz::Targets()),
-                         [](const ::testing::TestParamInfo<fuzz::Target>& target) { return std::string(target.param.name); });
+                         [](const ::testing::TestParamInfo<fuzz::Target>& target) {
+                           return std::string(target.param.name);
+                         });
 
 }  // namespace
 }  // namespace tf::test

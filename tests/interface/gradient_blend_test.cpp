@@ -40,7 +40,8 @@ TEST(GradientBlend, InPlaceItBlendsAsTheReturnedGradientAndKeepsItsStorage) {
     }
   }
   GradientUtils::Lerp(shown, themes[1], 0.5f, shown);  // blending into one of its own ends
-  EXPECT_EQ(shown.Evaluate(0.5f), GradientUtils::Lerp(GradientUtils::Lerp(uneven, uneven, 1.5f), themes[1], 0.5f).Evaluate(0.5f));
+  EXPECT_EQ(shown.Evaluate(0.5f),
+            GradientUtils::Lerp(GradientUtils::Lerp(uneven, uneven, 1.5f), themes[1], 0.5f).Evaluate(0.5f));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // back to its pool, so that the next burst of its kind reuses it.
 #include <gmock/gmock.h>
 
-#include "foundation/GameEvents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiParticleBurst.h"
+#include "foundation/GameEvents.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

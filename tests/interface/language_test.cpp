@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "app/Runner.h"
-#include "interface/Settings.h"
 #include "engine/ui/Text.h"
+#include "interface/Settings.h"
 #include "support/GameTest.h"
 
 namespace tf::test {

@@ -3,10 +3,10 @@
 // plays and every pop-up on screen is laid out as the renderer lays it out.
 #include <gmock/gmock.h>
 
-#include "foundation/GameEvents.h"
 #include "engine/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "foundation/GameEvents.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -15,7 +15,9 @@ namespace {
 struct Size {
   int w, h;
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+void PrintTo(const Size& s, std::ostream* os) {
+  *os << s.w << "x" << s.h;
+}
 
 class ScorePopups : public GameTest, public ::testing::WithParamInterface<Size> {
  protected:

@@ -1,15 +1,16 @@
 // Settings, language, credits, how to play and the safe-area helper in the
 // real interface scene.
+#include "interface/Settings.h"
+
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 
 #include "device/InGameSoundManager.h"
-#include "interface/Settings.h"
-#include "interface/SoundSettingsPanel.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "interface/SoundSettingsPanel.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -17,7 +18,8 @@ namespace {
 
 class Settings : public GameTest {
  protected:
-  explicit Settings(PrefMap saved = {}, RuntimePlatform p = RuntimePlatform::LinuxPlayer) : GameTest(std::move(saved), p) {}
+  explicit Settings(PrefMap saved = {}, RuntimePlatform p = RuntimePlatform::LinuxPlayer)
+      : GameTest(std::move(saved), p) {}
   Switch& SwitchNamed(const char* name) { return *GameObject::Find(name)->GetComponent<Switch>(); }
   Text& Label(GameObject& parent, const char* name) { return *parent.FindChild(name)->GetComponent<Text>(); }
 };

@@ -52,7 +52,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME = 1.0 / 60;
 const char* const SWITCH_KEYS[3] = {"shouldVibrate", "sfxAudio", "musicAudio"};  // the settings' rows, top down
 const int SWITCH_Y[3] = {670, 580, 490};
-const std::set<std::string> KEYS = {"GameData",      "GameDataInitialized", "storeItems",   "giftsMap",
+const std::set<std::string> KEYS = {"GameData",        "GameDataInitialized", "storeItems",   "giftsMap",
                                     "startStreakDate", "lastColletDate",      "hasTakenSkin", "shouldVibrate",
                                     "sfxAudio",        "musicAudio"};
 
@@ -86,7 +86,8 @@ struct Stored {
 std::string ReadStored(const fs::path& path, Stored& out) {
   out = Stored{};
   if (!fs::exists(path)) {
-    out.items = tf::StoreController::ParseItems(tf::content::DefaultItemsData(static_cast<int>(tf::content::StoreItems().size())));
+    out.items = tf::StoreController::ParseItems(
+        tf::content::DefaultItemsData(static_cast<int>(tf::content::StoreItems().size())));
     return "";
   }
   out.exists = true;
@@ -115,9 +116,11 @@ std::string ReadStored(const fs::path& path, Stored& out) {
     }
   }
   const std::optional<std::string> items = string("storeItems");
-  const std::string itemsText = items ? *items : tf::content::DefaultItemsData(static_cast<int>(tf::content::StoreItems().size()));
+  const std::string itemsText =
+      items ? *items : tf::content::DefaultItemsData(static_cast<int>(tf::content::StoreItems().size()));
   out.items = tf::StoreController::ParseItems(itemsText);
-  if (tf::StoreController::ItemsText(out.items) != itemsText) return "store statuses the game did not write: " + itemsText;
+  if (tf::StoreController::ItemsText(out.items) != itemsText)
+    return "store statuses the game did not write: " + itemsText;
   if (auto gifts = string("giftsMap")) out.gifts = tf::GiftController::ParseGiftsMap(*gifts);
   return "";
 }
@@ -173,15 +176,16 @@ bool SameAtOnce(const Stored& s, const Model& m, bool gemsToo) {
   for (size_t i = 0; i < m.items.size(); ++i) {
     if (s.Status(static_cast<int>(i)) != m.items[i]) return false;
   }
-  if (m.giftTaken >= 0 &&
-      (static_cast<size_t>(m.giftTaken) >= s.gifts.size() || s.gifts[static_cast<size_t>(m.giftTaken)] != GiftStatus::Taken)) {
+  if (m.giftTaken >= 0 && (static_cast<size_t>(m.giftTaken) >= s.gifts.size() ||
+                           s.gifts[static_cast<size_t>(m.giftTaken)] != GiftStatus::Taken)) {
     return false;
   }
   return true;
 }
 
 struct Figures {
-  int kills = 0, cleanEnds = 0, beforeFirstState = 0, midWrite = 0, gemsPending = 0, maxGemsBehind = 0, gemAtStart = 0, duringPlay = 0;
+  int kills = 0, cleanEnds = 0, beforeFirstState = 0, midWrite = 0, gemsPending = 0, maxGemsBehind = 0, gemAtStart = 0,
+      duringPlay = 0;
   std::vector<std::string> findings;
 };
 
@@ -225,7 +229,8 @@ class Loop {
         ++f.kills;
       }
       const std::string err = ReadAll(dir_ / "err.txt");
-      if (!killed && status != 0) f.findings.push_back("run " + std::to_string(run) + " exited " + std::to_string(status) + ": " + err);
+      if (!killed && status != 0)
+        f.findings.push_back("run " + std::to_string(run) + " exited " + std::to_string(status) + ": " + err);
       if (!err.empty()) f.findings.push_back("run " + std::to_string(run) + " said: " + err);
       Check(run, plan, before, lines, killed, f);
     }
@@ -239,8 +244,8 @@ class Loop {
     using namespace std::chrono;
     const year_month_day day{sys_days{2026y / March / 1} + days{run / 3}};
     char date[40];
-    std::snprintf(date, sizeof date, "date %04d-%02u-%02uT10:00:00\n", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                  static_cast<unsigned>(day.day()));
+    std::snprintf(date, sizeof date, "date %04d-%02u-%02uT10:00:00\n", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
     std::vector<Planned> plan;
     plan.push_back({Step::Start, 0, std::string(date) + "wait 3.3\n"});
     plan.push_back({Step::Idle, 0, "click 110 78\nwait 0.7\n"});  // settings
@@ -257,12 +262,14 @@ class Loop {
     const std::array<int, 2> gems = before.Record().jewelsAmount;
     if (gems[1] >= tf::content::LifeOffer().price) {
       plan.push_back({Step::BuyLife, 0,
-                      "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\ncall StoreController.BuyYes\nwait 0.3\n"});
+                      "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\ncall "
+                      "StoreController.BuyYes\nwait 0.3\n"});
     }
     const auto items = tf::content::StoreItems();
     for (int k = 1; k < static_cast<int>(items.size()); ++k) {
       const auto& item = items[static_cast<size_t>(k)];
-      if (item.type != tf::JewelType::Diamond || before.Status(k) == ItemStatus::Bought || gems[0] < item.price) continue;
+      if (item.type != tf::JewelType::Diamond || before.Status(k) == ItemStatus::Bought || gems[0] < item.price)
+        continue;
       std::string go = "call StoreController.ChangeJewel 0\n";
       for (int i = 0; i < k; ++i) go += "call HorizontalSelector.ForwardClick\n";
       plan.push_back({Step::BuySkin, k, go + "call StoreController.BuyItem\ncall StoreController.BuyYes\nwait 0.3\n"});
@@ -344,17 +351,20 @@ class Loop {
     return o;
   }
 
-  void Check(int run, const std::vector<Planned>& plan, const Stored& before, const std::vector<std::string>& lines, bool killed,
-             Figures& f) {
+  void Check(int run, const std::vector<Planned>& plan, const Stored& before, const std::vector<std::string>& lines,
+             bool killed, Figures& f) {
     auto finding = [&](const std::string& what) {
-      f.findings.push_back("run " + std::to_string(run) + (killed ? " killed" : " ended") + " after " + std::to_string(lines.size()) +
-                           " states: " + what + "\n  file: " + ReadAll(prefs_) + "  last state: " + (lines.empty() ? "-" : lines.back()));
+      f.findings.push_back("run " + std::to_string(run) + (killed ? " killed" : " ended") + " after " +
+                           std::to_string(lines.size()) + " states: " + what + "\n  file: " + ReadAll(prefs_) +
+                           "  last state: " + (lines.empty() ? "-" : lines.back()));
     };
     Stored after;
     if (const std::string bad = ReadStored(prefs_, after); !bad.empty()) return finding(bad);
     int temporaries = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) temporaries += e.path().filename().string().rfind("prefs.json.tmp", 0) == 0;
-    if (temporaries > (killed ? 1 : 0)) return finding(std::to_string(temporaries) + " temporary files beside the file");
+    for (const auto& e : fs::directory_iterator(dir_))
+      temporaries += e.path().filename().string().rfind("prefs.json.tmp", 0) == 0;
+    if (temporaries > (killed ? 1 : 0))
+      return finding(std::to_string(temporaries) + " temporary files beside the file");
     if (temporaries > 0) ++f.midWrite;
 
     if (lines.empty()) {  // killed while starting: nothing of the progress may have changed
@@ -370,7 +380,8 @@ class Loop {
           ++f.gemAtStart;
           was.jewelsAmount = is.jewelsAmount;
         }
-        if (is.ToJson() != was.ToJson()) return finding("the record changed before any play (it was " + before.record->ToJson() + ")");
+        if (is.ToJson() != was.ToJson())
+          return finding("the record changed before any play (it was " + before.record->ToJson() + ")");
       }
       if (before.exists && after.switches != before.switches) return finding("a switch changed before any click");
       return;
@@ -385,7 +396,8 @@ class Loop {
       const Shown& s = shown[c];
       const Planned& p = plan[c];
       if (p.step == Step::Toggle) m.switches[static_cast<size_t>(p.arg)] ^= 1;
-      if (p.step == Step::BuySkin && s.gems[0] != shown[c - 1].gems[0]) m.items[static_cast<size_t>(p.arg)] = ItemStatus::Bought;
+      if (p.step == Step::BuySkin && s.gems[0] != shown[c - 1].gems[0])
+        m.items[static_cast<size_t>(p.arg)] = ItemStatus::Bought;
       if (p.step == Step::Gift && shown[c - 1].giftAvailable && !s.giftAvailable) {
         m.giftTaken = shown[c - 1].giftDay;
         if (tf::content::DailyGifts().at(static_cast<size_t>(m.giftTaken)).type == tf::GiftType::Skin) {
@@ -447,8 +459,7 @@ class Loop {
         done.best = std::max(done.best, r.maxScore);
         allowed.push_back(done);
         break;
-      default:
-        break;
+      default: break;
     }
     // The run's gems are stored within a second: no lower than what was
     // held a second before the last state, no higher than a few more.
@@ -497,8 +508,8 @@ int main(int argc, char** argv) {
       "killloop: %d kills (seed %u, %.1f min): %d before the first state, %d during play, %d during a write, %d with a "
       "run's gems not yet stored (at most %d behind), %d with a gem picked up while loading; %d runs to their end; %zu "
       "findings\n",
-      f.kills, seed, minutes, f.beforeFirstState, f.duringPlay, f.midWrite, f.gemsPending, f.maxGemsBehind, f.gemAtStart,
-      f.cleanEnds, f.findings.size());
+      f.kills, seed, minutes, f.beforeFirstState, f.duringPlay, f.midWrite, f.gemsPending, f.maxGemsBehind,
+      f.gemAtStart, f.cleanEnds, f.findings.size());
   for (const std::string& finding : f.findings) std::printf("  %s\n", finding.c_str());
   return f.findings.empty() && f.kills >= kills ? 0 : 1;
 }

@@ -12,8 +12,9 @@
 namespace tf::test {
 namespace {
 
-const PrefMap kOneLife{{"GameDataInitialized", 1},
-                       {"GameData", std::string(R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[0,0]})")}};
+const PrefMap kOneLife{
+    {"GameDataInitialized", 1},
+    {"GameData", std::string(R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[0,0]})")}};
 
 // Every run opens with three plain tiles (z 6 to 18); then, from set values,
 // a plain tile at z 24, a spike tile at z 30, a plain tile at z 36 and a
@@ -29,7 +30,10 @@ class SpikedPath : public GameTest {
   }
   static bool HasSpikes(DefaultTileController* t) { return t && t->gameObject().FindChild("Spikes"); }
   static DefaultTileController& Copy(const char* pool) {
-    return GameObject::Find(pool)->GetComponent<ObjectPool>()->templateObject()->GetPooledInstance<DefaultTileController>();
+    return GameObject::Find(pool)
+        ->GetComponent<ObjectPool>()
+        ->templateObject()
+        ->GetPooledInstance<DefaultTileController>();
   }
   int deaths = 0;
   int pickUps = 0;

@@ -11,24 +11,24 @@
 #include <vector>
 
 #include "app/Operations.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "content/Content.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
 #include "device/VibrationUtils.h"
-#include "foundation/GameEvents.h"
-#include "foundation/MainAssets.h"
-#include "foundation/PlayerEvents.h"
-#include "foundation/StaticGameController.h"
-#include "interface/MenuController.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
-#include "backends/headless/HeadlessBackend.h"
-#include "player/PlayerMovement.h"
 #include "foundation/GameData.h"
+#include "foundation/GameEvents.h"
+#include "foundation/MainAssets.h"
+#include "foundation/PlayerEvents.h"
+#include "foundation/StaticGameController.h"
+#include "interface/MenuController.h"
+#include "player/PlayerMovement.h"
 
 namespace tf::test {
 namespace {
@@ -47,8 +47,8 @@ struct Case {
 std::string Describe(const Case& c) {
   std::ostringstream s;
   s << (c.direction == PlayerDirection::Left ? "left" : "forward") << ", "
-    << (c.hazard == TileType::Spike ? "spike tile" : "gap") << ", speed " << c.speed << ", frame "
-    << c.frameTime << " s, take-off at " << c.takeOff << ", style " << static_cast<int>(c.style);
+    << (c.hazard == TileType::Spike ? "spike tile" : "gap") << ", speed " << c.speed << ", frame " << c.frameTime
+    << " s, take-off at " << c.takeOff << ", style " << static_cast<int>(c.style);
   return s.str();
 }
 

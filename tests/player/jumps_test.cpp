@@ -1,7 +1,8 @@
 // Jump styles: the path they place the player on and the cube's angles.
+#include "player/Jumps.h"
+
 #include <gmock/gmock.h>
 
-#include "player/Jumps.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {

@@ -2,8 +2,8 @@
 // when they have run their course, however they overlap.
 #include <gmock/gmock.h>
 
-#include "foundation/PlayerEvents.h"
 #include "engine/render/Renderers.h"
+#include "foundation/PlayerEvents.h"
 #include "player/SkinControllers.h"
 #include "support/EngineTest.h"
 

@@ -15,7 +15,8 @@ namespace {
 
 PrefMap WearingSkin(int index) {
   return {{"GameDataInitialized", 1},
-          {"GameData", R"({"skinIndex":)" + std::to_string(index) + R"(,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})"},
+          {"GameData",
+           R"({"skinIndex":)" + std::to_string(index) + R"(,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})"},
           {"storeItems", std::string("0-1|1-1|2-1|3-1|4-1|5-1|6-1|")}};
 }
 
@@ -27,7 +28,9 @@ GameObject* Descendant(GameObject& root, const std::string& name) {
   return nullptr;
 }
 
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float Signed(float degrees) {
+  return degrees > 180 ? degrees - 360 : degrees;
+}
 
 // The smallest and largest value `read` gives over `frames` frames.
 struct Span {

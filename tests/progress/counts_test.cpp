@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "app/Runner.h"
-#include "foundation/StoreEvents.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/GameData.h"
+#include "foundation/StoreEvents.h"
 #include "progress/GemsController.h"
 #include "support/CerrCapture.h"
 #include "support/EngineTest.h"
@@ -89,13 +89,13 @@ TEST_P(StoredCounts, BelowZeroAreReadAsZeroWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredCounts,
-    ::testing::Values(
-        StoredCountsCase{"Sound", Record(9, 2, 40, MAX), Record(9, 2, 40, MAX), ""},
-        StoredCountsCase{"NegativeDiamonds", Record(9, 2, -40, 3), Record(9, 2, 0, 3),
-                         "tilefall: the saved progress holds -40 diamonds; reading each as 0\n"},
-        StoredCountsCase{"AllNegative", Record(-1, -2, -3, MIN), Record(0, 0, 0, 0),
-                         "tilefall: the saved progress holds -1 as the best score, -2 lives, -3 diamonds, -2147483648 "
-                         "rubies; reading each as 0\n"}),
+    ::testing::Values(StoredCountsCase{"Sound", Record(9, 2, 40, MAX), Record(9, 2, 40, MAX), ""},
+                      StoredCountsCase{"NegativeDiamonds", Record(9, 2, -40, 3), Record(9, 2, 0, 3),
+                                       "tilefall: the saved progress holds -40 diamonds; reading each as 0\n"},
+                      StoredCountsCase{
+                          "AllNegative", Record(-1, -2, -3, MIN), Record(0, 0, 0, 0),
+                          "tilefall: the saved progress holds -1 as the best score, -2 lives, -3 diamonds, -2147483648 "
+                          "rubies; reading each as 0\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A player whose gems are at the top collects the day's gift through the
@@ -107,8 +107,8 @@ TEST(CountsInAGame, AGiftOnTopOfTheMostGemsKeepsTheMost) {
   std::ofstream(prefs) << PrefsToText({{"GameDataInitialized", 1}, {"GameData", Record(0, 0, MAX - 7, MAX)}});
   std::ofstream(dir / "script.txt") << "wait 3.3\nclick 270 140\nwait 0.7\nclick 270 310\nwait 0.5\nstate\nquit\n";
   std::ostringstream out, err;
-  ASSERT_EQ(app::RunTilefall({"--headless", "--seed", "1", "--date", "2026-03-02T10:00:00", "--prefs", prefs, "--script",
-                              (dir / "script.txt").string()},
+  ASSERT_EQ(app::RunTilefall({"--headless", "--seed", "1", "--date", "2026-03-02T10:00:00", "--prefs", prefs,
+                              "--script", (dir / "script.txt").string()},
                              out, err),
             0)
       << err.str();

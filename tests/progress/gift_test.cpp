@@ -2,10 +2,10 @@
 // real interface scene on a set local date.
 #include <gmock/gmock.h>
 
+#include "engine/LocalClock.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
-#include "engine/LocalClock.h"
 #include "progress/DayMonth.h"
 #include "progress/GiftController.h"
 #include "progress/GiftViews.h"
@@ -19,7 +19,9 @@ namespace {
 using namespace std::chrono;
 using ::testing::ElementsAre;
 
-LocalDay Day(int y, unsigned m, unsigned d) { return local_days{year{y} / month{m} / day{d}}; }
+LocalDay Day(int y, unsigned m, unsigned d) {
+  return local_days{year{y} / month{m} / day{d}};
+}
 
 struct DateCase {
   const char* text;
@@ -37,19 +39,22 @@ TEST_P(DayMonthText, ReadsTheMostRecentSuchDayNotAfterToday) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, DayMonthText,
-    ::testing::Values(DateCase{"0503", Day(2026, 12, 23), Day(2026, 3, 5)},
-                      DateCase{"2312", Day(2026, 12, 23), Day(2026, 12, 23)},
-                      // Across the turn of the year: December read in January is last year's.
-                      DateCase{"3112", Day(2027, 1, 1), Day(2026, 12, 31)},
-                      // 29 February: the last leap year's, not one ahead or one that is not.
-                      DateCase{"2902", Day(2027, 3, 1), Day(2024, 2, 29)},
-                      DateCase{"2902", Day(2028, 2, 28), Day(2024, 2, 29)},
-                      DateCase{"2902", Day(2028, 2, 29), Day(2028, 2, 29)},
-                      DateCase{"3104", Day(2026, 12, 23), std::nullopt}, DateCase{"0013", Day(2026, 12, 23), std::nullopt},
-                      DateCase{"0000", Day(2026, 12, 23), std::nullopt}, DateCase{"1a04", Day(2026, 12, 23), std::nullopt},
-                      DateCase{"503", Day(2026, 12, 23), std::nullopt}, DateCase{" 0503", Day(2026, 12, 23), std::nullopt}), CaseNumbers());
+INSTANTIATE_TEST_SUITE_P(Dates, DayMonthText,
+                         ::testing::Values(DateCase{"0503", Day(2026, 12, 23), Day(2026, 3, 5)},
+                                           DateCase{"2312", Day(2026, 12, 23), Day(2026, 12, 23)},
+                                           // Across the turn of the year: December read in January is last year's.
+                                           DateCase{"3112", Day(2027, 1, 1), Day(2026, 12, 31)},
+                                           // 29 February: the last leap year's, not one ahead or one that is not.
+                                           DateCase{"2902", Day(2027, 3, 1), Day(2024, 2, 29)},
+                                           DateCase{"2902", Day(2028, 2, 28), Day(2024, 2, 29)},
+                                           DateCase{"2902", Day(2028, 2, 29), Day(2028, 2, 29)},
+                                           DateCase{"3104", Day(2026, 12, 23), std::nullopt},
+                                           DateCase{"0013", Day(2026, 12, 23), std::nullopt},
+                                           DateCase{"0000", Day(2026, 12, 23), std::nullopt},
+                                           DateCase{"1a04", Day(2026, 12, 23), std::nullopt},
+                                           DateCase{"503", Day(2026, 12, 23), std::nullopt},
+                                           DateCase{" 0503", Day(2026, 12, 23), std::nullopt}),
+                         CaseNumbers());
 
 TEST(GiftsMap, GrowsBySlotAfterTheLastBarAndSkipsPiecesItDidNotWrite) {
   using S = GiftStatus;
@@ -117,7 +122,8 @@ TEST_F(FirstStart, StartsAStreakTodayAndCollectsTheFirstGift) {
   StoreEvents::UpdateGemsEvent.AddListener([&](const UpdateGemsData& d) {
     seen.push_back("gems " + std::to_string(d.gemDelta) + "," + std::to_string(d.gemIndex));
   });
-  GameEvents::InterfaceParticlesEvent.AddListener([&](InterfaceParticleType t) { seen.push_back("particles " + std::to_string(static_cast<int>(t))); });
+  GameEvents::InterfaceParticlesEvent.AddListener(
+      [&](InterfaceParticleType t) { seen.push_back("particles " + std::to_string(static_cast<int>(t))); });
   InterfaceEvents::GiftCollectedEvent.AddListener([&] { seen.push_back("collected"); });
   Calendar().CollectGift();
   EXPECT_THAT(seen, ElementsAre("gems 10,0", "particles 2", "particles 0", "collected"));
@@ -138,8 +144,9 @@ TEST_F(FirstStart, StartsAStreakTodayAndCollectsTheFirstGift) {
 class ThirdDay : public Gifts {
  protected:
   ThirdDay()
-      : Gifts({{"startStreakDate", "1006"}, {"lastColletDate", "1106"}, {"giftsMap", "0-1|1-1|2-0|3-0|4-0|5-0|6-0|7-0|"}},
-              "2026-06-12T23:59:50") {}
+      : Gifts(
+            {{"startStreakDate", "1006"}, {"lastColletDate", "1106"}, {"giftsMap", "0-1|1-1|2-0|3-0|4-0|5-0|6-0|7-0|"}},
+            "2026-06-12T23:59:50") {}
 };
 
 TEST_F(ThirdDay, ShowsTheThirdGiftAsTodaysInPortugueseAndCountsPastMidnight) {
@@ -168,7 +175,9 @@ struct LaterStart {
 class StreakOnLaterStart : public Gifts, public ::testing::WithParamInterface<LaterStart> {
  protected:
   StreakOnLaterStart()
-      : Gifts({{"startStreakDate", "3012"}, {"lastColletDate", GetParam().lastCollect}, {"giftsMap", "0-1|1-0|2-0|3-0|4-0|5-0|6-0|7-0|"}},
+      : Gifts({{"startStreakDate", "3012"},
+               {"lastColletDate", GetParam().lastCollect},
+               {"giftsMap", "0-1|1-0|2-0|3-0|4-0|5-0|6-0|7-0|"}},
               GetParam().now) {}
 };
 
@@ -194,8 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
 class LastDay : public Gifts {
  protected:
   LastDay()
-      : Gifts({{"startStreakDate", "1006"}, {"lastColletDate", "1506"}, {"giftsMap", "0-1|1-1|2-1|3-1|4-1|5-1|6-0|7-0|"},
-               {"GameDataInitialized", 1}, {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[7,0]})"}},
+      : Gifts({{"startStreakDate", "1006"},
+               {"lastColletDate", "1506"},
+               {"giftsMap", "0-1|1-1|2-1|3-1|4-1|5-1|6-0|7-0|"},
+               {"GameDataInitialized", 1},
+               {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[7,0]})"}},
               "2026-06-16T10:00:00") {}
 };
 
@@ -204,7 +216,8 @@ TEST_F(LastDay, TheSkinGiftGrantsThePumpkinAndClosesTheCalendar) {
   ASSERT_EQ(Calendar().currentDay(), 6);
   OpenPanel();
   EXPECT_EQ(View("Regular/Today/Currency").GetComponent<Image>()->color, (Color{0, 0, 0, 0}));
-  EXPECT_EQ(View("Regular/Today/Prize").GetComponent<Image>()->sprite, MainAssets::I().GetSpriteForImage(GiftType::Skin));
+  EXPECT_EQ(View("Regular/Today/Prize").GetComponent<Image>()->sprite,
+            MainAssets::I().GetSpriteForImage(GiftType::Skin));
   std::vector<int> unlocked;
   int gemEvents = 0;
   StoreEvents::SkinUnlockEvent.AddListener([&](int i) { unlocked.push_back(i); });

@@ -75,7 +75,8 @@ TEST_F(LifeSaves, ALifeSpentIsStoredAtOnceEvenRightAfterAPacedGem) {
   GemsController::Create();
   StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(1, 0));  // a gem: written, the next paced write a second away
   StoreEvents::LifeItemEvent.Invoke(-1);                      // a continue, in the same frame
-  EXPECT_EQ(PlayerPrefs::GetString(GameData::KEY), R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[6,0]})");
+  EXPECT_EQ(PlayerPrefs::GetString(GameData::KEY),
+            R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[6,0]})");
 }
 
 }  // namespace

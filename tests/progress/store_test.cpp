@@ -12,8 +12,8 @@ namespace {
 
 PrefMap Wallet(int diamonds, int rubies) {
   return {{"GameDataInitialized", 1},
-          {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[)" + std::to_string(diamonds) + "," +
-                           std::to_string(rubies) + "]}"}};
+          {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[)" + std::to_string(diamonds) +
+                           "," + std::to_string(rubies) + "]}"}};
 }
 
 class Store : public GameTest {
@@ -22,7 +22,9 @@ class Store : public GameTest {
   StoreController& Shop() { return Find<StoreController>("StoreController"); }
   HorizontalSelector& Carousel() { return Find<HorizontalSelector>("HorizontalSelector"); }
   bool Shown(const char* name) { return Shop().gameObject().FindChild(name)->activeSelf(); }
-  std::string Question() { return Shop().gameObject().FindChild("BuyQuestion")->FindChild("Description")->GetComponent<Text>()->text; }
+  std::string Question() {
+    return Shop().gameObject().FindChild("BuyQuestion")->FindChild("Description")->GetComponent<Text>()->text;
+  }
 };
 
 class StoreWithExactPrice : public Store {
@@ -101,7 +103,8 @@ TEST_F(Carousel_, StopsAtItsEndsAndFollowsTheLanguage) {
   EXPECT_EQ(Carousel().label->text, "CUBO");
   // Only whole entries as the game writes them are read; the rest is skipped.
   EXPECT_EQ(StoreController::ParseItems("0-1|bad|2-0||3-x|05-1|+6-1|7-10|8-1|4-1"),
-            (std::vector<std::pair<int, ItemStatus>>{{0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {8, ItemStatus::Bought}}));
+            (std::vector<std::pair<int, ItemStatus>>{
+                {0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {8, ItemStatus::Bought}}));
 }
 
 }  // namespace

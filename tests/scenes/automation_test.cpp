@@ -103,7 +103,8 @@ TEST_F(Automation, TheTouchBuildTakesScriptedTapsAndSwipes) {
 }
 
 TEST_F(Automation, AContinueThroughTheRestartPanelsOperations) {
-  std::ofstream(prefs) << R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":1,\"jewelsAmount\":[0,0]}"})";
+  std::ofstream(prefs)
+      << R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":1,\"jewelsAmount\":[0,0]}"})";
   const std::string script =
       "wait 3.2\n"
       "call MenuController.StartGameButton Menu\n"
@@ -125,7 +126,8 @@ TEST_F(Automation, AContinueThroughTheRestartPanelsOperations) {
 }
 
 TEST_F(Automation, TheMouseAloneCanPlayThroughADeathAndAContinue) {
-  std::ofstream(prefs) << R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":1,\"jewelsAmount\":[0,0]}"})";
+  std::ofstream(prefs)
+      << R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":1,\"jewelsAmount\":[0,0]}"})";
   // Clicks at window pixels (y up) of a 540x960 screen: anywhere on the
   // menu and on how to play, then the restart panel's continue button and
   // the question's YES.

@@ -18,7 +18,7 @@ struct CallCase {
   const char* name;
   std::string before;  // lines that bring the game where the call is made
   std::string call;
-  std::string error;   // the whole message
+  std::string error;  // the whole message
   friend void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -48,8 +48,9 @@ TEST_P(RefusedCalls, StopTheScriptWithStatusThreeAndOneLine) {
   for (char ch : c.before) line += ch == '\n';
   std::ofstream(dir / "script.txt") << script;
   std::ostringstream out, err;
-  const int status = app::RunTilefall(
-      {"--headless", "--seed", "1", "--prefs", (dir / "prefs.json").string(), "--script", (dir / "script.txt").string()}, out, err);
+  const int status = app::RunTilefall({"--headless", "--seed", "1", "--prefs", (dir / "prefs.json").string(),
+                                       "--script", (dir / "script.txt").string()},
+                                      out, err);
   EXPECT_EQ(status, 3);
   EXPECT_EQ(err.str(), "script:" + std::to_string(line) + ": " + c.error + "\n");
   EXPECT_EQ(out.str(), "");  // nothing after the refused call ran
@@ -81,10 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"PutOnWhatIsNotOwned", kStore + Forward(1), "call StoreController.UseItem",
                  "call StoreController.UseItem: CHICKEN is not the player's to put on"},
         // No rubies: BUY asks nothing, so there is no YES to say.
-        CallCase{"YesToNoQuestion", kStore + "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\nwait 0.5\n",
-                 "call StoreController.BuyYes",
-                 "call StoreController.BuyYes: the store asks no question now (BuyItem or BuyLife asks it, when the player "
-                 "can pay)"}),
+        CallCase{
+            "YesToNoQuestion", kStore + "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\nwait 0.5\n",
+            "call StoreController.BuyYes",
+            "call StoreController.BuyYes: the store asks no question now (BuyItem or BuyLife asks it, when the player "
+            "can pay)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

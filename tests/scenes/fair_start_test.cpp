@@ -18,8 +18,9 @@ constexpr Vector2 kContinue{270, 405};
 constexpr Vector2 kRestart{270, 220};
 constexpr Vector2 kYes{180, 450};
 
-const PrefMap kOneLife{{"GameDataInitialized", 1},
-                       {"GameData", std::string(R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[0,0]})")}};
+const PrefMap kOneLife{
+    {"GameDataInitialized", 1},
+    {"GameData", std::string(R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[0,0]})")}};
 
 class SeededRun : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -55,7 +56,8 @@ class SeededRun : public GameTest, public ::testing::WithParamInterface<int> {
       if (s.y == 0 && s.x == cell.x && s.z == cell.z) return true;
       for (const auto& child : GameObject::Find("Tile Pool")->children()) {
         auto* t = child->GetComponent<DefaultTileController>();
-        if (child->activeSelf() && t->isResting() && t->transform().position() == Vector3(cell.x, 0, cell.z)) return true;
+        if (child->activeSelf() && t->isResting() && t->transform().position() == Vector3(cell.x, 0, cell.z))
+          return true;
       }
       return false;
     };

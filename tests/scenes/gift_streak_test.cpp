@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 struct Start {
   const char* date;
   bool collect;
-  int day;           // today's streak day shown
-  int diamonds;      // after the start
+  int day;       // today's streak day shown
+  int diamonds;  // after the start
   int rubies;
 };
 
@@ -40,8 +40,10 @@ class GiftStreak : public ::testing::Test {
     ::tzset();
   }
   ~GiftStreak() override {
-    if (hadTz) ::setenv("TZ", savedTz.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (hadTz)
+      ::setenv("TZ", savedTz.c_str(), 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
     fs::remove_all(dir);
   }
@@ -56,7 +58,8 @@ class GiftStreak : public ::testing::Test {
     if (s.collect) script += "call GiftController.CollectGift\n";
     script += "wait 0.2\nstate\nquit\n";
     std::ofstream(dir / "script.txt") << script;
-    std::vector<std::string> args{"--headless", "--seed", "2", "--prefs", prefs, "--script", (dir / "script.txt").string()};
+    std::vector<std::string> args{
+        "--headless", "--seed", "2", "--prefs", prefs, "--script", (dir / "script.txt").string()};
     if (!dateFromScript) args.insert(args.end(), {"--date", s.date});
     std::ostringstream out, err;
     EXPECT_EQ(app::RunTilefall(args, out, err), 0) << err.str();

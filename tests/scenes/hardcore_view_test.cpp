@@ -32,7 +32,8 @@ class HardcoreView : public GameTest {
     const Vector3 eye = t.position();
     const Quaternion q = t.rotation();
     const glm::mat4 view = glm::lookAt(eye, eye + q * Vector3{0, 0, 1}, q * Vector3{0, 1, 0});
-    return glm::perspective(glm::radians(camera->fieldOfView), W / H, camera->nearClipPlane, camera->farClipPlane) * view;
+    return glm::perspective(glm::radians(camera->fieldOfView), W / H, camera->nearClipPlane, camera->farClipPlane) *
+           view;
   }
   // Pixels, y up; false behind the camera.
   static bool Project(const glm::mat4& vp, Vector3 p, Vector2& out) {
@@ -45,7 +46,9 @@ class HardcoreView : public GameTest {
     Box2 b;
     for (int k = 0; k < 8; ++k) {
       Vector2 p;
-      if (Project(vp, centre + Vector3{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z}, p)) b.Add(p);
+      if (Project(vp, centre + Vector3{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z},
+                  p))
+        b.Add(p);
     }
     return b;
   }
@@ -59,7 +62,8 @@ class HardcoreView : public GameTest {
         if (!child->activeSelf()) continue;
         const Vector3 at = child->transform().position();
         const float forward = at.z - cube.z, left = cube.x - at.x;
-        if (std::abs(at.y) < 0.01f && forward > -3 && left > -3 && forward + left > 3 && forward + left < 21) ahead.push_back(at);
+        if (std::abs(at.y) < 0.01f && forward > -3 && left > -3 && forward + left > 3 && forward + left < 21)
+          ahead.push_back(at);
       }
     }
     return ahead;
@@ -91,7 +95,8 @@ TEST_F(HardcoreView, ItsParticlesShowButNeverCoverTheCubeOrTheTilesAhead) {
         const ParticleSystem::Particle p = s->ParticleAt(i);
         if (p.alpha * s->startColor.a < 0.05f) continue;  // faded out
         Vector2 c, edge;
-        if (!Project(vp, p.position, c) || !Project(vp, p.position + Camera::main()->transform().rotation() * Vector3{p.size / 2, 0, 0}, edge)) {
+        if (!Project(vp, p.position, c) ||
+            !Project(vp, p.position + Camera::main()->transform().rotation() * Vector3{p.size / 2, 0, 0}, edge)) {
           continue;
         }
         const float r = glm::length(edge - c) * 1.5f;  // a cube seen at an angle

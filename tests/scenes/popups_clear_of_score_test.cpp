@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameEvents.h"
 #include "engine/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "foundation/GameEvents.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -22,7 +22,9 @@ namespace {
 struct Size {
   int w, h;
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+void PrintTo(const Size& s, std::ostream* os) {
+  *os << s.w << "x" << s.h;
+}
 
 struct Box {
   float x0, y0, x1, y1;  // drawn pixels, y up
@@ -82,9 +84,10 @@ TEST_P(PopUps, NeverCoverTheScoreOrTheGemCounts) {
       if (isText) ++seen;
       const Box b = Covered(e, scale);
       for (const auto& [name, n] : numbers) {
-        EXPECT_FALSE(b.Meets(n)) << (isText ? "a pop-up's text" : "a pop-up's picture") << " over the " << name << " at frame "
-                                 << frame << ": pop-up (" << b.x0 << ".." << b.x1 << ", " << b.y0 << ".." << b.y1 << "), "
-                                 << name << " (" << n.x0 << ".." << n.x1 << ", " << n.y0 << ".." << n.y1 << ")";
+        EXPECT_FALSE(b.Meets(n)) << (isText ? "a pop-up's text" : "a pop-up's picture") << " over the " << name
+                                 << " at frame " << frame << ": pop-up (" << b.x0 << ".." << b.x1 << ", " << b.y0
+                                 << ".." << b.y1 << "), " << name << " (" << n.x0 << ".." << n.x1 << ", " << n.y0
+                                 << ".." << n.y1 << ")";
       }
     }
     if (HasFailure()) break;
@@ -95,8 +98,8 @@ TEST_P(PopUps, NeverCoverTheScoreOrTheGemCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PopUps,
-                         ::testing::Values(Size{540, 960}, Size{1080, 1920}, Size{360, 640}, Size{720, 1280}, Size{1280, 720},
-                                           Size{1440, 3040}),
+                         ::testing::Values(Size{540, 960}, Size{1080, 1920}, Size{360, 640}, Size{720, 1280},
+                                           Size{1280, 720}, Size{1440, 3040}),
                          [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 }  // namespace

@@ -170,8 +170,9 @@ TEST_F(AutoRun, HardcoreModeComesGoesAndEndsAtADeath) {
   EXPECT_EQ(Game().RunningRoutineCount(), 0);  // the pending end of hardcore mode is gone
 }
 
-const PrefMap kTwoLives{{"GameDataInitialized", 1},
-                        {"GameData", std::string(R"({"skinIndex":0,"maxScore":500,"lifeAmount":2,"jewelsAmount":[5,1]})")}};
+const PrefMap kTwoLives{
+    {"GameDataInitialized", 1},
+    {"GameData", std::string(R"({"skinIndex":0,"maxScore":500,"lifeAmount":2,"jewelsAmount":[5,1]})")}};
 
 class Continue : public GameTest {
  protected:

@@ -33,14 +33,16 @@ const Spot kCollect{270, 310}, kRestart{270, 220};
 
 PrefMap Saved(int best, int diamonds, int rubies, PrefMap more = {}) {
   more.emplace("GameDataInitialized", 1);
-  more.emplace("GameData", R"({"skinIndex":0,"maxScore":)" + std::to_string(best) + R"(,"lifeAmount":0,"jewelsAmount":[)" +
-                               std::to_string(diamonds) + "," + std::to_string(rubies) + "]}");
+  more.emplace("GameData", R"({"skinIndex":0,"maxScore":)" + std::to_string(best) +
+                               R"(,"lifeAmount":0,"jewelsAmount":[)" + std::to_string(diamonds) + "," +
+                               std::to_string(rubies) + "]}");
   return more;
 }
 
 class Screens : public GameTest {
  protected:
-  explicit Screens(PrefMap saved = {}, RuntimePlatform p = RuntimePlatform::LinuxPlayer) : GameTest(std::move(saved), p) {}
+  explicit Screens(PrefMap saved = {}, RuntimePlatform p = RuntimePlatform::LinuxPlayer)
+      : GameTest(std::move(saved), p) {}
   void Click(Spot s, int frames = 24) {
     Engine::Current().Input().InjectMouseDown(0, {s.x, s.y});
     Frames(frames);
@@ -70,7 +72,9 @@ class Screens : public GameTest {
     }
     return nullptr;
   }
-  std::vector<std::string> Captions() { return {TextOf("VIBRATIONState"), TextOf("EFFECTSState"), TextOf("MUSICState")}; }
+  std::vector<std::string> Captions() {
+    return {TextOf("VIBRATIONState"), TextOf("EFFECTSState"), TextOf("MUSICState")};
+  }
 };
 
 using ::testing::ElementsAre;
@@ -173,7 +177,9 @@ struct VeilCase {
   const char* title;
   const char* note;
 };
-std::ostream& operator<<(std::ostream& o, const VeilCase& c) { return o << c.name; }
+std::ostream& operator<<(std::ostream& o, const VeilCase& c) {
+  return o << c.name;
+}
 
 class Veil : public Screens, public ::testing::WithParamInterface<VeilCase> {
  protected:
@@ -209,9 +215,10 @@ TEST_P(Veil, CoversThePausedGameWithHowToGoOnAndLiftsOnResuming) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Veil,
-                         ::testing::Values(VeilCase{"Desktop", RuntimePlatform::LinuxPlayer, "", "PAUSED", "click to go on"},
-                                           VeilCase{"DesktopPortuguese", RuntimePlatform::LinuxPlayer, "language", "PAUSADO",
-                                                    "clique para continuar"},
+                         ::testing::Values(VeilCase{"Desktop", RuntimePlatform::LinuxPlayer, "", "PAUSED",
+                                                    "click to go on"},
+                                           VeilCase{"DesktopPortuguese", RuntimePlatform::LinuxPlayer, "language",
+                                                    "PAUSADO", "clique para continuar"},
                                            VeilCase{"Phone", RuntimePlatform::Android, "", "PAUSED", "tap to go on"}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/CanvasGroup.h"
 #include "foundation/GameEvents.h"
 #include "foundation/StoreEvents.h"
-#include "engine/ui/CanvasGroup.h"
 #include "progress/GemsController.h"
 #include "progress/StoreController.h"
 #include "support/GameTest.h"
@@ -22,14 +22,14 @@ struct Spot {
   const char* name;
 };
 // The controls, where a player sees them.
-const Spot kStore{270, 80, "STORE"};      // on the menu
-const Spot kClose{270, 100, "CLOSE"};     // the store's
-const Spot kPrevious{70, 610, "<"};       // the carousel's arrows
+const Spot kStore{270, 80, "STORE"};   // on the menu
+const Spot kClose{270, 100, "CLOSE"};  // the store's
+const Spot kPrevious{70, 610, "<"};    // the carousel's arrows
 const Spot kForward{470, 610, ">"};
-const Spot kBuy{270, 350, "BUY"};         // the offer's button: a skin's BUY or PUT ON, or the life's BUY
-const Spot kSkins{170, 240, "SKINS"};     // the offer switch, on the row where the life's
-const Spot kLives{370, 240, "LIVES"};     // buy button stood when both offers shared the screen
-const Spot kYes{180, 450, "YES"};         // the question's answers
+const Spot kBuy{270, 350, "BUY"};      // the offer's button: a skin's BUY or PUT ON, or the life's BUY
+const Spot kSkins{170, 240, "SKINS"};  // the offer switch, on the row where the life's
+const Spot kLives{370, 240, "LIVES"};  // buy button stood when both offers shared the screen
+const Spot kYes{180, 450, "YES"};      // the question's answers
 const Spot kNo{360, 450, "NO"};
 const Spot kContinue{270, 405, "CONTINUE"};  // the restart panel's
 const Spot kRestart{270, 220, "TAP TO RESTART"};
@@ -39,8 +39,8 @@ constexpr int kSkinPrices[] = {0, 60, 90, 140, 180, 0, 300};
 
 PrefMap Saved(int diamonds, int rubies, int lives, const char* storeItems = nullptr) {
   PrefMap m{{"GameDataInitialized", 1},
-            {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":)" + std::to_string(lives) + R"(,"jewelsAmount":[)" +
-                             std::to_string(diamonds) + "," + std::to_string(rubies) + "]}"}};
+            {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":)" + std::to_string(lives) +
+                             R"(,"jewelsAmount":[)" + std::to_string(diamonds) + "," + std::to_string(rubies) + "]}"}};
   if (storeItems) m.emplace("storeItems", std::string(storeItems));
   return m;
 }
@@ -61,7 +61,9 @@ class Clicks : public GameTest {
   StoreController& Shop() { return Find<StoreController>("StoreController"); }
   const GameData& Record() { return GameData::GetSerializedInstance(); }
   std::string Stored() { return PlayerPrefs::GetString(GameData::KEY); }
-  std::string Question() { return Shop().gameObject().FindChild("BuyQuestion")->FindChild("Description")->GetComponent<Text>()->text; }
+  std::string Question() {
+    return Shop().gameObject().FindChild("BuyQuestion")->FindChild("Description")->GetComponent<Text>()->text;
+  }
   bool Showing(const char* name) {
     const GameObject* g = Shop().gameObject().FindChild(name);
     return g && g->activeInHierarchy();
@@ -120,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"TwoSkinsAtTheirExactPrices", 150, 0, {kForward, kBuy, kYes, kForward, kBuy, kYes}, 0, 0, 0, 2},
         Sequence{"AnUnaffordableSkinOnlyShakes", 59, 0, {kForward, kBuy, kYes}, 59, 0, 0, 0},
         Sequence{"ALifeWithoutRubiesIsIgnored", 0, 14, {kLives, kBuy, kYes}, 0, 14, 0, 0},
-        Sequence{"TheSwitchBackAndForth", 60, 15, {kLives, kSkins, kForward, kLives, kBuy, kYes, kSkins, kBuy, kYes}, 0, 0, 1, 1}),
+        Sequence{"TheSwitchBackAndForth",
+                 60,
+                 15,
+                 {kLives, kSkins, kForward, kLives, kBuy, kYes, kSkins, kBuy, kYes},
+                 0,
+                 0,
+                 1,
+                 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class StoreTwoPrices : public Clicks {
@@ -170,7 +179,8 @@ TEST_P(RandomClicks, KeepTheWalletSound) {
   StoreEvents::LifeItemEvent.AddListener([&](int delta) { livesBought += delta > 0 ? delta : 0; });
   OpenStore();
   // Weighted towards the store's own controls, so that walks buy things.
-  const Spot spots[] = {kStore, kClose, kPrevious, kForward, kForward, kBuy, kBuy, kBuy, kSkins, kLives, kYes, kYes, kYes, kNo};
+  const Spot spots[] = {kStore, kClose, kPrevious, kForward, kForward, kBuy, kBuy,
+                        kBuy,   kSkins, kLives,    kYes,     kYes,     kYes, kNo};
   std::mt19937 pick(GetParam());
   std::string walk;
   int spent = 0;
@@ -297,7 +307,8 @@ class ContinueClicks : public Clicks {
 
 TEST_F(ContinueClicks, TheQuestionHoldsTheScreenAndTheStoreShowsTheLifeSpent) {
   int continues = 0;
-  GameEvents::RestartGameEvent.AddListener([&](GameRestartBehaviour b) { continues += b == GameRestartBehaviour::Continue; });
+  GameEvents::RestartGameEvent.AddListener(
+      [&](GameRestartBehaviour b) { continues += b == GameRestartBehaviour::Continue; });
   StartRun();
   for (int i = 0; i < 60 * 30 && Player().playerState() != PlayerState::Dead; ++i) Frames(1);
   ASSERT_EQ(Player().playerState(), PlayerState::Dead);

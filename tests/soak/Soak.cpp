@@ -37,14 +37,14 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/State.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "content/StoreItems.h"
-#include "foundation/Channels.h"
-#include "foundation/ObjectPool.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
-#include "backends/headless/HeadlessBackend.h"
+#include "foundation/Channels.h"
 #include "foundation/GameData.h"
+#include "foundation/ObjectPool.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -62,7 +62,9 @@
 // default of 256 MiB the resident memory rises for hours with the
 // quarantine alone and says nothing of the game's own. ASAN_OPTIONS can
 // still say otherwise.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4"; }
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=4";
+}
 #endif
 
 namespace {
@@ -237,8 +239,12 @@ class Soak {
     next_ = next;
   }
 
-  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
-  int Between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(random_); }
+  double Uniform(double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random_);
+  }
+  int Between(int a, int b) {
+    return std::uniform_int_distribution<int>(a, b)(random_);
+  }
 
   // The next commands, from what the game shows; false to stop.
   bool Decide() {
@@ -246,17 +252,20 @@ class Soak {
     switch (next_) {
       case Next::Death: {
         if (s.player != "Dead") return Finding("the player is " + s.player + " where a death was due");
-        if (s.deaths != ++deaths_) return Finding(std::to_string(deaths_) + " deaths seen, the game counts " + std::to_string(s.deaths));
+        if (s.deaths != ++deaths_)
+          return Finding(std::to_string(deaths_) + " deaths seen, the game counts " + std::to_string(s.deaths));
         // The restart panel is up by now: continue with a life, ask and
         // think better of it, or restart.
         const double r = Uniform(0, 1);
         const bool canSpend = s.canContinue && s.lives > 0;
         if (canSpend && r < 0.25) {
-          Plan("wait 0.4\ncall RestartController.ContinueQuestion\nwait 0.3\ncall RestartController.Spend\nwait 0.2\n", Next::Continue);
+          Plan("wait 0.4\ncall RestartController.ContinueQuestion\nwait 0.3\ncall RestartController.Spend\nwait 0.2\n",
+               Next::Continue);
         } else if (canSpend && r < 0.3) {
-          Plan("wait 0.4\ncall RestartController.ContinueQuestion\nwait 0.3\ncall RestartController.Cancel\nwait 0.3\n"
-               "call RestartController.RestartGame\nwait 0.2\n",
-               Next::Restart);
+          Plan(
+              "wait 0.4\ncall RestartController.ContinueQuestion\nwait 0.3\ncall RestartController.Cancel\nwait 0.3\n"
+              "call RestartController.RestartGame\nwait 0.2\n",
+              Next::Restart);
         } else {
           Plan("wait 0.4\ncall RestartController.RestartGame\nwait 0.2\n", Next::Restart);
         }
@@ -266,8 +275,10 @@ class Soak {
       case Next::Restart:
       case Next::Continue: {
         const bool continued = next_ == Next::Continue;
-        if (s.player != "Waiting") return Finding("the player is " + s.player + " after a " + (continued ? "continue" : "restart"));
-        if (continued && (s.canContinue || s.lives != livesBefore_ - 1)) return Finding("a continue that did not take a life");
+        if (s.player != "Waiting")
+          return Finding("the player is " + s.player + " after a " + (continued ? "continue" : "restart"));
+        if (continued && (s.canContinue || s.lives != livesBefore_ - 1))
+          return Finding("a continue that did not take a life");
         ++restarts_;
         continues_ += continued;
         Record(Measure(restarts_));
@@ -287,7 +298,9 @@ class Soak {
       ++storeVisits_;
       text += "wait 0.3\nclick 270 78\nwait 0.7\n";
       if (s.gems[1] >= tf::content::LifeOffer().price) {
-        text += "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\nwait 0.3\ncall StoreController.BuyYes\nwait 0.3\n";
+        text +=
+            "call StoreController.ChangeJewel 1\ncall StoreController.BuyLife\nwait 0.3\ncall "
+            "StoreController.BuyYes\nwait 0.3\n";
       }
       text += "call StoreController.ChangeJewel 0\nwait 0.2\n";
       const int browse = Between(1, 4);
@@ -309,14 +322,18 @@ class Soak {
       char date[48];
       std::snprintf(date, sizeof date, "date %04d-%02u-%02uT10:00:00\n", static_cast<int>(next.year()),
                     static_cast<unsigned>(next.month()), static_cast<unsigned>(next.day()));
-      text += std::string("wait 0.3\n") + date + "wait 0.1\nclick 270 140\nwait 0.7\nclick 270 310\nwait 0.3\nclick 270 100\nwait 0.7\n";
+      text += std::string("wait 0.3\n") + date +
+              "wait 0.1\nclick 270 140\nwait 0.7\nclick 270 310\nwait 0.3\nclick 270 100\nwait 0.7\n";
     }
     // The bot plays mostly briefly, now and then for long; then lets go,
     // and the cube runs off the path's end or turns where there is none.
     ++runs_;
     text += "autoplay on\nwait-until Alive 10\n";
     const double r = Uniform(0, 1);
-    const double play = r < 0.85 ? Uniform(0, 0.6) : r < 0.985 ? Uniform(0.6, 3) : r < 0.997 ? Uniform(3, 15) : Uniform(30, 120);
+    const double play = r < 0.85    ? Uniform(0, 0.6)
+                        : r < 0.985 ? Uniform(0.6, 3)
+                        : r < 0.997 ? Uniform(3, 15)
+                                    : Uniform(30, 120);
     if (play >= FRAME) text += "wait " + Seconds(play) + "\n";
     if (Uniform(0, 1) < 0.02) {
       ++pauses_;
@@ -338,13 +355,14 @@ class Soak {
     if (s.restart <= EARLY) {
       for (const auto& [pool, count] : s.pools) mostPooled_[pool] = std::max(mostPooled_[pool], count);
       for (const auto& [pool, count] : s.out) mostOut_[pool] = std::max(mostOut_[pool], count);
-      for (const auto& [channel, count] : s.listeners) mostListeners_[channel] = std::max(mostListeners_[channel], count);
+      for (const auto& [channel, count] : s.listeners)
+        mostListeners_[channel] = std::max(mostListeners_[channel], count);
       mostBehaviours_ = std::max(mostBehaviours_, s.behaviours);
       mostRoutines_ = std::max(mostRoutines_, s.routines);
     }
     if (trace_ && s.restart % 50 == 0) {
-      std::fprintf(stderr, "restart %d t=%.0f rss=%ld heap=%ld pools=%zu listeners=%zu behaviours=%zu routines=%d\n", s.restart, s.time,
-                   s.rssKiB, s.heapKiB, s.PooledCopies(), s.Listeners(), s.behaviours, s.routines);
+      std::fprintf(stderr, "restart %d t=%.0f rss=%ld heap=%ld pools=%zu listeners=%zu behaviours=%zu routines=%d\n",
+                   s.restart, s.time, s.rssKiB, s.heapKiB, s.PooledCopies(), s.Listeners(), s.behaviours, s.routines);
     }
     if (s.restart == EARLY) early_ = s;
     if (s.restart <= LATE) late_ = s;  // the last one if the run ends before
@@ -361,34 +379,43 @@ class Soak {
   // twice as many (at least 4 more), before it counts as growing; what grows
   // with the restarts is past that many times over by restart 1,000. (The
   // restart tests check the exact counts, on a path that is the same every run.)
-  static std::size_t Allowed(std::size_t most) { return most + std::max<std::size_t>(2, (most + 9) / 10); }
-  static std::size_t AllowedCopies(std::size_t most) { return most + std::max<std::size_t>(4, most); }
+  static std::size_t Allowed(std::size_t most) {
+    return most + std::max<std::size_t>(2, (most + 9) / 10);
+  }
+  static std::size_t AllowedCopies(std::size_t most) {
+    return most + std::max<std::size_t>(4, most);
+  }
   void CheckAgainstEarly(const Sample& s, const std::string& when) {
     const std::string upTo = " up to restart " + std::to_string(EARLY);
     for (const auto& [pool, count] : s.out) {
       const std::size_t most = mostOut_.count(pool) ? mostOut_.at(pool) : 0;
       if (count > Allowed(most)) {
-        findings_.push_back(pool + " has " + std::to_string(count) + " copies out " + when + ", at most " + std::to_string(most) + upTo);
+        findings_.push_back(pool + " has " + std::to_string(count) + " copies out " + when + ", at most " +
+                            std::to_string(most) + upTo);
       }
     }
     for (const auto& [pool, count] : s.pools) {
       const std::size_t most = mostPooled_.count(pool) ? mostPooled_.at(pool) : 0;
       if (count > AllowedCopies(most)) {
-        findings_.push_back(pool + " holds " + std::to_string(count) + " copies " + when + ", at most " + std::to_string(most) + upTo);
+        findings_.push_back(pool + " holds " + std::to_string(count) + " copies " + when + ", at most " +
+                            std::to_string(most) + upTo);
       }
     }
     for (const auto& [channel, count] : s.listeners) {
       const std::size_t most = mostListeners_[channel];
       if (count > Allowed(most)) {
-        findings_.push_back(channel + " lists " + std::to_string(count) + " listeners " + when + ", at most " + std::to_string(most) + upTo);
+        findings_.push_back(channel + " lists " + std::to_string(count) + " listeners " + when + ", at most " +
+                            std::to_string(most) + upTo);
       }
     }
     if (s.behaviours > Allowed(mostBehaviours_)) {
-      findings_.push_back(std::to_string(s.behaviours) + " behaviours " + when + ", at most " + std::to_string(mostBehaviours_) + upTo);
+      findings_.push_back(std::to_string(s.behaviours) + " behaviours " + when + ", at most " +
+                          std::to_string(mostBehaviours_) + upTo);
     }
     const std::size_t routines = static_cast<std::size_t>(s.routines);
     if (routines > Allowed(static_cast<std::size_t>(mostRoutines_))) {
-      findings_.push_back(std::to_string(s.routines) + " routines waiting " + when + ", at most " + std::to_string(mostRoutines_) + upTo);
+      findings_.push_back(std::to_string(s.routines) + " routines waiting " + when + ", at most " +
+                          std::to_string(mostRoutines_) + upTo);
     }
   }
 
@@ -397,14 +424,19 @@ class Soak {
       findings_.push_back("only " + std::to_string(restarts_) + " restarts: nothing to compare");
       return;
     }
-    if (hours_ >= 1 && restarts_ < LATE) findings_.push_back("only " + std::to_string(restarts_) + " restarts in " + Seconds(hours_) + " h");
+    if (hours_ >= 1 && restarts_ < LATE)
+      findings_.push_back("only " + std::to_string(restarts_) + " restarts in " + Seconds(hours_) + " h");
     const std::string at = "at restart " + std::to_string(late_.restart);
-    auto within = [](long early, long late) { return late <= early * (1 + RSS_TOLERANCE) && late >= early * (1 - RSS_TOLERANCE); };
+    auto within = [](long early, long late) {
+      return late <= early * (1 + RSS_TOLERANCE) && late >= early * (1 - RSS_TOLERANCE);
+    };
     if (!within(early_.rssKiB, late_.rssKiB)) {
-      findings_.push_back("resident memory " + std::to_string(late_.rssKiB) + " KiB " + at + ", " + std::to_string(early_.rssKiB) + " KiB at restart " + std::to_string(EARLY));
+      findings_.push_back("resident memory " + std::to_string(late_.rssKiB) + " KiB " + at + ", " +
+                          std::to_string(early_.rssKiB) + " KiB at restart " + std::to_string(EARLY));
     }
     if (early_.heapKiB >= 0 && !within(early_.heapKiB, late_.heapKiB)) {
-      findings_.push_back("heap in use " + std::to_string(late_.heapKiB) + " KiB " + at + ", " + std::to_string(early_.heapKiB) + " KiB at restart " + std::to_string(EARLY));
+      findings_.push_back("heap in use " + std::to_string(late_.heapKiB) + " KiB " + at + ", " +
+                          std::to_string(early_.heapKiB) + " KiB at restart " + std::to_string(EARLY));
     }
     CheckAgainstEarly(late_, at);
     CheckAgainstEarly(last_, "at the last restart");
@@ -414,12 +446,13 @@ class Soak {
     std::printf(
         "soak seed=%u hours=%.3f restarts=%d continues=%d runs=%d deaths=%d store=%d settings=%d gifts=%d pauses=%d "
         "rss%d=%ld rss%d=%ld rssLast=%ld heap%d=%ld heap%d=%ld heapLast=%ld pools%d=%zu pools%d=%zu poolsLast=%zu "
-        "out%d=%zu out%d=%zu outLast=%zu listeners%d=%zu listeners%d=%zu listenersLast=%zu behaviours%d=%zu behaviours%d=%zu behavioursLast=%zu "
+        "out%d=%zu out%d=%zu outLast=%zu listeners%d=%zu listeners%d=%zu listenersLast=%zu behaviours%d=%zu "
+        "behaviours%d=%zu behavioursLast=%zu "
         "lateRestart=%d findings=%zu\n",
-        seed_, time_ / 3600, restarts_, continues_, runs_, deaths_, storeVisits_, settingsVisits_, giftVisits_, pauses_, EARLY,
-        early_.rssKiB, LATE, late_.rssKiB, last_.rssKiB, EARLY, early_.heapKiB, LATE, late_.heapKiB, last_.heapKiB, EARLY,
-        early_.PooledCopies(), LATE, late_.PooledCopies(), last_.PooledCopies(), EARLY, early_.CopiesOut(), LATE,
-        late_.CopiesOut(), last_.CopiesOut(), EARLY, early_.Listeners(), LATE,
+        seed_, time_ / 3600, restarts_, continues_, runs_, deaths_, storeVisits_, settingsVisits_, giftVisits_, pauses_,
+        EARLY, early_.rssKiB, LATE, late_.rssKiB, last_.rssKiB, EARLY, early_.heapKiB, LATE, late_.heapKiB,
+        last_.heapKiB, EARLY, early_.PooledCopies(), LATE, late_.PooledCopies(), last_.PooledCopies(), EARLY,
+        early_.CopiesOut(), LATE, late_.CopiesOut(), last_.CopiesOut(), EARLY, early_.Listeners(), LATE,
         late_.Listeners(), last_.Listeners(), EARLY, early_.behaviours, LATE, late_.behaviours, last_.behaviours,
         late_.restart, findings_.size());
     for (const std::string& f : findings_) std::printf("  finding: %s\n", f.c_str());

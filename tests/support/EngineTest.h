@@ -11,13 +11,13 @@
 
 #include "app/ProcessState.h"
 #include "content/Content.h"
-#include "foundation/StaticGameController.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "foundation/StaticGameController.h"
 
 namespace tf::test {
 

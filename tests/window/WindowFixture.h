@@ -93,7 +93,8 @@ using signal::ReadWav;
 
 // Root mean square of the samples from `from` to `to` seconds.
 inline double Rms(const std::vector<float>& s, int rate, double from, double to) {
-  const auto a = static_cast<size_t>(std::max(0.0, from) * rate), b = std::min(s.size(), static_cast<size_t>(to * rate));
+  const auto a = static_cast<size_t>(std::max(0.0, from) * rate),
+             b = std::min(s.size(), static_cast<size_t>(to * rate));
   double sum = 0;
   for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
   return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;

@@ -19,7 +19,8 @@ namespace {
 std::vector<double> LastSoundsBeforeSilences(const std::vector<float>& s, int rate, double quiet) {
   const double step = 0.01;
   std::vector<double> levels;
-  for (double t = 0; t + step <= static_cast<double>(s.size()) / rate; t += step) levels.push_back(Rms(s, rate, t, t + step));
+  for (double t = 0; t + step <= static_cast<double>(s.size()) / rate; t += step)
+    levels.push_back(Rms(s, rate, t, t + step));
   auto silent = [&levels](size_t i) { return levels[i] < 0.002; };
   std::vector<double> found;
   const auto need = static_cast<size_t>(quiet / step);

@@ -26,8 +26,8 @@ TEST(MusicCapture, TheMenusMusicHasChordsAndABeat) {
   if (!bin) bin = TILEFALL_BIN_PATH;
   const std::string cmd = "ALSOFT_CONF=" + (dir / "alsoft.conf").string() +
                           " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' " + bin +
-                          " --seed 3 --prefs " + (dir / "prefs.json").string() + " --script " + (dir / "script.txt").string() +
-                          " > " + (dir / "log.txt").string() + " 2>&1";
+                          " --seed 3 --prefs " + (dir / "prefs.json").string() + " --script " +
+                          (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "log.txt").rdbuf();
 
   int rate = 0;

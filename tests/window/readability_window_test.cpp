@@ -21,8 +21,12 @@ double Linear(std::uint8_t v) {
   const double c = v / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
-double Luminance(const std::uint8_t* p) { return 0.2126 * Linear(p[0]) + 0.7152 * Linear(p[1]) + 0.0722 * Linear(p[2]); }
-double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+double Luminance(const std::uint8_t* p) {
+  return 0.2126 * Linear(p[0]) + 0.7152 * Linear(p[1]) + 0.0722 * Linear(p[2]);
+}
+double Contrast(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 struct Region {
   const char* name;
@@ -61,7 +65,8 @@ Reading Read(const Picture& p, const Region& r) {
         for (int dy = -1; dy <= 1 && d > pass; ++dy) {
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < w && ny < h && distance[static_cast<size_t>(ny * w + nx)] == pass - 1) d = pass;
+            if (nx >= 0 && ny >= 0 && nx < w && ny < h && distance[static_cast<size_t>(ny * w + nx)] == pass - 1)
+              d = pass;
           }
         }
       }
@@ -98,7 +103,8 @@ TEST_F(Readability, TheScoreAndTheCountersStandOutOverEveryThemeAndTile) {
   std::string script =
       "wait 3.5\ncall MenuController.StartGameButton Menu\nwait 0.3\ncall MenuController.StartGameButton HowToPlay\n"
       "autoplay on\n";
-  for (int i = 0; i < kShots; ++i) script += "wait 4.3\nscreenshot " + Path(("shot" + std::to_string(i) + ".png").c_str()) + "\n";
+  for (int i = 0; i < kShots; ++i)
+    script += "wait 4.3\nscreenshot " + Path(("shot" + std::to_string(i) + ".png").c_str()) + "\n";
   script += "quit\n";
   ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << Log();
 
@@ -116,8 +122,8 @@ TEST_F(Readability, TheScoreAndTheCountersStandOutOverEveryThemeAndTile) {
       if (r.name[0] == 's') {
         palest = std::max(palest, reading.backdrop);
         darkest = std::min(darkest, reading.backdrop);
-        std::cout << "screenshot " << i << ": the score's backdrop " << reading.backdrop << ", contrast at least " << reading.worst
-                  << "\n";
+        std::cout << "screenshot " << i << ": the score's backdrop " << reading.backdrop << ", contrast at least "
+                  << reading.worst << "\n";
       }
     }
   }

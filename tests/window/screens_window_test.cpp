@@ -18,7 +18,7 @@ class ScreensInWindow : public WindowGame {};
 
 const auto kDiamond = Colour(-150, 170, 200);
 const auto kRuby = Colour(180, -70, -110);
-const auto kGold = Colour(230, 200, 120);   // the captions' pale gold
+const auto kGold = Colour(230, 200, 120);    // the captions' pale gold
 const auto kAmber = Colour(230, 180, -120);  // the question's price
 const auto kWhite = Colour(225, 225, 225);
 
@@ -58,10 +58,11 @@ int Uneven(const Picture& p, int x0, int y0, int x1, int y1) {
 TEST_F(ScreensInWindow, PricesShowTheirCurrencyAndQuestionsHideWhatIsBehind) {
   std::ofstream(dir / "prefs.json")
       << R"({"GameData":"{\"skinIndex\":0,\"maxScore\":57,\"lifeAmount\":0,\"jewelsAmount\":[120,40]}","GameDataInitialized":1})";
-  const std::string script = "wait 3.5\nclick 270 78\nwait 0.7\nclick 470 610\nwait 0.6\nscreenshot " + Path("skin.png") +
-                             "\nwait 0.1\nclick 270 350\nwait 0.6\nscreenshot " + Path("skin-question.png") +
-                             "\nwait 0.1\nclick 360 450\nwait 0.6\nclick 370 240\nwait 0.6\nscreenshot " + Path("life.png") +
-                             "\nwait 0.1\nclick 270 350\nwait 0.6\nscreenshot " + Path("life-question.png") + "\nquit\n";
+  const std::string script =
+      "wait 3.5\nclick 270 78\nwait 0.7\nclick 470 610\nwait 0.6\nscreenshot " + Path("skin.png") +
+      "\nwait 0.1\nclick 270 350\nwait 0.6\nscreenshot " + Path("skin-question.png") +
+      "\nwait 0.1\nclick 360 450\nwait 0.6\nclick 370 240\nwait 0.6\nscreenshot " + Path("life.png") +
+      "\nwait 0.1\nclick 270 350\nwait 0.6\nscreenshot " + Path("life-question.png") + "\nquit\n";
   ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << Log();
 
   // The buy button's price: its currency's picture just left of the number.
@@ -86,10 +87,12 @@ TEST_F(ScreensInWindow, PricesShowTheirCurrencyAndQuestionsHideWhatIsBehind) {
 }
 
 TEST_F(ScreensInWindow, SwitchesSayOnOrOffAndTheMenuMarksAWaitingGift) {
-  const std::string script = "wait 3.5\nscreenshot " + Path("menu.png") + "\nwait 0.1\nclick 110 78\nwait 0.7\nscreenshot " +
-                             Path("settings.png") + "\nwait 0.1\nclick 420 670\nwait 0.3\nscreenshot " + Path("toggled.png") +
+  const std::string script = "wait 3.5\nscreenshot " + Path("menu.png") +
+                             "\nwait 0.1\nclick 110 78\nwait 0.7\nscreenshot " + Path("settings.png") +
+                             "\nwait 0.1\nclick 420 670\nwait 0.3\nscreenshot " + Path("toggled.png") +
                              "\nwait 0.1\nclick 270 100\nwait 0.7\nclick 270 140\nwait 0.7\nclick 270 310\nwait 0.3\n"
-                             "click 270 100\nwait 3\nscreenshot " + Path("collected.png") + "\nquit\n";
+                             "click 270 100\nwait 3\nscreenshot " +
+                             Path("collected.png") + "\nquit\n";
   ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << Log();
 
   // The captions sit between the names and the switches, one row each; OFF
@@ -117,7 +120,8 @@ TEST_F(ScreensInWindow, SwitchesSayOnOrOffAndTheMenuMarksAWaitingGift) {
 
 TEST_F(ScreensInWindow, APausedGameIsVeiledUntilItResumes) {
   const std::string script = "wait 3.5\nscreenshot " + Path("before.png") + "\nwait 0.1\npause\nwait 0.2\nscreenshot " +
-                             Path("paused.png") + "\nwait 0.1\nresume\nwait 0.2\nscreenshot " + Path("resumed.png") + "\nquit\n";
+                             Path("paused.png") + "\nwait 0.1\nresume\nwait 0.2\nscreenshot " + Path("resumed.png") +
+                             "\nquit\n";
   ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << Log();
   const Picture before(Path("before.png")), paused(Path("paused.png")), resumed(Path("resumed.png"));
   ASSERT_EQ(paused.w, 540);

@@ -3,6 +3,7 @@
 // one looks unlike the plain cube and unlike every other skin, and the magic
 // cube shimmers while it waits.
 #include <gmock/gmock.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <stb_image.h>
 
 namespace tf::test {
 namespace {
@@ -65,14 +64,17 @@ int Colourful(const std::vector<std::uint8_t>& a) {
 TEST(SkinsWindow, EverySkinLooksLikeItselfInTheStoreAndInTheGame) {
   const fs::path dir = fs::temp_directory_path() / ("tilefall-skins-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  auto shot = [&](const char* what, int i) { return (dir / (std::string(what) + std::to_string(i) + ".png")).string(); };
+  auto shot = [&](const char* what, int i) {
+    return (dir / (std::string(what) + std::to_string(i) + ".png")).string();
+  };
   // Everything owned, the plain cube on.
-  std::ofstream(dir / "prefs.json") << R"({"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":0,\"jewelsAmount\":[0,0]}",)"
-                                    << R"("GameDataInitialized":1,"storeItems":"0-1|1-1|2-1|3-1|4-1|5-1|6-1|"})";
+  std::ofstream(dir / "prefs.json")
+      << R"({"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":0,\"jewelsAmount\":[0,0]}",)"
+      << R"("GameDataInitialized":1,"storeItems":"0-1|1-1|2-1|3-1|4-1|5-1|6-1|"})";
   std::string script = "wait 3.6\nclick 270 78\nwait 0.8\n";
   for (int i = 0; i < kSkins; ++i) {
-    script += "screenshot " + shot("store", i) + "\ncall StoreController.UseItem\nclick 270 100\nwait 0.8\nscreenshot " +
-              shot("menu", i) + "\n";
+    script += "screenshot " + shot("store", i) +
+              "\ncall StoreController.UseItem\nclick 270 100\nwait 0.8\nscreenshot " + shot("menu", i) + "\n";
     if (i == kSkins - 1) script += "wait 0.3\nscreenshot " + shot("later", i) + "\n";
     script += "click 270 78\nwait 0.8\ncall HorizontalSelector.ForwardClick\nwait 0.6\n";
   }
@@ -80,9 +82,10 @@ TEST(SkinsWindow, EverySkinLooksLikeItselfInTheStoreAndInTheGame) {
   std::ofstream(dir / "script.txt") << script;
   const char* bin = std::getenv("TILEFALL_BIN");
   if (!bin) bin = TILEFALL_BIN_PATH;
-  const std::string cmd = std::string("ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' ") +
-                          bin + " --seed 3 --size 540x960 --prefs " + (dir / "prefs.json").string() + " --script " +
-                          (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+  const std::string cmd =
+      std::string("ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' ") + bin +
+      " --seed 3 --size 540x960 --prefs " + (dir / "prefs.json").string() + " --script " +
+      (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "log.txt").rdbuf();
 
   std::vector<std::vector<std::uint8_t>> pictures, onTile;
@@ -101,7 +104,8 @@ TEST(SkinsWindow, EverySkinLooksLikeItselfInTheStoreAndInTheGame) {
   for (int a = 0; a < kSkins; ++a) {
     for (int b = a + 1; b < kSkins; ++b) {
       const auto sa = static_cast<size_t>(a), sb = static_cast<size_t>(b);
-      std::cout << a << "-" << b << ": " << Differing(pictures[sa], pictures[sb]) << " " << Differing(onTile[sa], onTile[sb]) << "\n";
+      std::cout << a << "-" << b << ": " << Differing(pictures[sa], pictures[sb]) << " "
+                << Differing(onTile[sa], onTile[sb]) << "\n";
       EXPECT_GT(Differing(pictures[sa], pictures[sb]), 0.15) << "the pictures of skins " << a << " and " << b;
       EXPECT_GT(Differing(onTile[sa], onTile[sb]), 0.08) << "skins " << a << " and " << b << " on the tile";
     }

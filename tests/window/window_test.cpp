@@ -49,7 +49,9 @@ struct Picture {
   }
 };
 
-bool White(const std::uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
+bool White(const std::uint8_t* p) {
+  return p[0] > 225 && p[1] > 225 && p[2] > 225;
+}
 
 class Window : public ::testing::Test {
  protected:
@@ -110,25 +112,27 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
   const auto path = std::max_element(colours.begin(), colours.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
   EXPECT_GT(path->second, 40000) << "the path's tiles in their colour";
-  const std::uint8_t pathColour[] = {static_cast<std::uint8_t>(path->first >> 16), static_cast<std::uint8_t>(path->first >> 8),
-                              static_cast<std::uint8_t>(path->first)};
+  const std::uint8_t pathColour[] = {static_cast<std::uint8_t>(path->first >> 16),
+                                     static_cast<std::uint8_t>(path->first >> 8),
+                                     static_cast<std::uint8_t>(path->first)};
   EXPECT_FALSE(White(pathColour)) << "the path is coloured";
 
   const Picture restart(Path("restart.png"));
   EXPECT_LT(restart.Brightness(), run.Brightness() - 15) << "the restart panel darkens the whole screen";
-  EXPECT_GT(restart.Count(120, 510, 420, 600, [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 150 && p[2] < 150; }),
-            5000)
+  EXPECT_GT(
+      restart.Count(120, 510, 420, 600, [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 150 && p[2] < 150; }),
+      5000)
       << "the continue button";
 }
 
 TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
   // Every panel is opened and closed by clicks on its own controls.
-  const std::string script = "wait 1\nscreenshot " + Path("loading.png") +
-                             "\nwait 2.6\nclick 270 78\nwait 0.7\nscreenshot " + Path("store.png") +
-                             "\nclick 270 100\nwait 0.7\nclick 270 140\nwait 0.7\nscreenshot " + Path("gift.png") +
-                             "\nclick 270 100\nwait 0.7\nclick 110 78\nwait 0.7\nscreenshot " + Path("settings.png") +
-                             "\nclick 270 100\nwait 0.7\nclick 430 78\nwait 0.7\nscreenshot " + Path("credits.png") +
-                             "\nclick 270 100\nwait 0.7\nclick 270 480\nwait 0.7\nscreenshot " + Path("howto.png") + "\nquit\n";
+  const std::string script =
+      "wait 1\nscreenshot " + Path("loading.png") + "\nwait 2.6\nclick 270 78\nwait 0.7\nscreenshot " +
+      Path("store.png") + "\nclick 270 100\nwait 0.7\nclick 270 140\nwait 0.7\nscreenshot " + Path("gift.png") +
+      "\nclick 270 100\nwait 0.7\nclick 110 78\nwait 0.7\nscreenshot " + Path("settings.png") +
+      "\nclick 270 100\nwait 0.7\nclick 430 78\nwait 0.7\nscreenshot " + Path("credits.png") +
+      "\nclick 270 100\nwait 0.7\nclick 270 480\nwait 0.7\nscreenshot " + Path("howto.png") + "\nquit\n";
   ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << std::ifstream(Path("log.txt")).rdbuf();
   auto colour = [](int r, int g, int b) {  // each channel: > v when v > 0, < -v when v < 0
     return [r, g, b](const std::uint8_t* p) {
@@ -155,7 +159,8 @@ TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
 
   const Picture settings(Path("settings.png"));
   for (int y : {290, 380, 470}) {
-    EXPECT_GT(settings.Count(355, y - 20, 445, y + 20, colour(-120, 180, -150)), 1500) << "a switch that is on, row " << y;
+    EXPECT_GT(settings.Count(355, y - 20, 445, y + 20, colour(-120, 180, -150)), 1500)
+        << "a switch that is on, row " << y;
   }
   EXPECT_GT(settings.Count(80, 555, 240, 645, White), 5000) << "the chosen language's flag";
 
@@ -236,7 +241,7 @@ TEST_F(Window, MusicAndTheRunsSoundsReachTheSoundDevice) {
   ASSERT_LT(first, samples.size()) << "the recording is silent";
   const double start = static_cast<double>(first) / rate;
   ASSERT_LT(start + 2.3, seconds - 5.5) << "the music started too late to be heard alone";
-  const double menu = Rms(samples, rate, start + 0.3, start + 1.8);  // the game music alone
+  const double menu = Rms(samples, rate, start + 0.3, start + 1.8);     // the game music alone
   const double run = Rms(samples, rate, seconds - 5.5, seconds - 0.5);  // with jumps, landings, turns and gems
   std::cout << "music alone " << menu << ", with the run's sounds " << run << "\n";
   EXPECT_GT(menu, 0.01) << "the music plays";

@@ -39,7 +39,8 @@ int JniJavaBridge::GetSdkInt() {
 bool JniJavaBridge::AcquireVibrator() {
   if (!activity_) return false;
   jclass activityClass = env_->GetObjectClass(activity_);
-  const jmethodID getService = env_->GetMethodID(activityClass, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
+  const jmethodID getService =
+      env_->GetMethodID(activityClass, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
   env_->DeleteLocalRef(activityClass);
   Check("getSystemService");
   jstring name = env_->NewStringUTF("vibrator");
@@ -136,8 +137,9 @@ JavaBridge::EffectHandle JniJavaBridge::CreateOneShot(std::int64_t milliseconds,
   const std::string sig = std::string("(JI)") + kEffectSig;
   const jmethodID m = env_->GetStaticMethodID(cls, "createOneShot", sig.c_str());
   Check("createOneShot");
-  return KeepEffect(env_->CallStaticObjectMethod(cls, m, static_cast<jlong>(milliseconds), static_cast<jint>(amplitude)),
-                    "createOneShot");
+  return KeepEffect(
+      env_->CallStaticObjectMethod(cls, m, static_cast<jlong>(milliseconds), static_cast<jint>(amplitude)),
+      "createOneShot");
 }
 
 JavaBridge::EffectHandle JniJavaBridge::CreateWaveform(const std::vector<std::int64_t>& timings, int repeat) {

@@ -42,8 +42,8 @@ class JniJavaBridge : public JavaBridge {
 
   JNIEnv* env_;
   jobject activity_;
-  jobject vibrator_ = nullptr;      // global reference, kept for the application's life
-  jclass effectClass_ = nullptr;    // global reference to android.os.VibrationEffect
+  jobject vibrator_ = nullptr;    // global reference, kept for the application's life
+  jclass effectClass_ = nullptr;  // global reference to android.os.VibrationEffect
 };
 
 }  // namespace tf

@@ -15,18 +15,18 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GradientEffect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/GradientEffect.h"
 #include "engine/ui/Switch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/render/DrawList.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -182,7 +182,7 @@ struct GlRenderer::Impl {
   // one letter's field clear of its neighbours'.
   static constexpr int kReach = 10;
   static constexpr int kPadding = 2 * kReach + 2;
-  DrawList frame;  // kept between frames, so that drawing does not allocate once warm
+  DrawList frame;                     // kept between frames, so that drawing does not allocate once warm
   const DrawList* current = nullptr;  // the list being drawn
   RenderStats* stats = nullptr;
 
@@ -194,7 +194,8 @@ struct GlRenderer::Impl {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(float)), m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(float)), m.vertices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = MeshData::FLOATS_PER_VERTEX * sizeof(float);
     for (GLuint a = 0; a < 3; ++a) {
       glEnableVertexAttribArray(a);
@@ -202,14 +203,15 @@ struct GlRenderer::Impl {
     }
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint16_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint16_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
     g.count = static_cast<GLsizei>(m.indices.size());
     glGenBuffers(1, &g.instances);
     glBindBuffer(GL_ARRAY_BUFFER, g.instances);
     for (GLuint col = 0; col < 5; ++col) {  // four matrix columns, then the tint
       glEnableVertexAttribArray(3 + col);
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(col * sizeof(glm::vec4)));
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(col * sizeof(glm::vec4)));
       glVertexAttribDivisor(3 + col, 1);
     }
     glBindVertexArray(0);
@@ -228,7 +230,8 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
       }
       glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.instances.data());
-      glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(g.instances.size()));
+      glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(g.instances.size()));
       ++stats->drawCalls;
       stats->instances += static_cast<int>(g.instances.size());
     }
@@ -281,8 +284,8 @@ struct GlRenderer::Impl {
 
   // ---- interface ----
   static constexpr float kWhite = (kAtlas - 0.5f) / kAtlas;  // the atlas's white texel
-  void Quad(float x0, float y0, float x1, float y1, const Color& c, float u0 = kWhite, float v0 = kWhite, float u1 = kWhite,
-            float v1 = kWhite) {
+  void Quad(float x0, float y0, float x1, float y1, const Color& c, float u0 = kWhite, float v0 = kWhite,
+            float u1 = kWhite, float v1 = kWhite) {
     const UiVertex q[6] = {{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, {x1, y0, u1, v0, c.r, c.g, c.b, c.a},
                            {x1, y1, u1, v1, c.r, c.g, c.b, c.a}, {x0, y0, u0, v0, c.r, c.g, c.b, c.a},
                            {x1, y1, u1, v1, c.r, c.g, c.b, c.a}, {x0, y1, u0, v1, c.r, c.g, c.b, c.a}};
@@ -293,14 +296,16 @@ struct GlRenderer::Impl {
     const UiVertex top{cx, cy + h / 2, u, u, c.r, c.g, c.b, c.a}, bottom{cx, cy - h / 2, u, u, c.r, c.g, c.b, c.a};
     const UiVertex left{cx - w / 2, cy, u, u, c.r, c.g, c.b, c.a}, right{cx + w / 2, cy, u, u, c.r, c.g, c.b, c.a};
     // A lighter facet point makes the gem read as cut.
-    const UiVertex centre{cx, cy + h * 0.15f, u, u, std::min(1.0f, c.r + 0.3f), std::min(1.0f, c.g + 0.3f),
-                          std::min(1.0f, c.b + 0.3f), c.a};
+    const UiVertex centre{
+        cx, cy + h * 0.15f, u, u, std::min(1.0f, c.r + 0.3f), std::min(1.0f, c.g + 0.3f), std::min(1.0f, c.b + 0.3f),
+        c.a};
     ui.insert(ui.end(), {top, left, centre, top, centre, right, left, bottom, centre, centre, bottom, right});
   }
   // A five-pointed star filling a box of width w, point up, lighter at its heart.
   void Star(float cx, float cy, float w, const Color& c) {
     const float u = kWhite, outer = w / 2, inner = outer * 0.45f;
-    const UiVertex heart{cx, cy, u, u, std::min(1.0f, c.r + 0.25f), std::min(1.0f, c.g + 0.25f), std::min(1.0f, c.b + 0.25f), c.a};
+    const UiVertex heart{
+        cx, cy, u, u, std::min(1.0f, c.r + 0.25f), std::min(1.0f, c.g + 0.25f), std::min(1.0f, c.b + 0.25f), c.a};
     auto rim = [&](int k) {
       const float r = k % 2 == 0 ? outer : inner;
       const float a = 1.5707963f + static_cast<float>(k) * 0.62831853f;
@@ -316,9 +321,9 @@ struct GlRenderer::Impl {
     auto face = [&](float k, float ax, float ay, float bx, float by, float dx, float dy, float ex, float ey) {
       ui.insert(ui.end(), {v(ax, ay, k), v(bx, by, k), v(dx, dy, k), v(ax, ay, k), v(dx, dy, k), v(ex, ey, k)});
     };
-    face(1.0f, cx, cy + 2 * q, cx + r, cy + q, cx, cy, cx - r, cy + q);        // top
-    face(0.78f, cx - r, cy + q, cx, cy, cx, cy - 2 * q, cx - r, cy - q);       // left
-    face(0.6f, cx, cy, cx + r, cy + q, cx + r, cy - q, cx, cy - 2 * q);        // right
+    face(1.0f, cx, cy + 2 * q, cx + r, cy + q, cx, cy, cx - r, cy + q);   // top
+    face(0.78f, cx - r, cy + q, cx, cy, cx, cy - 2 * q, cx - r, cy - q);  // left
+    face(0.6f, cx, cy, cx + r, cy + q, cx + r, cy - q, cx, cy - 2 * q);   // right
   }
   float TextWidth(std::string_view s, float px) {
     float w = 0;
@@ -372,15 +377,9 @@ struct GlRenderer::Impl {
           Quad(x1 - k, y0, x1, y1, c);
           break;
         }
-        case UiKind::Gem:
-          Rhombus(cx, cy, w, h, c);
-          break;
-        case UiKind::Star:
-          Star(cx, cy, w, c);
-          break;
-        case UiKind::Cube:
-          Cube(cx, cy, w, h, c);
-          break;
+        case UiKind::Gem: Rhombus(cx, cy, w, h, c); break;
+        case UiKind::Star: Star(cx, cy, w, c); break;
+        case UiKind::Cube: Cube(cx, cy, w, h, c); break;
         case UiKind::Picture:
           if (item.mesh) MeshPicture(item);
           break;
@@ -389,7 +388,8 @@ struct GlRenderer::Impl {
           // An outlined run's shadow is the outline's shape.
           const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
           const float rim = outlined ? item.outlineWidth : 0;
-          if (item.shadow.a > 0) TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
+          if (item.shadow.a > 0)
+            TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
           if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
           TextAt(text, cx, cy, item.px, c);
           break;
@@ -414,7 +414,9 @@ struct GlRenderer::Impl {
   }
 };
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+  impl_->stats = &stats_;
+}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(const std::string& fontPath) {
@@ -504,7 +506,9 @@ void GlRenderer::Render(Engine& engine, int fbw, int fbh) {
   Draw(m.frame);
 }
 
-const DrawList& GlRenderer::frame() const { return impl_->frame; }
+const DrawList& GlRenderer::frame() const {
+  return impl_->frame;
+}
 
 void GlRenderer::Draw(const DrawList& frame) {
   Impl& m = *impl_;
@@ -529,7 +533,8 @@ void GlRenderer::Draw(const DrawList& frame) {
 
   if (frame.hasCamera) {
     const Rect& vp = frame.viewport;
-    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
+    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
+               static_cast<GLsizei>(vp.height));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(m.meshProgram);

@@ -15,7 +15,9 @@
 namespace tf {
 
 namespace {
-DesktopBackend* self(GLFWwindow* w) { return static_cast<DesktopBackend*>(glfwGetWindowUserPointer(w)); }
+DesktopBackend* self(GLFWwindow* w) {
+  return static_cast<DesktopBackend*>(glfwGetWindowUserPointer(w));
+}
 }  // namespace
 
 std::unique_ptr<DesktopBackend> DesktopBackend::Open(int width, int height, std::optional<double> fixedDeltaTime,
@@ -68,14 +70,15 @@ DesktopBackend::~DesktopBackend() {
 double DesktopBackend::NextDeltaTime() {
   // Under Xvfb a swap interval does not pace frames: cap at 60 Hz here.
   const double now = glfwGetTime();
-  if (capFrameRate_ && now < nextFrameAt_) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+  if (capFrameRate_ && now < nextFrameAt_)
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
   const double t = glfwGetTime();
   nextFrameAt_ = std::max(nextFrameAt_ + 1.0 / 60.0, t - 1.0 / 60.0);
   double dt = t - lastTime_;
   lastTime_ = t;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (paused_) return 0;           // time does not run while the window is away
-  return std::min(dt, 0.1);       // nor jumps after a stall
+  if (paused_) return 0;     // time does not run while the window is away
+  return std::min(dt, 0.1);  // nor jumps after a stall
 }
 
 void DesktopBackend::PollInput(InputState& input) {
@@ -105,7 +108,9 @@ void DesktopBackend::OnFocus(GLFWwindow* w, int focused) {
   b->pauseChange_ = focused ? -1 : 1;
 }
 
-void DesktopBackend::OnIconify(GLFWwindow* w, int iconified) { OnFocus(w, !iconified); }
+void DesktopBackend::OnIconify(GLFWwindow* w, int iconified) {
+  OnFocus(w, !iconified);
+}
 
 int DesktopBackend::TakePauseChange() {
   const int c = pauseChange_;
@@ -119,9 +124,13 @@ void DesktopBackend::Render() {
   renderer_.Render(Engine::Current(), fbw, fbh);
 }
 
-void DesktopBackend::Present() { glfwSwapBuffers(window_); }
+void DesktopBackend::Present() {
+  glfwSwapBuffers(window_);
+}
 
-bool DesktopBackend::ShouldClose() const { return glfwWindowShouldClose(window_); }
+bool DesktopBackend::ShouldClose() const {
+  return glfwWindowShouldClose(window_);
+}
 
 bool DesktopBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   glfwGetFramebufferSize(window_, &width, &height);

@@ -4,14 +4,14 @@
 // time capped at 60 Hz, and the renderer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/PlatformBackend.h"
 #include "backends/gles3/GlRenderer.h"
+#include "engine/PlatformBackend.h"
 
 struct GLFWwindow;
 
@@ -22,7 +22,8 @@ class DesktopBackend : public PlatformBackend {
   // Opens the window; empty (with the reason in `error`) when there is no display.
   // `capFrameRate` false lets frames run as fast as they can (benchmarks).
   static std::unique_ptr<DesktopBackend> Open(int width, int height, std::optional<double> fixedDeltaTime,
-                                              const std::string& fontPath, std::string& error, bool capFrameRate = true);
+                                              const std::string& fontPath, std::string& error,
+                                              bool capFrameRate = true);
   ~DesktopBackend() override;
 
   double NextDeltaTime() override;

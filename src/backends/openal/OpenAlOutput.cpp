@@ -48,7 +48,8 @@ unsigned OpenAlOutput::Buffer(AudioClip& clip) {
   }
   ALuint id = 0;
   alGenBuffers(1, &id);
-  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip.frequency);
+  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+               clip.frequency);
   buffers_[&clip] = id;
   return id;
 }

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/gles3/GlRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
-#include "backends/gles3/GlRenderer.h"
 
 namespace tf {
 
@@ -17,14 +17,16 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-WebBackend* self(void* data) { return static_cast<WebBackend*>(data); }
+WebBackend* self(void* data) {
+  return static_cast<WebBackend*>(data);
+}
 
 // Browsers start audio suspended until a gesture: every gesture resumes it
 // (inside the event handler, where the browser allows it).
 void ResumeAudio() {
   EM_ASM({
-    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
-        AL.currentCtx.audioCtx.state !== 'running') {
+    if (typeof AL != = 'undefined' && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state !=
+        = 'running') {
       AL.currentCtx.audioCtx.resume();
     }
   });
@@ -32,7 +34,11 @@ void ResumeAudio() {
 
 // One line on the page (the page's own script shows it), "" to clear it.
 void ShowNotice(const char* text) {
-  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text);
+  EM_ASM(
+      {
+        if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0));
+      },
+      text);
 }
 
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* data) {
@@ -118,10 +124,14 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   emscripten_set_webglcontextlost_callback(kCanvas, data, EM_TRUE, OnLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, data, EM_TRUE, OnRestored);
   // A right click is the jump, never the context menu.
-  EM_ASM({
-    var c = document.querySelector(UTF8ToString($0));
-    if (c) c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-  }, kCanvas);
+  EM_ASM(
+      {
+        var c = document.querySelector(UTF8ToString($0));
+        if (c)
+          c.addEventListener(
+              'contextmenu', function(e) { e.preventDefault(); });
+      },
+      kCanvas);
   b->lastTime_ = emscripten_get_now();
   return b;
 }
@@ -157,8 +167,8 @@ double WebBackend::NextDeltaTime() {
   const double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (paused_) return 0;        // time does not run while the page is away
-  return std::min(dt, 0.1);     // nor jumps after a stall
+  if (paused_) return 0;     // time does not run while the page is away
+  return std::min(dt, 0.1);  // nor jumps after a stall
 }
 
 void WebBackend::PollInput(InputState& input) {

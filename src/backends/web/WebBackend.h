@@ -61,8 +61,8 @@ class WebBackend : public PlatformBackend {
   bool paused_ = false;
   int pauseChange_ = 0;
   bool pendingDown_[2] = {};
-  float downX_ = 0, downY_ = 0;      // CSS pixels, y down
-  float touchX_ = 0, touchY_ = 0;    // where the touch began
+  float downX_ = 0, downY_ = 0;    // CSS pixels, y down
+  float touchX_ = 0, touchY_ = 0;  // where the touch began
   int cssWidth_ = 0, cssHeight_ = 0;
   int fbWidth_ = 0, fbHeight_ = 0;
 };

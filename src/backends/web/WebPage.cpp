@@ -27,12 +27,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_pagehide() {
   if (pageLeft) pageLeft();
 }
 
-void RunMainLoop(void (*frame)()) { emscripten_set_main_loop(frame, 0, false); }
+void RunMainLoop(void (*frame)()) {
+  emscripten_set_main_loop(frame, 0, false);
+}
 
-void CancelMainLoop() { emscripten_cancel_main_loop(); }
+void CancelMainLoop() {
+  emscripten_cancel_main_loop();
+}
 
 void ShowNotice(const std::string& text) {
-  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text.c_str());
+  EM_ASM(
+      {
+        if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0));
+      },
+      text.c_str());
 }
 
 std::string DeviceLocale() {
@@ -50,7 +58,10 @@ std::string DeviceLocale() {
 
 void OnPageHide(void (*left)()) {
   pageLeft = left;
-  EM_ASM({ window.addEventListener('pagehide', function() { Module._tilefall_pagehide(); }); });
+  EM_ASM({
+    window.addEventListener(
+        'pagehide', function() { Module._tilefall_pagehide(); });
+  });
 }
 
 void WebUrlOpener::Open(const std::string& url) {

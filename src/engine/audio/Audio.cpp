@@ -18,8 +18,12 @@ Handle<AudioListener>& ListenerSlot() {
 }
 }  // namespace
 
-AudioListener::AudioListener() { ListenerSlot() = this; }
-AudioListener* AudioListener::Current() { return ListenerSlot().Get(); }
+AudioListener::AudioListener() {
+  ListenerSlot() = this;
+}
+AudioListener* AudioListener::Current() {
+  return ListenerSlot().Get();
+}
 
 void AudioListenerFollower::Follow() {
   if (const AudioListener* l = AudioListener::Current()) transform().position(l->transform().position());
@@ -37,8 +41,12 @@ float HeardGain(const AudioSource& s) {
   return std::clamp(s.volume * group * ((1 - blend) + blend * positional), 0.0f, 1.0f);
 }
 
-AudioOutput& AudioOutput::Current() { return *CurrentOutput(); }
-void AudioOutput::Use(std::shared_ptr<AudioOutput> output) { CurrentOutput() = std::move(output); }
+AudioOutput& AudioOutput::Current() {
+  return *CurrentOutput();
+}
+void AudioOutput::Use(std::shared_ptr<AudioOutput> output) {
+  CurrentOutput() = std::move(output);
+}
 
 AudioSource::~AudioSource() {
   if (playing_) AudioOutput::Current().Stop(*this);
@@ -61,6 +69,8 @@ void RecordingAudioOutput::Play(AudioSource& s) {
                     s.dopplerLevel, s.outputAudioMixerGroup ? s.outputAudioMixerGroup->name : "", HeardGain(s)});
 }
 
-void RecordingAudioOutput::Stop(AudioSource&) { ++stopped; }
+void RecordingAudioOutput::Stop(AudioSource&) {
+  ++stopped;
+}
 
 }  // namespace tf

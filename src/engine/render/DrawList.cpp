@@ -74,7 +74,8 @@ MeshBatch* DrawList::BatchFor(const std::string& meshName, bool transparent) {
 }
 
 void DrawList::AddInstance(const std::string& meshName, const Color& color, bool transparent, const glm::mat4& model) {
-  if (MeshBatch* b = BatchFor(meshName, transparent)) b->instances.push_back({model, {color.r, color.g, color.b, color.a}});
+  if (MeshBatch* b = BatchFor(meshName, transparent))
+    b->instances.push_back({model, {color.r, color.g, color.b, color.a}});
 }
 
 void DrawList::Collect(GameObject& g) {
@@ -83,8 +84,9 @@ void DrawList::Collect(GameObject& g) {
   for (const auto& c : g.components()) {
     if (auto* r = dynamic_cast<Renderer*>(c.get())) {
       if (!r->enabled || r->mesh.empty()) continue;
-      Color color = r->sharedMaterial && r->sharedMaterial->HasColor("_BaseColor") ? r->sharedMaterial->GetColor("_BaseColor")
-                                                                                  : Color{1, 1, 1, 1};
+      Color color = r->sharedMaterial && r->sharedMaterial->HasColor("_BaseColor")
+                        ? r->sharedMaterial->GetColor("_BaseColor")
+                        : Color{1, 1, 1, 1};
       AddInstance(r->mesh, color, false, g.transform().localToWorldMatrix());
     } else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
       if (!s->sprite || s->color.a <= 0.01f) continue;
@@ -119,8 +121,8 @@ void DrawList::Collect(GameObject& g) {
 
 // A picture drawn from a mesh: the mesh turned to show its front (+z) and
 // right side from a little above, fitted into [-1, 1].
-void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const MeshData& mesh, Vector2 centre, Vector2 size,
-                       float alpha) {
+void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const MeshData& mesh, Vector2 centre,
+                       Vector2 size, float alpha) {
   const glm::mat4 turn = glm::rotate(glm::mat4(1), glm::radians(24.0f), Vector3{1, 0, 0}) *
                          glm::rotate(glm::mat4(1), glm::radians(-32.0f), Vector3{0, 1, 0});
   auto fit = pictureFits_.find(&mesh);
@@ -141,7 +143,8 @@ void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const
   item.size = size;
   item.color = Color{1, 1, 1, alpha};
   item.mesh = &mesh;
-  item.model = glm::scale(glm::mat4(1), Vector3{1 / fit->second.second}) * glm::translate(glm::mat4(1), -fit->second.first) * turn;
+  item.model = glm::scale(glm::mat4(1), Vector3{1 / fit->second.second}) *
+               glm::translate(glm::mat4(1), -fit->second.first) * turn;
   out.push_back(item);
 }
 
@@ -174,9 +177,7 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
         }
       } else {
         switch (look.shape) {
-          case SpriteShape::Rect:
-            out.push_back(Box(g, e.centre, size, c));
-            break;
+          case SpriteShape::Rect: out.push_back(Box(g, e.centre, size, c)); break;
           case SpriteShape::Frame: {
             UiItem frame = Box(g, e.centre, size, c);
             frame.kind = UiKind::Frame;
@@ -199,7 +200,8 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
           case SpriteShape::Cube:
           case SpriteShape::MeshPicture:
             // A mesh of the picture's name is the picture, in its own colours.
-            if (const MeshData* mesh = look.shape == SpriteShape::MeshPicture ? Meshes::Find(img->sprite->name) : nullptr) {
+            if (const MeshData* mesh =
+                    look.shape == SpriteShape::MeshPicture ? Meshes::Find(img->sprite->name) : nullptr) {
               Picture(out, g, *mesh, e.centre, size, c.a);
             } else {
               UiItem cube = Box(g, e.centre, {size.x * 0.86f, size.y}, c);
@@ -308,7 +310,8 @@ void DrawList::Build(Engine& engine, int w, int h) {
   const Quaternion q = ct.rotation();
   const glm::mat4 view = glm::lookAt(eye_, eye_ + q * Vector3{0, 0, 1}, q * Vector3{0, 1, 0});
   const float aspect = viewport.width / std::max(1.0f, viewport.height);
-  const glm::mat4 proj = glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
+  const glm::mat4 proj =
+      glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
   viewProj = proj * view;
   lightDir = glm::normalize(Vector3{-0.45f, -1.0f, 0.3f});
   fog = Color::Lerp(gradientTop, gradientBottom, 0.5f);

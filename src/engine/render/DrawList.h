@@ -56,8 +56,8 @@ struct UiItem {
   Vector2 centre{0, 0};                // framebuffer pixels, y up
   Vector2 size{0, 0};
   Color color;
-  Color top;              // Quad
-  float thickness = 0;    // Frame
+  Color top;                       // Quad
+  float thickness = 0;             // Frame
   const MeshData* mesh = nullptr;  // Picture
   glm::mat4 model{1};              // Picture: the mesh turned and fitted into [-1, 1]
   // Text: the run's characters in the list's text store, its height in
@@ -77,8 +77,8 @@ class DrawList {
   void Build(Engine& engine, int width, int height);
 
   int width = 0, height = 0;
-  Rect viewport;    // the 9:16 game area in the framebuffer
-  float scale = 1;  // canvas units to pixels
+  Rect viewport;                        // the 9:16 game area in the framebuffer
+  float scale = 1;                      // canvas units to pixels
   Color clear{0.06f, 0.06f, 0.09f, 1};  // around the game area
   std::vector<UiItem> behind;           // drawn before the scene, in order
   std::vector<UiItem> front;            // drawn after it, in order
@@ -89,7 +89,9 @@ class DrawList {
   Color fog;
   std::vector<MeshBatch> batches;  // in the order their meshes first appeared
 
-  std::string_view TextOf(const UiItem& item) const { return std::string_view(text_).substr(item.textBegin, item.textSize); }
+  std::string_view TextOf(const UiItem& item) const {
+    return std::string_view(text_).substr(item.textBegin, item.textSize);
+  }
   // The batch of that mesh in that pass, or null (also when it is empty).
   const MeshBatch* Batch(std::string_view mesh, bool transparent) const;
   // Instances of that mesh in both passes.
@@ -104,7 +106,8 @@ class DrawList {
   MeshBatch* BatchFor(const std::string& mesh, bool transparent);
   void AddInstance(const std::string& mesh, const Color& color, bool transparent, const glm::mat4& model);
   void DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out);
-  void Picture(std::vector<UiItem>& out, const GameObject& source, const MeshData& mesh, Vector2 centre, Vector2 size, float alpha);
+  void Picture(std::vector<UiItem>& out, const GameObject& source, const MeshData& mesh, Vector2 centre, Vector2 size,
+               float alpha);
   Vector3 eye_{0, 0, 0};
   std::string text_;
   std::vector<GameObject*> canvases_;

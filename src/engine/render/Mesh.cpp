@@ -38,7 +38,9 @@ std::map<std::string, MeshData>& Library() {
 }
 }  // namespace
 
-void Meshes::Register(const std::string& name, MeshData mesh) { Library()[name] = std::move(mesh); }
+void Meshes::Register(const std::string& name, MeshData mesh) {
+  Library()[name] = std::move(mesh);
+}
 
 const MeshData* Meshes::Find(const std::string& name) {
   auto it = Library().find(name);

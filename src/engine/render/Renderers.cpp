@@ -42,7 +42,8 @@ ParticleSystem::Particle ParticleSystem::Offset(int i) const {
   if (loop) t = std::fmod(t + static_cast<float>(i) * duration / static_cast<float>(burstCount), duration);
   const float life = std::clamp(t / duration, 0.0f, 1.0f);
   float size = startSize * (1 - (1 - endSize) * life);
-  if (twinkle > 0) size *= 0.55f + 0.45f * std::cos(6.2831853f * (twinkle * t + std::fmod(static_cast<float>(i) * 0.381966f, 1.0f)));
+  if (twinkle > 0)
+    size *= 0.55f + 0.45f * std::cos(6.2831853f * (twinkle * t + std::fmod(static_cast<float>(i) * 0.381966f, 1.0f)));
   const float pace = 1 - speedJitter * std::fmod(static_cast<float>(i) * 0.381966f + 0.2f, 1.0f);
   return {dir * (startSpeed * pace * t) + Vector3{0, -gravity * t * t, 0}, size, 1 - life,
           static_cast<float>(i) * 47.0f + spin * t};

@@ -17,7 +17,7 @@ class Renderer : public Component {
  public:
   const char* ClassName() const override { return "Renderer"; }
   bool enabled = true;
-  std::string mesh;                   // generated mesh's name
+  std::string mesh;  // generated mesh's name
   std::shared_ptr<Material> sharedMaterial;
 };
 
@@ -97,8 +97,8 @@ class ParticleSystem : public Behaviour {
   bool playOnAwake = true;
   bool loop = false;
   int burstCount = 12;
-  float duration = 1;     // seconds of one cycle
-  float startSpeed = 4;   // units per second
+  float duration = 1;    // seconds of one cycle
+  float startSpeed = 4;  // units per second
   float startSize = 0.4f;
   float endSize = 0.3f;  // times startSize, at the end of a particle's life
   float gravity = 4;     // units per second per second, downwards
@@ -124,7 +124,7 @@ class ParticleSystem : public Behaviour {
   struct Particle {
     Vector3 position;
     float size;
-    float alpha;  // times startColor's alpha
+    float alpha;      // times startColor's alpha
     float angle = 0;  // degrees turned about its own upright
   };
   Particle ParticleAt(int index) const;

@@ -17,7 +17,9 @@ Library& Looks() {
 }
 }  // namespace
 
-void SpriteLooks::Register(const std::string& spriteName, SpriteLook look) { Looks().byName[spriteName] = std::move(look); }
+void SpriteLooks::Register(const std::string& spriteName, SpriteLook look) {
+  Looks().byName[spriteName] = std::move(look);
+}
 
 void SpriteLooks::RegisterPrefix(const std::string& prefix, SpriteLook look) {
   for (auto& [p, l] : Looks().byPrefix) {

@@ -9,8 +9,7 @@ float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
   const float w = std::log2(screenSize.x / referenceResolution.x);
   const float h = std::log2(screenSize.y / referenceResolution.y);
   switch (screenMatchMode) {
-    case ScreenMatchMode::MatchWidthOrHeight:
-      return std::exp2(w + (h - w) * matchWidthOrHeight);
+    case ScreenMatchMode::MatchWidthOrHeight: return std::exp2(w + (h - w) * matchWidthOrHeight);
     case ScreenMatchMode::Expand:
       return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
     case ScreenMatchMode::Shrink:

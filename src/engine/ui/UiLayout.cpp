@@ -22,7 +22,8 @@ Rect GameViewport(int w, int h) {
     vh = h;
     vw = h * 9 / 16;
   }
-  return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2), static_cast<float>(vw), static_cast<float>(vh)};
+  return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2), static_cast<float>(vw),
+          static_cast<float>(vh)};
 }
 
 void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
@@ -146,7 +147,8 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
         continue;
       }
       auto* b = e.object->GetComponent<Button>();
-      if (!b || !b->interactable || !b->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f || !b->onClick) continue;
+      if (!b || !b->interactable || !b->isActiveAndEnabled() || !e.interactive || e.alpha < 0.5f || !b->onClick)
+        continue;
       const Vector2 half = b->size * scale * 0.5f;
       if (screen.x >= e.centre.x - half.x && screen.x <= e.centre.x + half.x && screen.y >= e.centre.y - half.y &&
           screen.y <= e.centre.y + half.y) {

@@ -27,7 +27,9 @@ Rect GameViewport(int width, int height);
 // are laid out by a RectTransform, like every other element.
 void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector<UiElement>& out);
 // Canvas units to pixels in this viewport (reference 1080x1920, matched on height).
-inline float CanvasScale(const Rect& viewport) { return viewport.height / 1920.0f; }
+inline float CanvasScale(const Rect& viewport) {
+  return viewport.height / 1920.0f;
+}
 
 // Delivers a click or tap at `screen` (pixels, y up, in a screen of
 // `width` x `height`) to the topmost visible button there. True when one took

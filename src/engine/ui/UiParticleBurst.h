@@ -20,10 +20,10 @@ class RectTransform;
 class UiParticleBurst : public Behaviour {
  public:
   const char* ClassName() const override { return "UiParticleBurst"; }
-  float duration = 1.2f;   // seconds of game time
-  float speed = 900;       // canvas units per second at the start
-  float gravity = 1200;    // canvas units per second per second, downwards
-  float spread = 360;      // degrees of the fan, centred on straight up
+  float duration = 1.2f;  // seconds of game time
+  float speed = 900;      // canvas units per second at the start
+  float gravity = 1200;   // canvas units per second per second, downwards
+  float spread = 360;     // degrees of the fan, centred on straight up
   std::function<void()> onFinished;
 
   void OnEnable() override;

@@ -32,8 +32,8 @@ struct FakeJvm {
 
   jobject Obj(int i) { return reinterpret_cast<jobject>(&heap[i]); }
   std::string Name(jobject o) const {
-    static const char* const names[] = {"activity", "Activity", "vibrator", "Vibrator", "Build$VERSION",
-                                        "VibrationEffect", "effect", "string", "long[]", "int[]"};
+    static const char* const names[] = {"activity",        "Activity", "vibrator", "Vibrator", "Build$VERSION",
+                                        "VibrationEffect", "effect",   "string",   "long[]",   "int[]"};
     const auto i = reinterpret_cast<const char*>(o) - heap;
     return i >= 0 && i < 10 ? names[i] : "?";
   }
@@ -54,7 +54,9 @@ jclass FindClass(JNIEnv*, const char* name) {
   jvm->log.push_back(std::string("FindClass ") + name);
   return static_cast<jclass>(jvm->NewLocal(std::strcmp(name, "android/os/Build$VERSION") == 0 ? 4 : 5));
 }
-jclass GetObjectClass(JNIEnv*, jobject o) { return static_cast<jclass>(jvm->NewLocal(jvm->Name(o) == "activity" ? 1 : 3)); }
+jclass GetObjectClass(JNIEnv*, jobject o) {
+  return static_cast<jclass>(jvm->NewLocal(jvm->Name(o) == "activity" ? 1 : 3));
+}
 jmethodID GetMethodID(JNIEnv*, jclass c, const char* n, const char* s) {
   return static_cast<jmethodID>(jvm->Id(jvm->Name(c) + "." + n + s));
 }
@@ -62,9 +64,13 @@ jmethodID GetStaticMethodID(JNIEnv*, jclass c, const char* n, const char* s) {
   return static_cast<jmethodID>(jvm->Id(jvm->Name(c) + "." + n + s));
 }
 jfieldID GetStaticFieldID(JNIEnv*, jclass c, const char* n, const char*) {
-  return static_cast<jfieldID>(jvm->Id((jvm->Name(c) == "Build$VERSION" ? "android/os/Build$VERSION." : "android/os/VibrationEffect.") + std::string(n)));
+  return static_cast<jfieldID>(
+      jvm->Id((jvm->Name(c) == "Build$VERSION" ? "android/os/Build$VERSION." : "android/os/VibrationEffect.") +
+              std::string(n)));
 }
-jint GetStaticIntField(JNIEnv*, jclass, jfieldID f) { return jvm->ints.at(jvm->IdName(f)); }
+jint GetStaticIntField(JNIEnv*, jclass, jfieldID f) {
+  return jvm->ints.at(jvm->IdName(f));
+}
 jstring NewStringUTF(JNIEnv*, const char* s) {
   jvm->log.push_back(std::string("String ") + s);
   return static_cast<jstring>(jvm->NewLocal(7));
@@ -104,20 +110,30 @@ jlongArray NewLongArray(JNIEnv*, jsize n) {
   jvm->log.push_back("long[" + std::to_string(n) + "]");
   return static_cast<jlongArray>(jvm->NewLocal(8));
 }
-void SetLongArrayRegion(JNIEnv*, jlongArray, jsize, jsize n, const jlong* v) { jvm->lastLongs.assign(v, v + n); }
+void SetLongArrayRegion(JNIEnv*, jlongArray, jsize, jsize n, const jlong* v) {
+  jvm->lastLongs.assign(v, v + n);
+}
 jintArray NewIntArray(JNIEnv*, jsize n) {
   jvm->log.push_back("int[" + std::to_string(n) + "]");
   return static_cast<jintArray>(jvm->NewLocal(9));
 }
 void SetIntArrayRegion(JNIEnv*, jintArray, jsize, jsize, const jint*) {}
-void DeleteLocalRef(JNIEnv*, jobject) { --jvm->localRefs; }
+void DeleteLocalRef(JNIEnv*, jobject) {
+  --jvm->localRefs;
+}
 jobject NewGlobalRef(JNIEnv*, jobject o) {
   ++jvm->globalRefs;
   return o;
 }
-void DeleteGlobalRef(JNIEnv*, jobject) { --jvm->globalRefs; }
-jboolean ExceptionCheck(JNIEnv*) { return jvm->pending ? JNI_TRUE : JNI_FALSE; }
-void ExceptionClear(JNIEnv*) { jvm->pending = false; }
+void DeleteGlobalRef(JNIEnv*, jobject) {
+  --jvm->globalRefs;
+}
+jboolean ExceptionCheck(JNIEnv*) {
+  return jvm->pending ? JNI_TRUE : JNI_FALSE;
+}
+void ExceptionClear(JNIEnv*) {
+  jvm->pending = false;
+}
 
 class JniBridge : public ::testing::Test {
  protected:
