@@ -4,15 +4,18 @@
 # build and the browser build, and runs every test: the unit and scene tests
 # (asan, and under node on the browser's toolchain), the release build's
 # long runs, the ARM64 build under qemu against the release build, the page
-# in Chromium, and each fuzzer over its corpus with a few more inputs.
+# in Chromium, and each fuzzer over its corpus with a few more inputs; and
+# checks the formatting and clang-tidy's findings (scripts/lint).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup
+scripts/lint --format-only
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in asan release fuzz aarch64 web; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+scripts/lint
 ctest --preset asan -j "$jobs"
 ctest --preset release -j "$jobs" -L "smoke|long"
 ctest --preset aarch64

@@ -13,7 +13,9 @@ namespace tf {
 
 namespace {
 Vector2 ScreenMiddle() {
-  return {static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)};
+  // In whole pixels, as the screen's size is.
+  const int x = Screen::width() / 2, y = Screen::height() / 2;
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
 }  // namespace
 

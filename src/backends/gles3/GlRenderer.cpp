@@ -199,7 +199,8 @@ struct GlRenderer::Impl {
     const GLsizei stride = MeshData::FLOATS_PER_VERTEX * sizeof(float);
     for (GLuint a = 0; a < 3; ++a) {
       glEnableVertexAttribArray(a);
-      glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a * 3 * sizeof(float)));
+      glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(std::size_t{a} * 3 * sizeof(float)));
     }
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);

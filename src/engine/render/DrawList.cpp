@@ -278,7 +278,7 @@ void DrawList::Build(Engine& engine, int w, int h) {
       if (!camera) camera = root->GetComponentInChildren<Camera>();
       if (root->GetComponent<Canvas>()) {
         canvases_.push_back(root.get());
-        poolCanvas_.push_back(persistent);
+        poolCanvas_.push_back(persistent ? 1 : 0);
       }
     }
   };

@@ -22,8 +22,9 @@ Rect GameViewport(int w, int h) {
     vh = h;
     vw = h * 9 / 16;
   }
-  return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2), static_cast<float>(vw),
-          static_cast<float>(vh)};
+  // In whole pixels: the two bars share what the picture leaves.
+  const int x = (w - vw) / 2, y = (h - vh) / 2;
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(vw), static_cast<float>(vh)};
 }
 
 void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
