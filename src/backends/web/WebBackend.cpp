@@ -24,21 +24,21 @@ WebBackend* self(void* data) {
 // Browsers start audio suspended until a gesture: every gesture resumes it
 // (inside the event handler, where the browser allows it).
 void ResumeAudio() {
+  // clang-format off
   EM_ASM({
-    if (typeof AL != = 'undefined' && AL.currentCtx&& AL.currentCtx.audioCtx&& AL.currentCtx.audioCtx.state !=
-        = 'running') {
+    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state !== 'running') {
       AL.currentCtx.audioCtx.resume();
     }
   });
+  // clang-format on
 }
 
 // One line on the page (the page's own script shows it), "" to clear it.
 void ShowNotice(const char* text) {
-  EM_ASM(
-      {
-        if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0));
-      },
-      text);
+  // clang-format off
+  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text);
+  // clang-format on
 }
 
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* data) {
@@ -124,14 +124,12 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   emscripten_set_webglcontextlost_callback(kCanvas, data, EM_TRUE, OnLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, data, EM_TRUE, OnRestored);
   // A right click is the jump, never the context menu.
-  EM_ASM(
-      {
-        var c = document.querySelector(UTF8ToString($0));
-        if (c)
-          c.addEventListener(
-              'contextmenu', function(e) { e.preventDefault(); });
-      },
-      kCanvas);
+  // clang-format off
+  EM_ASM({
+    var c = document.querySelector(UTF8ToString($0));
+    if (c) c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+  }, kCanvas);
+  // clang-format on
   b->lastTime_ = emscripten_get_now();
   return b;
 }

@@ -12,6 +12,7 @@ namespace {
 
 void (*pageLeft)() = nullptr;
 
+// clang-format off
 EM_JS(char*, BrowserLanguages, (), {
   var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
   var text = list.join(',');
@@ -20,6 +21,7 @@ EM_JS(char*, BrowserLanguages, (), {
   stringToUTF8(text, p, n);
   return p;
 });
+// clang-format on
 
 }  // namespace
 
@@ -36,11 +38,9 @@ void CancelMainLoop() {
 }
 
 void ShowNotice(const std::string& text) {
-  EM_ASM(
-      {
-        if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0));
-      },
-      text.c_str());
+  // clang-format off
+  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text.c_str());
+  // clang-format on
 }
 
 std::string DeviceLocale() {
@@ -58,14 +58,15 @@ std::string DeviceLocale() {
 
 void OnPageHide(void (*left)()) {
   pageLeft = left;
-  EM_ASM({
-    window.addEventListener(
-        'pagehide', function() { Module._tilefall_pagehide(); });
-  });
+  // clang-format off
+  EM_ASM({ window.addEventListener('pagehide', function() { Module._tilefall_pagehide(); }); });
+  // clang-format on
 }
 
 void WebUrlOpener::Open(const std::string& url) {
+  // clang-format off
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  // clang-format on
 }
 
 }  // namespace tf::web

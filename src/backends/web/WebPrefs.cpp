@@ -10,10 +10,11 @@ namespace tf {
 namespace {
 
 // Each returns a malloc'd text, or null when the call threw (or the key is absent, for a read).
+// clang-format off
 EM_JS(char*, StorageGet, (const char* key, int* threw), {
   try {
     var v = window.localStorage.getItem(UTF8ToString(key));
-    if (v == = null) return 0;
+    if (v === null) return 0;
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);
@@ -23,7 +24,9 @@ EM_JS(char*, StorageGet, (const char* key, int* threw), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, StorageSet, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -32,10 +35,13 @@ EM_JS(int, StorageSet, (const char* key, const char* value), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, PageNotice, (const char* text), {
   if (window.tilefallNotice) window.tilefallNotice(UTF8ToString(text));
 });
+// clang-format on
 
 }  // namespace
 
