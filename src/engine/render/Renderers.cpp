@@ -31,7 +31,7 @@ Camera* Camera::main() {
 void ParticleSystem::Play() {
   playing_ = true;
   elapsed_ = 0;
-  Step();
+  stale_ = true;
 }
 
 ParticleSystem::Particle ParticleSystem::Offset(int i) const {
@@ -55,10 +55,15 @@ ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
   return p;
 }
 
-void ParticleSystem::Step() {
-  particles_.clear();
-  if (!playing_) return;
-  for (int i = 0; i < burstCount; ++i) particles_.push_back(Offset(i));
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+  if (stale_) {
+    stale_ = false;
+    particles_.clear();
+    if (playing_) {
+      for (int i = 0; i < burstCount; ++i) particles_.push_back(Offset(i));
+    }
+  }
+  return particles_;
 }
 
 void ParticleSystem::OnEnable() {
@@ -69,13 +74,19 @@ void ParticleSystem::Update() {
   if (!playing_) return;
   elapsed_ += Time::deltaTime();
   if (!loop && elapsed_ >= duration) playing_ = false;
-  Step();
+  stale_ = true;
 }
 
 void TrailRenderer::LateUpdate() {
   if (points_.empty() && !emitting) return;
-  // At rest there is one place and nothing to draw.
-  if (emitting && points_.size() == 1 && points_[0].at == transform().position()) return;
+  // At rest there is one place and nothing to draw; whether the object has
+  // moved off it is looked at only every few frames (the place stays kept,
+  // so the ribbon still starts where the object rested).
+  if (emitting && points_.size() == 1) {
+    if (++restingFrames_ < REST_CHECK_FRAMES) return;
+    restingFrames_ = 0;
+    if (points_[0].at == transform().position()) return;
+  }
   const float dt = Time::deltaTime();
   for (Point& p : points_) p.age += dt;
   while (!points_.empty() && points_.back().age >= time) points_.pop_back();

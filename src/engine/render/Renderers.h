@@ -87,6 +87,8 @@ class TrailRenderer : public Behaviour {
     float age;  // seconds since it was kept
   };
   std::vector<Point> points_;  // newest first
+  static constexpr int REST_CHECK_FRAMES = 6;
+  int restingFrames_ = 0;
 };
 
 // A particle effect: a burst or a loop, started when its object is enabled
@@ -110,7 +112,10 @@ class ParticleSystem : public Behaviour {
   float spin = 0;
   Color startColor{1, 1, 1, 1};
   void Play();
-  void Stop() { playing_ = false; }
+  void Stop() {
+    playing_ = false;
+    stale_ = true;
+  }
   bool isPlaying() const { return playing_; }
   float elapsed() const { return elapsed_; }
 
@@ -129,17 +134,18 @@ class ParticleSystem : public Behaviour {
   };
   Particle ParticleAt(int index) const;
   // The live particles as the last frame (or Play) left them, placed from
-  // the system's object (so they ride along when it moves).
-  const std::vector<Particle>& particles() const { return particles_; }
+  // the system's object (so they ride along when it moves); worked out when
+  // first asked for after a step, so a run that draws nothing pays nothing.
+  const std::vector<Particle>& particles() const;
   void OnEnable() override;
   void Update() override;
 
  private:
-  void Step();
   Particle Offset(int index) const;
   bool playing_ = false;
   float elapsed_ = 0;
-  std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;
+  mutable bool stale_ = true;
 };
 
 class Camera : public Component {
