@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "window/WindowFixture.h"
+
+// The pictures are read with stb_image (its implementation is defined here).
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -172,56 +175,9 @@ TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
   EXPECT_GT(howTo.Count(190, 315, 350, 350, White), 300) << "the desktop variant: LEFT CLICK";
 }
 
-// Reads a mono mix of a .wav file written by OpenAL Soft (16-bit or float).
-std::vector<float> ReadWav(const std::string& path, int& rate) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> mono;
-  int channels = 0, bits = 0;
-  for (size_t pos = 12; pos + 8 <= bytes.size();) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, &bytes[pos + 4], 4);
-    const std::string id(&bytes[pos], 4);
-    if (id == "fmt ") {
-      std::uint16_t ch = 0, b = 0;
-      std::uint32_t r = 0;
-      std::memcpy(&ch, &bytes[pos + 10], 2);
-      std::memcpy(&r, &bytes[pos + 12], 4);
-      std::memcpy(&b, &bytes[pos + 22], 2);
-      channels = ch;
-      rate = static_cast<int>(r);
-      bits = b;
-    } else if (id == "data" && channels > 0) {
-      const size_t frameBytes = static_cast<size_t>(channels) * bits / 8;
-      const size_t end = std::min(bytes.size(), pos + 8 + (size == 0xFFFFFFFFu ? bytes.size() : size));
-      for (size_t f = pos + 8; f + frameBytes <= end; f += frameBytes) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) {
-          if (bits == 16) {
-            std::int16_t v = 0;
-            std::memcpy(&v, &bytes[f + c * 2], 2);
-            sum += v / 32768.0f;
-          } else {
-            float v = 0;
-            std::memcpy(&v, &bytes[f + c * 4], 4);
-            sum += v;
-          }
-        }
-        mono.push_back(sum / channels);
-      }
-      break;
-    }
-    pos += 8 + size + (size & 1);
-  }
-  return mono;
-}
-
-double Rms(const std::vector<float>& s, int rate, double from, double to) {
-  const auto a = static_cast<size_t>(from * rate), b = std::min(s.size(), static_cast<size_t>(to * rate));
-  double sum = 0;
-  for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
-  return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
-}
+// The recorder's .wav files are read, and measured, by the window tests' helpers.
+using signal::ReadWav;
+using window::Rms;
 
 TEST_F(Window, MusicAndTheRunsSoundsReachTheSoundDevice) {
   const std::string wav = Path("out.wav");
