@@ -18,6 +18,7 @@
 
 #include "app/Runner.h"
 #include "engine/PlayerPrefs.h"
+#include "foundation/GameData.h"
 #include "support/CerrCapture.h"
 #include "support/UnderNode.h"
 namespace tf::test {
@@ -117,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.EndBatch();
                                      }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PrefsStore, ASaveOfWhatWasJustWrittenWritesNothing) {
+  auto files = std::make_shared<CountingFiles>();
+  PlayerPrefs::UseStore(std::make_unique<FilePrefs>(path, files));
+  PlayerPrefs::SetString("GameData", "{}");
+  PlayerPrefs::SetString("GameData", "{}");
+  EXPECT_EQ(files->opened, 1);
+  GameData::ResetForNewProcess();
+  GameData::GetSerializedInstance();  // a fresh record, and its marker written
+  GameData::SaveValues();
+  const int written = files->opened;
+  GameData::SaveValues();  // nothing changed since
+  EXPECT_EQ(files->opened, written);
+  GameData::ResetForNewProcess();
+}
 
 TEST_F(PrefsStore, AGameThatChangesNothingRewritesNothing) {
   ASSERT_EQ(Tilefall({"--headless", "--seed", "2"}, "wait 4\nquit\n"), 0);

@@ -226,6 +226,32 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
                                            FailingFiles::Step::Rename),
                          StepName);
 
+// A file that is there but cannot be read (no permission, an I/O error).
+class UnreadableFiles : public FileLayer {
+ public:
+  ReadResult Read(const std::string&, std::string&) override {
+    errno = EACCES;
+    return ReadResult::Failed;
+  }
+  int Open(const std::string& p) override {
+    ++opened;
+    return FileLayer::Open(p);
+  }
+  int opened = 0;
+};
+
+TEST_F(PrefsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+  WriteRaw("{\"GameData\":\"the player's\"}");
+  auto files = std::make_shared<UnreadableFiles>();
+  CerrCapture capture;
+  FilePrefs prefs(path, files);
+  prefs.Set("GameDataInitialized", 1);  // the first change of a start
+  prefs.Set("lives", 2);
+  EXPECT_EQ(files->opened, 0);
+  EXPECT_EQ(ReadRaw(path), "{\"GameData\":\"the player's\"}");
+  EXPECT_THAT(capture.Text(), HasSubstr("in memory only"));
+}
+
 TEST(PlayerPrefsApi, TypedReadsFallBackToTheDefault) {
   PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
   PlayerPrefs::SetString("name", "x");
