@@ -27,6 +27,9 @@ class PrefsStore {
   // Changes between the two calls reach storage together, in one write.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
+  // A write costs next to nothing (no file, no flush to disk): nothing needs
+  // to be held back to spare the device.
+  virtual bool WritesAreCheap() const { return false; }
 };
 
 class MemoryPrefs : public PrefsStore {

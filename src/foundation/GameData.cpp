@@ -39,7 +39,7 @@ void GameData::SaveValues() {
 }
 
 void GameData::SaveSoon(double now) {
-  if (now - lastPacedSave >= SAVE_INTERVAL) {
+  if (PlayerPrefs::Store().WritesAreCheap() || now - lastPacedSave >= SAVE_INTERVAL) {
     PacedSave(now);
   } else {
     savePending = true;

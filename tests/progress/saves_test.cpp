@@ -67,6 +67,23 @@ TEST_F(PacedSaves, ARunsGemsAreStoredWithinTheSecondAndAtMostOnceASecond) {
   EXPECT_LE(counting->recordWrites - writesBefore, 91);
 }
 
+// The page's store: a write costs nothing, so nothing is held back.
+class CheapPrefs : public MemoryPrefs {
+ public:
+  bool WritesAreCheap() const override { return true; }
+};
+
+class CheapSaves : public EngineTest {};
+
+TEST_F(CheapSaves, EveryGemIsStoredAsItComes) {
+  PlayerPrefs::UseStore(std::make_unique<CheapPrefs>());
+  GemsController::Create();
+  for (int gem = 1; gem <= 3; ++gem) {  // three gems in one frame
+    StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(1, 0));
+    EXPECT_EQ(StoredGems()[0], gem);
+  }
+}
+
 class LifeSaves : public EngineTest {};
 
 TEST_F(LifeSaves, ALifeSpentIsStoredAtOnceEvenRightAfterAPacedGem) {
