@@ -133,6 +133,7 @@ void GiftController::TakeGift(const GiftData& data) {
   InGameSoundManager::PlaySound(Sound::JewelsParticles, volumes.jewelsParticles);
   if (data.type == GiftType::Skin) {
     PlayerPrefs::SetInt(HAS_TAKEN_SKIN, 1);
+    closed_ = true;  // the last gift: the calendar is over for good
     StoreEvents::SkinUnlockEvent.Invoke(PUMPKIN_INDEX);
     return;
   }
