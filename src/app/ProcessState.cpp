@@ -11,6 +11,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "foundation/Channels.h"
 #include "foundation/GameData.h"
@@ -41,6 +42,7 @@ void ProcessState::Reset() {
   Application::ClearQuitRequest();
   Application::SetDeviceLocale("");
   LocalClock::UseSystemTime();
+  Time::UseDeviceClock({});
   AudioOutput::Use(std::make_shared<NullAudioOutput>());
   JavaBridge::Use(nullptr);
 

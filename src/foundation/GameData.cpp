@@ -46,6 +46,10 @@ void GameData::SaveSoon(double now) {
   }
 }
 
+void GameData::SavePending() {
+  if (savePending) SaveValues();
+}
+
 void GameData::SaveIfDue(double now) {
   if (savePending && now - lastPacedSave >= SAVE_INTERVAL) PacedSave(now);
 }
