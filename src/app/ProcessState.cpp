@@ -40,6 +40,7 @@ void ProcessState::Reset() {
   Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
   Application::ClearQuitRequest();
   Application::SetDeviceLocale("");
+  Application::SetTouchScreen(std::nullopt);
   LocalClock::UseSystemTime();
   AudioOutput::Use(std::make_shared<NullAudioOutput>());
   JavaBridge::Use(nullptr);

@@ -67,6 +67,8 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
   // A game starts as a fresh process does (this also lets tests run several
   // games in one process).
   ProcessState::Reset();
+  Application::SetDeviceLocale(host_.deviceLocale);
+  Application::SetTouchScreen(host_.touchScreen);
   if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
     Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
                                                                 : RuntimePlatform::WebGLPlayer);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct HostServices {
   std::shared_ptr<AudioOutput> sound;
   std::shared_ptr<UrlOpener> urlOpener;
   std::unique_ptr<PrefsStore> prefs;
+  // What the host knows of the device, handed to the game after the
+  // process state is reset: its languages (the browser's, "" for the
+  // system's locale) and whether its main input is touch.
+  std::string deviceLocale;
+  std::optional<bool> touchScreen;
 };
 
 class Session {
