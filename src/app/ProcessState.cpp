@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -53,6 +54,7 @@ void ProcessState::Reset() {
   PublishedMixers::Publish(nullptr, nullptr);
   CanvasHelper::Helpers().clear();
   VibrationUtils::ResetForNewProcess();
+  InGameSoundManager::ResetForNewProcess();
 }
 
 }  // namespace tf

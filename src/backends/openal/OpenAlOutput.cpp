@@ -2,13 +2,65 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <vector>
 
 namespace tf {
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// The canonical 44-byte header of a float .wav file holding `frames` stereo frames.
+void WriteWavHeader(std::FILE* f, long long frames) {
+  const auto data = static_cast<std::uint32_t>(frames * 2 * 4);
+  auto u32 = [f](std::uint32_t v) {
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto u16 = [f](unsigned v) {
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
+  std::fseek(f, 0, SEEK_SET);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + data);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(3);  // IEEE float
+  u16(2);
+  u32(OpenAlOutput::RECORDING_RATE);
+  u32(OpenAlOutput::RECORDING_RATE * 2 * 4);
+  u16(2 * 4);
+  u16(32);
+  std::fwrite("data", 1, 4, f);
+  u32(data);
+  std::fseek(f, 0, SEEK_END);
+}
+#endif
+
+}  // namespace
+
+bool OpenAlOutput::Start(void* device, const int* attributes) {
+  auto* d = static_cast<ALCdevice*>(device);
+  ALCcontext* context = alcCreateContext(d, attributes);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(d);
+    return false;
+  }
+  device_ = device;
+  context_ = context;
+  alListener3f(AL_POSITION, 0, 0, 0);
+  return true;
+}
 
 std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
   ALCdevice* device = alcOpenDevice(nullptr);
@@ -16,18 +68,73 @@ std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
     std::cerr << "tilefall: no sound device; the game runs muted\n";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context || !alcMakeContextCurrent(context)) {
+  std::shared_ptr<OpenAlOutput> out(new OpenAlOutput());
+#ifdef __EMSCRIPTEN__
+  const ALCint* attributes = nullptr;  // the page limits its output itself
+#else
+  // Coinciding effects and music never pass full scale: OpenAL Soft's
+  // limiter holds the sum under it.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#endif
+  if (!out->Start(device, attributes)) {
     std::cerr << "tilefall: the sound device could not start; the game runs muted\n";
-    if (context) alcDestroyContext(context);
+    return nullptr;
+  }
+  return out;
+}
+
+std::shared_ptr<OpenAlOutput> OpenAlOutput::OpenRecorder(const std::string& wavPath, double stepSeconds,
+                                                         std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)wavPath;
+  (void)stepSeconds;
+  error = "the browser build cannot record its sound";
+  return nullptr;
+#else
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    error = "OpenAL has no loopback device (ALC_SOFT_loopback) to record the sound with";
+    return nullptr;
+  }
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  void* render = reinterpret_cast<void*>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = open ? open(nullptr) : nullptr;
+  if (!device || !render) {
+    error = "OpenAL's loopback device could not be opened";
+    return nullptr;
+  }
+  std::FILE* f = std::fopen(wavPath.c_str(), "wb");
+  if (!f) {
     alcCloseDevice(device);
+    error = "cannot write the sound recording " + wavPath;
     return nullptr;
   }
   std::shared_ptr<OpenAlOutput> out(new OpenAlOutput());
-  out->device_ = device;
-  out->context_ = context;
-  alListener3f(AL_POSITION, 0, 0, 0);
+  // What a stereo device plays, limiter included; without HRTF, whatever
+  // the user's configuration says.
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               RECORDING_RATE,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_TRUE,
+                               0};
+  if (!out->Start(device, attributes)) {
+    std::fclose(f);
+    error = "OpenAL's loopback device could not start";
+    return nullptr;
+  }
+  out->wav_ = f;
+  out->step_ = stepSeconds;
+  out->render_ = render;
+  // A step of up to a second, reserved once: recording allocates nothing per frame.
+  out->block_.resize(static_cast<size_t>(std::ceil(stepSeconds * RECORDING_RATE) + 2) * 2);
+  WriteWavHeader(f, 0);
   return out;
+#endif
 }
 
 OpenAlOutput::~OpenAlOutput() {
@@ -36,6 +143,25 @@ OpenAlOutput::~OpenAlOutput() {
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
   alcCloseDevice(static_cast<ALCdevice*>(device_));
+  if (wav_) std::fclose(wav_);
+}
+
+void OpenAlOutput::Update() {
+#ifndef __EMSCRIPTEN__
+  if (!wav_) return;
+  // Whole samples per step, the fractions carried: after n steps exactly
+  // round(n * step * rate) frames are written.
+  ++steps_;
+  const auto total = std::llround(static_cast<double>(steps_) * step_ * RECORDING_RATE);
+  const auto frames = static_cast<ALCsizei>(std::min<long long>(total - written_, block_.size() / 2));
+  if (frames <= 0) return;
+  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(static_cast<ALCdevice*>(device_), block_.data(), frames);
+  std::fwrite(block_.data(), sizeof(float), static_cast<size_t>(frames) * 2, wav_);
+  written_ += frames;
+  // The header is kept right at every step, so the file is whole even if
+  // the game is killed.
+  WriteWavHeader(wav_, written_);
+#endif
 }
 
 unsigned OpenAlOutput::Buffer(AudioClip& clip) {
@@ -68,6 +194,7 @@ void OpenAlOutput::Play(AudioSource& s) {
   alSourcei(id, AL_BUFFER, 0);
   alSourcei(id, AL_BUFFER, static_cast<ALint>(Buffer(*s.clip)));
   alSourcef(id, AL_GAIN, HeardGain(s));
+  alSourcef(id, AL_PITCH, std::clamp(s.pitch, 0.5f, 2.0f));
   alSourcei(id, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
   // The distance to the listener is in the gain (HeardGain); OpenAL mixes
   // the source at the listener, as the game's sounds have no direction.
@@ -75,6 +202,10 @@ void OpenAlOutput::Play(AudioSource& s) {
   alSource3f(id, AL_POSITION, 0, 0, 0);
   alSourcef(id, AL_MAX_DISTANCE, s.maxDistance);
   alSourcePlay(id);
+}
+
+void OpenAlOutput::SetGain(AudioSource& s) {
+  if (auto it = sources_.find(&s); it != sources_.end()) alSourcef(it->second, AL_GAIN, HeardGain(s));
 }
 
 void OpenAlOutput::Stop(AudioSource& s) {
