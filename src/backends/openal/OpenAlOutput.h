@@ -20,6 +20,10 @@ namespace tf {
 class OpenAlOutput : public AudioOutput {
  public:
   static constexpr int RECORDING_RATE = 44100;
+  // Headroom: the loudest sample of each block of a clip, so that the sum of
+  // what plays can be bounded ahead of time (the sum of the sources'
+  // magnitudes bounds the magnitude of their sum, between samples too).
+  static constexpr int PEAK_BLOCK = 256;  // samples
 
   // Null (after one line on standard error) when there is no sound device.
   static std::shared_ptr<OpenAlOutput> Open();
@@ -31,17 +35,39 @@ class OpenAlOutput : public AudioOutput {
   void Play(AudioSource& source) override;
   void Stop(AudioSource& source) override;
   void SetGain(AudioSource& source) override;
-  // A recorder mixes the frame's samples here and appends them to its file.
+  // Raises a gain held down by what played beside it as far as it fits now;
+  // a recorder then mixes the frame's samples and appends them to its file.
   void Update() override;
 
  private:
-  OpenAlOutput() = default;
+  OpenAlOutput() { others_.reserve(64); }
   bool Start(void* device, const int* attributes);
-  unsigned Buffer(AudioClip& clip);
   void* device_ = nullptr;
   void* context_ = nullptr;
-  std::map<const AudioClip*, unsigned> buffers_;
-  std::map<const AudioSource*, unsigned> sources_;
+  struct Clip {
+    unsigned buffer = 0;
+    std::vector<float> peaks;  // per block
+  };
+  struct Playing {
+    unsigned id = 0;
+    const Clip* clip = nullptr;
+    float gain = 0;    // as admitted
+    float wanted = 0;  // as asked for
+    float pitch = 1;
+    bool loop = false;
+  };
+  // The largest gain up to `wanted` at which `source` keeps the sum of
+  // everything playing under the ceiling over the next seconds.
+  float Admitted(const AudioSource& source, const Playing& playing, float wanted);
+  const Clip& ClipFor(AudioClip& clip);
+  void SetAdmittedGain(const AudioSource& source, Playing& playing);
+  std::map<const AudioClip*, Clip> buffers_;
+  std::map<const AudioSource*, Playing> sources_;
+  struct Other {
+    const Playing* playing;
+    int offset;  // samples into its clip
+  };
+  std::vector<Other> others_;  // reserved: admitting a sound allocates nothing
 
   // The recorder's file, step and progress (frames of samples written).
   std::FILE* wav_ = nullptr;
