@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "app/WindowHost.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Application.h"
@@ -60,6 +61,8 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     commands = std::move(script.commands);
   }
 
+  // From here on a stop signal is a quit: the game ends between two frames.
+  const StopSignals stops;
   // The headless host's stand-ins go together: a fixed step, no sound, URLs recorded.
   HeadlessBackend headless(o.dt.value_or(1.0 / 60.0));
   std::unique_ptr<PlatformBackend> window;
@@ -94,9 +97,12 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     }
   }
   Session session(o, std::move(commands), std::move(host), out, err);
-  while (session.Step()) {
+  while (StopSignals::Caught() == 0 && session.Step()) {
   }
-  return session.Finish();
+  const int status = session.Finish();
+  // Stopped by a signal: the status a shell gives a process it ended.
+  if (const int stop = StopSignals::Caught()) return 128 + stop;
+  return status;
 }
 
 }  // namespace tf::app
