@@ -22,6 +22,7 @@ struct Options {
   int width = 540;
   int height = 960;
   std::optional<std::string> screenshotPath;
+  std::optional<std::string> recordSoundPath;  // .wav of the sound, mixed in step with the game
   bool help = false;
 };
 

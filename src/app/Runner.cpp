@@ -80,10 +80,18 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!o.headless) {
     // A scripted window run keeps the fixed step too (unless --dt says
     // otherwise), so that its waits mean game time whatever the machine's load.
+    // A recording, too, is mixed in steps of game time.
     Options windowed = o;
-    if (o.scriptPath && !o.dt) windowed.dt = 1.0 / 60.0;
+    if ((o.scriptPath || o.recordSoundPath) && !o.dt) windowed.dt = 1.0 / 60.0;
     std::string error;
     if (!OpenWindowHost(windowed, window, host, error)) {
+      err << "tilefall: " << error << "\n";
+      return 1;
+    }
+  }
+  if (o.recordSoundPath) {
+    std::string error;
+    if (!OpenSoundRecorder(o, o.dt.value_or(1.0 / 60.0), host, error)) {
       err << "tilefall: " << error << "\n";
       return 1;
     }

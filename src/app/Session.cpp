@@ -118,6 +118,7 @@ bool Session::Step() {
     // stays until closed.
     if (!host.HasWindow() && limit_ < 0 && script_.Finished()) return End();
     engine_->RunFrame();
+    AudioOutput::Current().Update();
     ++frame_;
     if (host.HasWindow()) {
       TakeScreenshots();  // frames are read back before they are shown
