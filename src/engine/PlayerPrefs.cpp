@@ -229,8 +229,26 @@ void FilePrefs::EndBatch() {
   if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
 }
 
+void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    Set(key, value);
+    return;
+  }
+  if (auto* text = std::get_if<std::string>(&it->second)) {
+    *text = value;
+  } else {
+    it->second = value;
+  }
+}
+
 void FilePrefs::Set(const std::string& key, PrefValue value) {
   MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void FilePrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefs::SetString(key, value);
   WriteThrough();
 }
 
@@ -277,7 +295,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  Store().Set(key, value);
+  Store().SetString(key, value);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {

@@ -22,6 +22,8 @@ class PrefsStore {
   virtual ~PrefsStore() = default;
   virtual const PrefMap& Values() const = 0;
   virtual void Set(const std::string& key, PrefValue value) = 0;
+  // A text value; a store may keep it in the storage of the one it replaces.
+  virtual void SetString(const std::string& key, const std::string& value) { Set(key, value); }
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   // Changes between the two calls reach storage together, in one write.
@@ -38,6 +40,8 @@ class MemoryPrefs : public PrefsStore {
   explicit MemoryPrefs(PrefMap values) : values_(std::move(values)) {}
   const PrefMap& Values() const override { return values_; }
   void Set(const std::string& key, PrefValue value) override { values_[key] = std::move(value); }
+  // In place over an earlier text of the key: a save during a run allocates nothing.
+  void SetString(const std::string& key, const std::string& value) override;
   void Delete(const std::string& key) override { values_.erase(key); }
   void DeleteAll() override { values_.clear(); }
 
@@ -91,6 +95,7 @@ class FilePrefs : public MemoryPrefs {
   const std::string& refusalReason() const { return refusalReason_; }
 
   void Set(const std::string& key, PrefValue value) override;
+  void SetString(const std::string& key, const std::string& value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
   void BeginBatch() override { ++batchDepth_; }

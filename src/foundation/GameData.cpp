@@ -1,5 +1,6 @@
 #include "foundation/GameData.h"
 
+#include <charconv>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,10 @@ void GameData::ResetForNewProcess() {
 
 void GameData::SaveValues() {
   savePending = false;
-  if (instance) PlayerPrefs::SetString(KEY, instance->ToJson());
+  if (!instance) return;
+  static std::string text;
+  instance->WriteJson(text);
+  PlayerPrefs::SetString(KEY, text);
 }
 
 void GameData::SaveSoon(double now) {
@@ -112,12 +116,33 @@ GameData GameData::GetInstance() {
 }
 
 std::string GameData::ToJson() const {
-  nlohmann::ordered_json j;
-  j["skinIndex"] = skinIndex;
-  j["maxScore"] = maxScore;
-  j["lifeAmount"] = lifeAmount;
-  j["jewelsAmount"] = {jewelsAmount[0], jewelsAmount[1]};
-  return j.dump();
+  std::string text;
+  WriteJson(text);
+  return text;
+}
+
+void GameData::WriteJson(std::string& out) const {
+  // Written by hand as a JSON library writes it (compact, members in this
+  // order), without the library's allocations.
+  char buffer[128];
+  char* at = buffer;
+  auto put = [&at](const char* s) {
+    while (*s) *at++ = *s++;
+  };
+  auto number = [&at](std::int32_t v) { at = std::to_chars(at, at + 12, v).ptr; };
+  put("{\"skinIndex\":");
+  number(skinIndex);
+  put(",\"maxScore\":");
+  number(maxScore);
+  put(",\"lifeAmount\":");
+  number(lifeAmount);
+  put(",\"jewelsAmount\":[");
+  number(jewelsAmount[0]);
+  put(",");
+  number(jewelsAmount[1]);
+  put("]}");
+  out.reserve(sizeof buffer);
+  out.assign(buffer, at);
 }
 
 std::optional<GameData> GameData::FromJson(const std::string& text) {

@@ -42,6 +42,9 @@ class GameData {
 
   // The stored text: {"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]}
   std::string ToJson() const;
+  // The same text written into `out`, which keeps its storage: a save made
+  // during a run allocates nothing once `out` has held a record.
+  void WriteJson(std::string& out) const;
   // A record of exactly that layout, or nothing.
   static std::optional<GameData> FromJson(const std::string& text);
   // For any other JSON object: each member of the record that is sound,

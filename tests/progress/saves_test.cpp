@@ -21,6 +21,10 @@ class CountingPrefs : public MemoryPrefs {
     if (key == GameData::KEY) ++recordWrites;
     MemoryPrefs::Set(key, std::move(value));
   }
+  void SetString(const std::string& key, const std::string& value) override {
+    if (key == GameData::KEY) ++recordWrites;
+    MemoryPrefs::SetString(key, value);
+  }
   int recordWrites = 0;
 };
 

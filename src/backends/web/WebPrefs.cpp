@@ -115,6 +115,11 @@ void WebPrefs::Set(const std::string& key, PrefValue value) {
   WriteThrough();
 }
 
+void WebPrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefs::SetString(key, value);
+  WriteThrough();
+}
+
 void WebPrefs::Delete(const std::string& key) {
   MemoryPrefs::Delete(key);
   WriteThrough();

@@ -18,6 +18,7 @@ class WebPrefs : public MemoryPrefs {
  public:
   explicit WebPrefs(std::string key = "tilefall");
   void Set(const std::string& key, PrefValue value) override;
+  void SetString(const std::string& key, const std::string& value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
   void BeginBatch() override { ++batchDepth_; }
