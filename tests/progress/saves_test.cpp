@@ -22,7 +22,7 @@ class CountingPrefs : public MemoryPrefs {
     MemoryPrefs::Set(key, std::move(value));
   }
   void SetString(const std::string& key, const std::string& value) override {
-    if (key == GameData::KEY) ++recordWrites;
+    if (key == GameData::KEY && Values().count(key)) ++recordWrites;  // a new key is counted by Set
     MemoryPrefs::SetString(key, value);
   }
   int recordWrites = 0;
@@ -129,6 +129,10 @@ class WritesPrefs : public MemoryPrefs {
  public:
   void Set(const std::string& key, PrefValue value) override {
     MemoryPrefs::Set(key, std::move(value));
+    Changed();
+  }
+  void SetString(const std::string& key, const std::string& value) override {
+    MemoryPrefs::Set(key, value);
     Changed();
   }
   void Delete(const std::string& key) override {
