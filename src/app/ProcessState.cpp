@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -54,6 +55,7 @@ void ProcessState::Reset() {
   PublishedMixers::Publish(nullptr, nullptr);
   CanvasHelper::Helpers().clear();
   VibrationUtils::ResetForNewProcess();
+  InGameSoundManager::ResetForNewProcess();
 }
 
 }  // namespace tf

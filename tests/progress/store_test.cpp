@@ -1,12 +1,14 @@
 // The store and its carousel in the real interface scene.
 #include <gmock/gmock.h>
 
+#include "content/Skins.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
 #include "progress/ButtonLook.h"
 #include "progress/StoreController.h"
+#include "support/CerrCapture.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -170,6 +172,24 @@ TEST_F(Carousel_, StopsAtItsEndsAndFollowsTheLanguage) {
   EXPECT_EQ(StoreController::ParseItems("0-1|bad|2-0||3-x|05-1|+6-1|7-10|8-1|4-1"),
             (std::vector<std::pair<int, ItemStatus>>{
                 {0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {8, ItemStatus::Bought}}));
+}
+
+class SavedSkinOnePastTheLast : public Store {
+ protected:
+  SavedSkinOnePastTheLast()
+      : Store({{"GameDataInitialized", 1},
+               {"GameData", R"({"skinIndex":)" + std::to_string(content::MakeSkins().size()) +
+                                R"(,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})"}}) {}
+};
+
+TEST_F(SavedSkinOnePastTheLast, StartsWithThePlainCube) {
+  CerrCapture capture;
+  Seconds(0.2);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 0);
+  EXPECT_THAT(capture.Text(), ::testing::HasSubstr("does not exist; wearing the plain cube"));
+  StartRun();
+  Seconds(1);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 0);
 }
 
 }  // namespace
