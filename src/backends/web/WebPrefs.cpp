@@ -57,6 +57,7 @@ WebPrefs::WebPrefs(std::string key) : key_(std::move(key)) {
   std::free(text);
   if (std::optional<PrefMap> values = ParsePrefsText(stored)) {
     values_ = std::move(*values);
+    GiveTextsRoom();
     return;
   }
   const std::string aside = key_ + ".unreadable";
