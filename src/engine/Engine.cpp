@@ -56,7 +56,8 @@ bool Engine::HasCurrent() {
 
 void Engine::RunFrame() {
   // 1. time
-  const double dt = backend_ ? backend_->NextDeltaTime() : fixedDeltaTime_;
+  double dt = backend_ ? backend_->NextDeltaTime() : fixedDeltaTime_;
+  if (tap_) dt = tap_->FrameTime(dt);
   time_.deltaTime = dt;
   time_.time += dt;
   time_.realtimeSinceStartup += dt;
@@ -64,6 +65,7 @@ void Engine::RunFrame() {
 
   // 2. input
   if (backend_) backend_->PollInput(input_);
+  if (tap_) tap_->FrameInput(input_);
   input_.BeginFrame();
   // Clicks and taps reach the interface's controls first.
   if (input_.GetMouseButtonDown(0)) DeliverClick(*this, input_.mousePosition(), Screen::width(), Screen::height());
@@ -240,6 +242,7 @@ GameObject* Engine::FindActiveObject(const std::string& name) const {
 }
 
 void Engine::NotifyPause(bool paused) {
+  if (tap_) tap_->Pause(paused);
   ForEachActiveBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 

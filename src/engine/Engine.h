@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/FrameTap.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -68,6 +69,8 @@ class Engine {
   RoutineScheduler& Routines() { return routines_; }
   const TimeState& Time() const { return time_; }
   InputState& Input() { return input_; }
+  // A recording's view of every frame (null: none); it outlives its use.
+  void SetTap(FrameTap* tap) { tap_ = tap; }
   PhysicsWorld& Physics() { return physics_; }
   // Whether a renderer (or a test) reads what is drawn; no backend counts as drawn.
   bool FramesDrawn() const;
@@ -138,6 +141,7 @@ class Engine {
   static Engine* current_;
   Engine* previous_;
   PlatformBackend* backend_;
+  FrameTap* tap_ = nullptr;
   double fixedDeltaTime_;
   std::shared_ptr<LifeToken> life_;
 

@@ -1,7 +1,8 @@
 // The player's saved progress: the equipped skin, the best score, the lives
 // and the two gem counts. One shared record per process, loaded from the
 // preference store on first use; written by SaveValues, and by SaveSoon at
-// most once a second while a run changes its counts.
+// most once a second while a run changes its counts. A stored text that is
+// not such a record is kept under a key of its own, never overwritten.
 #pragma once
 
 #include <array>
