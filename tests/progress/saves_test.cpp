@@ -131,6 +131,10 @@ class WritesPrefs : public MemoryPrefs {
     MemoryPrefs::Set(key, std::move(value));
     Changed();
   }
+  void SetString(const std::string& key, const std::string& value) override {
+    MemoryPrefs::SetString(key, value);
+    Changed();
+  }
   void Delete(const std::string& key) override {
     MemoryPrefs::Delete(key);
     Changed();
