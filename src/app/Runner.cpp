@@ -110,7 +110,7 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     // A scripted window run keeps the fixed step too (unless --dt says
     // otherwise), so that its waits mean game time whatever the machine's load.
     Options windowed = o;
-    if (o.scriptPath && !o.dt) windowed.dt = 1.0 / 60.0;
+    if (o.scriptPath && !o.dt && !o.measuredStep) windowed.dt = 1.0 / 60.0;
     std::string error;
     if (!OpenWindowHost(windowed, window, host, error)) {
       err << "tilefall: " << error << "\n";
