@@ -24,6 +24,8 @@ const char* Usage() {
          "  --report FILE          at the end write the state as JSON to FILE ('-' for standard output)\n"
          "  --size WxH             window size in pixels (default 540x960)\n"
          "  --screenshot FILE      at the end write the last frame as PNG\n"
+         "  --record-sound FILE    play no sound but record it to FILE (.wav), mixed in step with the\n"
+         "                         fixed time step (a window run then keeps a fixed step too)\n"
          "  --record FILE          at the end write the session's recording to FILE\n"
          "  --replay FILE          play the recording FILE (with --headless as fast as possible)\n"
          "  --help                 this text\n";
@@ -140,6 +142,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return missing();
       if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
       o.screenshotPath = v;
+    } else if (a == "--record-sound") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
+      o.recordSoundPath = v;
     } else if (a == "--record" || a == "--replay") {
       if (!value(v)) return missing();
       if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};

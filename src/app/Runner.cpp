@@ -10,6 +10,7 @@
 #include "app/Recording.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "app/WindowHost.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Application.h"
@@ -87,6 +88,8 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     replay = std::move(read.recording);
   }
 
+  // From here on a stop signal is a quit: the game ends between two frames.
+  const StopSignals stops;
   // The headless host's stand-ins go together: a fixed step, no sound, URLs recorded.
   HeadlessBackend headless(o.dt.value_or(1.0 / 60.0));
   std::unique_ptr<PlatformBackend> window;
@@ -109,17 +112,28 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!o.headless) {
     // A scripted window run keeps the fixed step too (unless --dt says
     // otherwise), so that its waits mean game time whatever the machine's load.
+    // A recording, too, is mixed in steps of game time.
     Options windowed = o;
-    if (o.scriptPath && !o.dt && !o.measuredStep) windowed.dt = 1.0 / 60.0;
+    if ((o.scriptPath || o.recordSoundPath) && !o.dt && !o.measuredStep) windowed.dt = 1.0 / 60.0;
     std::string error;
     if (!OpenWindowHost(windowed, window, host, error)) {
       err << "tilefall: " << error << "\n";
       return 1;
     }
   }
+  if (o.recordSoundPath) {
+    std::string error;
+    if (!OpenSoundRecorder(o, o.dt.value_or(1.0 / 60.0), host, error)) {
+      err << "tilefall: " << error << "\n";
+      return 1;
+    }
+  }
   Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
-  session.RunToEnd();
-  return session.Finish();
+  session.RunToEnd([] { return StopSignals::Caught() != 0; });
+  const int status = session.Finish();
+  // Stopped by a signal: the status a shell gives a process it ended.
+  if (const int stop = StopSignals::Caught()) return 128 + stop;
+  return status;
 }
 
 }  // namespace tf::app

@@ -98,6 +98,8 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
   // A game starts as a fresh process does (this also lets tests run several
   // games in one process).
   ProcessState::Reset();
+  Application::SetDeviceLocale(host_.deviceLocale);
+  Application::SetTouchScreen(host_.touchScreen);
   if (replay) {
     // The recorded device: its platform, language, screen, seed and clock.
     const RecordingHeader& h = replay->header;
@@ -190,6 +192,7 @@ bool Session::Step() {
     // stays until closed.
     if (!host.HasWindow() && limit_ < 0 && script_.Finished()) return End();
     engine_->RunFrame();
+    AudioOutput::Current().Update();
     ++frame_;
     if (host.HasWindow()) {
       TakeScreenshots();  // frames are read back before they are shown
@@ -206,9 +209,9 @@ bool Session::Step() {
   return true;
 }
 
-void Session::RunToEnd() {
+void Session::RunToEnd(bool (*stopRequested)()) {
   try {
-    while (Step()) {
+    while ((stopRequested == nullptr || !stopRequested()) && Step()) {
     }
   } catch (const std::exception&) {
     KeepRecordingAfterError();

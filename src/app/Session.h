@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct HostServices {
   std::shared_ptr<AudioOutput> sound;
   std::shared_ptr<UrlOpener> urlOpener;
   std::unique_ptr<PrefsStore> prefs;
+  // What the host knows of the device, handed to the game after the
+  // process state is reset: its languages (the browser's, "" for the
+  // system's locale) and whether its main input is touch.
+  std::string deviceLocale;
+  std::optional<bool> touchScreen;
 };
 
 class Session {
@@ -54,7 +60,8 @@ class Session {
   // Steps until the run is over. When the game fails (an exception), the
   // recording so far is written beside the preference file first (a bug
   // report then carries a file that plays the session up to the fault).
-  void RunToEnd();
+  // `stopRequested`, when given, is asked before each frame (a stop signal).
+  void RunToEnd(bool (*stopRequested)() = nullptr);
   // The quit notification, the last screenshot and the report; returns the exit status.
   int Finish();
 

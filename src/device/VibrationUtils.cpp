@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/JavaBridge.h"
+#include "engine/PageVibrator.h"
 #include "foundation/MainAssets.h"
 
 namespace tf {
@@ -13,6 +14,12 @@ namespace tf {
 namespace {
 bool ShouldVibrate() {
   return MainAssets::I().gameSettings->shouldVibrate;
+}
+
+// The page's vibrator, where the browser runs on a phone that has one.
+PageVibrator* OnPage() {
+  PageVibrator* v = PageVibrator::Current();
+  return Application::platform() == RuntimePlatform::WebGLPlayer && v && v->Available() ? v : nullptr;
 }
 
 // Hands an effect to the vibrator and releases it, also when vibrate fails.
@@ -38,6 +45,11 @@ void VibrationUtils::ResetForNewProcess() {
 
 void VibrationUtils::Initialize() {
   (void)MainAssets::I().gameSettings;
+  if (!isInitialized && OnPage()) {
+    canVibrate = true;
+    isInitialized = true;
+    return;
+  }
   JavaBridge* java = JavaBridge::Current();
   if (isInitialized || Application::platform() != RuntimePlatform::Android || !java) return;
   canVibrate = true;
@@ -60,6 +72,10 @@ void VibrationUtils::Vibrate(std::int64_t milliseconds, int amplitude, bool canc
   Initialize();
   if (!canVibrate || !ShouldVibrate()) return;
   if (cancel) Cancel();
+  if (PageVibrator* page = OnPage()) {
+    page->Once(milliseconds);
+    return;
+  }
   JavaBridge& java = *JavaBridge::Current();
   if (!doesSupportVibrationEffect()) {
     java.VibrateLegacy(milliseconds);
@@ -82,6 +98,10 @@ void VibrationUtils::Vibrate(const std::vector<std::int64_t>& pattern, std::vect
     for (int& a : *amplitudes) a = std::clamp(a, 1, 255);
   }
   if (cancel) Cancel();
+  if (PageVibrator* page = OnPage()) {
+    page->Pattern(pattern, repeat);
+    return;
+  }
   JavaBridge& java = *JavaBridge::Current();
   if (!doesSupportVibrationEffect()) {
     java.VibrateLegacy(pattern, repeat);
@@ -96,15 +116,21 @@ void VibrationUtils::Vibrate(const std::vector<std::int64_t>& pattern, std::vect
 void VibrationUtils::Cancel() {
   if (!HasVibrator()) return;
   canVibrate = true;
+  if (PageVibrator* page = OnPage()) {
+    page->Cancel();
+    return;
+  }
   JavaBridge::Current()->Cancel();
 }
 
 bool VibrationUtils::HasVibrator() {
+  if (OnPage()) return true;
   JavaBridge* java = JavaBridge::Current();
   return java && java->HasVibratorHandle() && java->HasVibrator();
 }
 
 bool VibrationUtils::HasAmplitudeControl() {
+  if (OnPage()) return false;
   return HasVibrator() && doesSupportVibrationEffect() && JavaBridge::Current()->HasAmplitudeControl();
 }
 

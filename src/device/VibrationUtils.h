@@ -1,7 +1,8 @@
 // The game's vibration service: drives the Android vibrator through the
-// JavaBridge, with the calls of the device's API level. Every request obeys
-// the vibration switch; off Android nothing vibrates. A pattern holds the
-// vibrator until Cancel.
+// JavaBridge, with the calls of the device's API level, and in the browser
+// the page's vibrator (navigator.vibrate) where the phone has one. Every
+// request obeys the vibration switch; elsewhere nothing vibrates. A pattern
+// holds the vibrator until Cancel.
 #pragma once
 
 #include <cstdint>

@@ -45,6 +45,10 @@ Engine& Engine::Current() {
   return *current_;
 }
 
+bool Engine::FramesDrawn() const {
+  return !backend_ || backend_->DrawsFrames();
+}
+
 bool Engine::HasCurrent() {
   return current_ != nullptr;
 }
@@ -93,6 +97,7 @@ void Engine::RunFrame() {
   if (hookListsStale_) RebuildHookLists();
   for (size_t k = 0; k < updates_.size(); ++k) {
     const size_t i = updates_[k];
+    if (!(hooks_[i] & LIVE)) continue;
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) {
       b->Update();
@@ -105,6 +110,7 @@ void Engine::RunFrame() {
   routines_.ResumeTimed(time_.time, time_.frameCount);
   for (size_t k = 0; k < lateUpdates_.size(); ++k) {
     const size_t i = lateUpdates_[k];
+    if (!(hooks_[i] & LIVE)) continue;
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) {
       b->LateUpdate();

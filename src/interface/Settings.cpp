@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "device/InGameSoundManager.h"
+#include "device/VibrationUtils.h"
 #include "engine/Application.h"
+#include "engine/PageVibrator.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -33,6 +35,8 @@ void GeneralSettingsPanel::Start() {
   const bool v = StoredSwitch("shouldVibrate");
   vibrationToggle->isOn = v;
   SetShouldVibrate(v, false);
+  // A browser with nothing to shake shows the switch, dimmed and untouchable.
+  if (PageVibrator::Current() && !VibrationUtils::HasVibrator()) vibrationToggle->interactable = false;
   // The player's own choice from an earlier start; the device's language
   // until there is one (or when the stored one is not a language).
   const int chosen = PlayerPrefs::GetInt(LANGUAGE, -1);
@@ -136,7 +140,9 @@ void CreditsController::GoToApp(SocialMedia socialMedia) {
 // ---- how to play ----
 
 void HowToPlay::Start() {
-  const bool desk = MainAssets::I().gameSettings->currentPlatform == CurrentPlatform::WebGL;
+  // The words of the input the player has in hand: a touch screen's, or a
+  // mouse's and keyboard's.
+  const bool desk = !Application::touchScreen();
   mobilePanel->SetActive(!desk);
   desktopPanel->SetActive(desk);
 }

@@ -1,10 +1,11 @@
 // Vibration against a fake Java side: API levels, amplitude control, the
-// hold of a pattern, and the switch.
+// hold of a pattern, and the switch; and against a fake browser vibrator.
 #include <gmock/gmock.h>
 
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
 #include "engine/JavaBridge.h"
+#include "engine/PageVibrator.h"
 #include "foundation/MainAssets.h"
 #include "support/CaseNames.h"
 #include "support/EngineTest.h"
@@ -128,6 +129,55 @@ TEST_F(Vibration, TheSwitchAndOtherPlatformsSilenceEverything) {
   VibrationUtils::ResetForNewProcess();
   VibrationUtils::Vibrate(40, -1, false);
   EXPECT_TRUE(java.calls.empty());
+}
+
+// Logs every call to the page's vibrator.
+class FakePage : public PageVibrator {
+ public:
+  explicit FakePage(bool available) : available_(available) {}
+  std::vector<std::string> calls;
+  bool Available() override { return available_; }
+  void Once(std::int64_t ms) override { calls.push_back("once(" + std::to_string(ms) + ")"); }
+  void Pattern(const std::vector<std::int64_t>& p, int repeat) override {
+    calls.push_back("pattern(" + VibrationUtils::ArrToStr(&p) + "; " + std::to_string(repeat) + ")");
+  }
+  void Cancel() override { calls.push_back("cancel"); }
+
+ private:
+  bool available_;
+};
+
+// In the browser the same requests reach navigator.vibrate: a landing's
+// length, the hardcore pattern held until cancelled, nothing with the
+// switch off, and nothing at all where the page has no vibrator.
+TEST_F(Vibration, ThePageVibratesWhereThePhoneCan) {
+  Application::SetPlatform(RuntimePlatform::WebGLPlayer);
+  auto page = std::make_shared<FakePage>(true);
+  PageVibrator::Use(page);
+  VibrationUtils::ResetForNewProcess();
+  EXPECT_TRUE(VibrationUtils::HasVibrator());
+  EXPECT_FALSE(VibrationUtils::HasAmplitudeControl());
+  VibrationUtils::Vibrate(30, -1, false);
+  VibrationUtils::Vibrate({0, 250, 100, 500, 200}, nullptr, 0, false);
+  VibrationUtils::Vibrate(30, -1, false);  // held by the pattern
+  VibrationUtils::Cancel();
+  VibrationUtils::Vibrate(30, -1, true);
+  EXPECT_THAT(page->calls,
+              ElementsAre("once(30)", "pattern(0, 250, 100, 500, 200; 0)", "cancel", "cancel", "once(30)"));
+  page->calls.clear();
+  MainAssets::I().gameSettings->shouldVibrate = false;
+  VibrationUtils::Vibrate(30, -1, false);
+  EXPECT_TRUE(page->calls.empty());
+  MainAssets::I().gameSettings->shouldVibrate = true;
+
+  auto none = std::make_shared<FakePage>(false);
+  PageVibrator::Use(none);
+  VibrationUtils::ResetForNewProcess();
+  EXPECT_FALSE(VibrationUtils::HasVibrator());
+  VibrationUtils::Vibrate(30, -1, false);
+  VibrationUtils::Cancel();
+  EXPECT_TRUE(none->calls.empty());
+  PageVibrator::Use(nullptr);
 }
 
 TEST(VibrationPattern, ParsesTextAsWellAsItCan) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
@@ -81,24 +82,45 @@ TEST_F(DrawListTest, ARunsFrameHoldsTheCubeTheTilesTheScoreAndTheShadow) {
   EXPECT_GT(ruby[0]->color.r, ruby[0]->color.b);
 }
 
-// Windows of every shape: the game area is the largest 9:16 box, centred,
-// and the button drawn at a place takes a click there.
-TEST_F(DrawListTest, TheGameAreaIsTheOneClicksAreTakenIn) {
+// Screens of every shape: the scene and the background fill the whole
+// screen, the interface stands in the safe area at the scale that keeps its
+// 1080x1920 reference inside it, and the button drawn at a place takes a
+// click there.
+TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
   Seconds(3.2);  // the menu
   struct Case {
     int width, height;
+    Rect safe;  // in Screen's pixels, y up
     Rect area;
+    float scale;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}}, {1280, 720, {437, 0, 405, 720}}, {600, 1400, {0, 167, 600, 1066}}};
+      {540, 960, {0, 0, 540, 960}, {0, 0, 540, 960}, 0.5f},
+      {1280, 720, {0, 0, 1280, 720}, {0, 0, 1280, 720}, 0.375f},
+      {390, 844, {0, 34, 390, 763}, {0, 34, 390, 763}, 390 / 1080.0f},  // a notch above, a bar below
+      {600, 1400, {0, 0, 600, 1400}, {0, 0, 600, 1400}, 600 / 1080.0f},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    Screen::SetSafeArea(c.safe);
     const DrawList& f = Frame(c.width, c.height);
-    EXPECT_EQ(f.viewport, c.area);
-    EXPECT_EQ(f.viewport, GameViewport(c.width, c.height));
-    // The background fills the game area and no more.
-    EXPECT_EQ(f.behind.front().size, Vector2(c.area.width, c.area.height));
+    EXPECT_EQ(f.viewport, (Rect{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}));
+    EXPECT_EQ(f.area, c.area);
+    EXPECT_FLOAT_EQ(f.scale, c.scale);
+    EXPECT_EQ(f.behind.front().size, Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
+    // Every button and text of the menu inside the safe area.
+    for (const UiItem& item : f.front) {
+      if (!item.source || (!item.source->GetComponent<Button>() && item.kind != UiKind::Text)) continue;
+      SCOPED_TRACE(item.source->name);
+      EXPECT_GE(item.centre.x - item.size.x / 2, c.area.x - 1);
+      EXPECT_LE(item.centre.x + item.size.x / 2, c.area.x + c.area.width + 1);
+      EXPECT_GE(item.centre.y, c.area.y);
+      EXPECT_LE(item.centre.y, c.area.y + c.area.height);
+    }
   }
+  Screen::UseWholeScreenAsSafeArea();
+  Screen::SetSize(1280, 720);
   // The settings button, clicked where a wide window draws it, opens the settings.
   const DrawList& f = Frame(1280, 720);
   const UiItem* settings = nullptr;

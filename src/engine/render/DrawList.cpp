@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -149,7 +150,8 @@ void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const
 }
 
 void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out) {
-  LayoutCanvas(root, pool, viewport, elements_);
+  // The background reaches every edge; the rest stands in the safe area.
+  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_);
   for (const UiElement& e : elements_) {
     GameObject& g = *e.object;
     if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
@@ -215,12 +217,14 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
     if (auto* sw = g.GetComponent<Switch>()) {
       // A pill with its knob at the end that says which way it is.
       const Vector2 size = sw->size * scale;
+      // One that cannot be used is dimmed.
+      const float alpha = e.alpha * (sw->interactable ? 1.0f : 0.35f);
       Color track = sw->isOn ? sw->onColor : sw->offColor;
-      track.a *= e.alpha;
+      track.a *= alpha;
       out.push_back(Box(g, e.centre, size, track));
       const float knob = size.y * 0.8f;
       const float kx = e.centre.x + (sw->isOn ? 1 : -1) * (size.x / 2 - size.y / 2);
-      out.push_back(Box(g, {kx, e.centre.y}, {knob, knob}, Color{1, 1, 1, e.alpha}));
+      out.push_back(Box(g, {kx, e.centre.y}, {knob, knob}, Color{1, 1, 1, alpha}));
     }
     if (auto* text = g.GetComponent<Text>(); text && !text->text.empty()) {
       UiItem run;
@@ -252,7 +256,8 @@ void DrawList::Build(Engine& engine, int w, int h) {
   width = w;
   height = h;
   viewport = GameViewport(w, h);
-  scale = CanvasScale(viewport);
+  area = InterfaceArea(w, h);
+  scale = CanvasScale(area);
   behind.clear();
   front.clear();
   text_.clear();
@@ -309,9 +314,14 @@ void DrawList::Build(Engine& engine, int w, int h) {
   eye_ = ct.position();
   const Quaternion q = ct.rotation();
   const glm::mat4 view = glm::lookAt(eye_, eye_ + q * Vector3{0, 0, 1}, q * Vector3{0, 1, 0});
+  // The field of view is the height's on a 9:16 screen or a wider one; a
+  // narrower one keeps the 9:16 view's width and shows more of the path
+  // above and below, so the cube is framed the same on every phone.
   const float aspect = viewport.width / std::max(1.0f, viewport.height);
-  const glm::mat4 proj =
-      glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
+  float fovY = glm::radians(camera->fieldOfView);
+  constexpr float kFramed = 9.0f / 16.0f;
+  if (aspect < kFramed) fovY = 2 * std::atan(std::tan(fovY / 2) * kFramed / aspect);
+  const glm::mat4 proj = glm::perspective(fovY, aspect, camera->nearClipPlane, camera->farClipPlane);
   viewProj = proj * view;
   lightDir = glm::normalize(Vector3{-0.45f, -1.0f, 0.3f});
   fog = Color::Lerp(gradientTop, gradientBottom, 0.5f);

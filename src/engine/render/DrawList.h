@@ -1,7 +1,8 @@
 // One frame as data: what the renderer draws, in order, built from the
 // engine's scenes without any graphics API, so that a headless test can
-// read what a player would see. The 9:16 game area is the one the
-// interface is hit-tested in (GameViewport). A frame is, back to front:
+// read what a player would see. The scene and the background fill the
+// framebuffer; the interface stands in the safe area, the one it is
+// hit-tested in (InterfaceArea). A frame is, back to front:
 // the interface behind the scene (the background), the 3D scene (meshes
 // grouped by mesh and pass, each instance with its matrix and colour),
 // then the interface in front of it, lowest sorting order first. The lists
@@ -77,9 +78,10 @@ class DrawList {
   void Build(Engine& engine, int width, int height);
 
   int width = 0, height = 0;
-  Rect viewport;                        // the 9:16 game area in the framebuffer
+  Rect viewport;                        // the whole framebuffer: the scene and the background
+  Rect area;                            // the interface's part of it (the safe area)
   float scale = 1;                      // canvas units to pixels
-  Color clear{0.06f, 0.06f, 0.09f, 1};  // around the game area
+  Color clear{0.06f, 0.06f, 0.09f, 1};  // before the background is drawn
   std::vector<UiItem> behind;           // drawn before the scene, in order
   std::vector<UiItem> front;            // drawn after it, in order
   // The scene, when a camera sees it.

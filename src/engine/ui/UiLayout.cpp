@@ -17,14 +17,19 @@
 namespace tf {
 
 Rect GameViewport(int w, int h) {
-  int vw = w, vh = w * 16 / 9;
-  if (vh > h) {
-    vh = h;
-    vw = h * 9 / 16;
-  }
-  // In whole pixels: the two bars share what the picture leaves.
-  const int x = (w - vw) / 2, y = (h - vh) / 2;
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(vw), static_cast<float>(vh)};
+  return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+}
+
+Rect InterfaceArea(int w, int h) {
+  const Rect safe = Screen::safeArea();
+  const float sw = static_cast<float>(std::max(1, Screen::width())),
+              sh = static_cast<float>(std::max(1, Screen::height()));
+  const float kx = static_cast<float>(w) / sw, ky = static_cast<float>(h) / sh;
+  const float x0 = std::round(std::clamp(safe.x, 0.0f, sw) * kx), y0 = std::round(std::clamp(safe.y, 0.0f, sh) * ky);
+  const float x1 = std::round(std::clamp(safe.x + safe.width, 0.0f, sw) * kx);
+  const float y1 = std::round(std::clamp(safe.y + safe.height, 0.0f, sh) * ky);
+  if (x1 <= x0 || y1 <= y0) return GameViewport(w, h);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
@@ -41,8 +46,8 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
   };
   // A pool's copies stand at screen pixels (Screen's, from its lower left
   // corner): this many drawn pixels per screen pixel.
-  const Rect screen = GameViewport(Screen::width(), Screen::height());
-  const float pixel = screen.height > 0 ? vp.height / screen.height : 1;
+  const Rect safe = Screen::safeArea();
+  const float pixel = safe.height > 0 ? vp.height / safe.height : 1;
   thread_local std::vector<Step> stack;
   stack.clear();
   stack.push_back({&root, centre, Vector2{vp.width, vp.height}, 1, true});
@@ -100,7 +105,7 @@ bool Holds(const ModalWindow& m) {
 }  // namespace
 
 bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
-  const Rect vp = GameViewport(width, height);
+  const Rect vp = InterfaceArea(width, height);
   const float scale = CanvasScale(vp);
   // An open question window takes every click: its own controls get theirs,
   // and nothing behind or beside it gets any, also while it fades in.
@@ -129,9 +134,14 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   for (int i = 0; i < 8; ++i) {
     if (Scene* s = engine.SceneByBuildIndex(i)) visit(*s);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
-    return a->GetComponent<Canvas>()->sortingOrder > b->GetComponent<Canvas>()->sortingOrder;
-  });
+  // A stable insertion sort: a handful of canvases, and no buffer to allocate.
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    GameObject* c = canvases[i];
+    const int order = c->GetComponent<Canvas>()->sortingOrder;
+    size_t j = i;
+    for (; j > 0 && canvases[j - 1]->GetComponent<Canvas>()->sortingOrder < order; --j) canvases[j] = canvases[j - 1];
+    canvases[j] = c;
+  }
   thread_local std::vector<UiElement> elements;
   for (GameObject* c : canvases) {
     LayoutCanvas(*c, false, vp, elements);

@@ -1,7 +1,8 @@
-// Where interface elements are: the 9:16 game area in a screen, and each
-// element of a canvas in drawing order with its centre in pixels (y up),
-// its alpha and the canvas scale. The renderer draws from it and the
-// ray-caster hits against it, so what is clicked is what is seen.
+// Where interface elements are: the area the interface is laid out in (the
+// device's safe area, while the scene and the background fill the whole
+// screen), and each element of a canvas in drawing order with its centre in
+// pixels (y up), its alpha and the canvas scale. The renderer draws from it
+// and the ray-caster hits against it, so what is clicked is what is seen.
 #pragma once
 
 #include <vector>
@@ -20,15 +21,22 @@ struct UiElement {
   bool interactive;  // no canvas group above it blocks pointer input
 };
 
+// The whole screen of `width` x `height` pixels: the scene reaches every edge.
 Rect GameViewport(int width, int height);
-// `viewport` is in drawn pixels (the framebuffer's, or the screen's for
+// The part of that screen the interface stands in: Screen's safe area,
+// scaled from Screen's size to `width` x `height`, in whole pixels.
+Rect InterfaceArea(int width, int height);
+// `viewport` (an InterfaceArea) is in drawn pixels (the framebuffer's, or the screen's for
 // input). `pool`: a pool's canvas, whose direct children stand at screen
 // pixels (Screen's, y up, from the screen's lower left corner) unless they
 // are laid out by a RectTransform, like every other element.
 void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector<UiElement>& out);
-// Canvas units to pixels in this viewport (reference 1080x1920, matched on height).
-inline float CanvasScale(const Rect& viewport) {
-  return viewport.height / 1920.0f;
+// Canvas units to pixels in this area: the canvases' scaler (reference
+// 1080x1920, matched on the height), but never so large that the
+// reference's width spills over the sides of a screen narrower than 9:16.
+inline float CanvasScale(const Rect& area) {
+  const float byHeight = area.height / 1920.0f, byWidth = area.width / 1080.0f;
+  return byHeight < byWidth ? byHeight : byWidth;
 }
 
 // Delivers a click or tap at `screen` (pixels, y up, in a screen of
