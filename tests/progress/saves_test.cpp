@@ -132,7 +132,7 @@ class WritesPrefs : public MemoryPrefs {
     Changed();
   }
   void SetString(const std::string& key, const std::string& value) override {
-    MemoryPrefs::Set(key, value);
+    MemoryPrefs::Set(key, value);  // through Set alone: a new key is one change, not two
     Changed();
   }
   void Delete(const std::string& key) override {
