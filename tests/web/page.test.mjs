@@ -114,6 +114,36 @@ test('sound starts suspended and runs after the first real click', { timeout: 18
   await context.close();
 });
 
+// What reaches the speakers stays under full scale: an analyser taps the
+// destination's input (the limiter's output) while the bot plays.
+test('a run\'s sound stays under full scale at the speakers', { timeout: 180000 }, async () => {
+  const { context, page, errors } = await openPage();
+  await startRun(page, () => clickGame(page, 270, 480));
+  await page.evaluate(() => {
+    const ctx = AL.currentCtx;
+    const tap = ctx.audioCtx.createAnalyser();
+    tap.fftSize = 2048;
+    ctx.limiter.connect(tap);
+    const block = new Float32Array(tap.fftSize);
+    window.soundTap = { peak: 0, reads: 0 };
+    setInterval(() => {
+      tap.getFloatTimeDomainData(block);
+      for (const v of block) window.soundTap.peak = Math.max(window.soundTap.peak, Math.abs(v));
+      window.soundTap.reads++;
+    }, 20);
+    window.tilefall.command('autoplay on');
+  });
+  await gameWait(page, 15);
+  const tap = await page.evaluate(() => ({ ...window.soundTap, state: window.tilefall.audioState() }));
+  assert.equal(tap.state, 'running');
+  assert.ok(tap.reads > 100, `${tap.reads} reads of the tap`);
+  assert.ok(tap.peak > 0.01, `the run is heard (peak ${tap.peak})`);
+  assert.ok(tap.peak < 1, `under full scale (peak ${tap.peak})`);
+  console.log(`the page's output peak over a run: ${tap.peak}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a hidden page is paused and its time does not jump when shown again', { timeout: 180000 }, async () => {
   const { context, page } = await openPage();
   await waitForState(page, atMenu, 30000, 'the menu');
