@@ -114,7 +114,7 @@ TEST(RecordingFormat, AMinuteAtTheFixedStepTakesAFewBytesAndAMeasuredOneAFewKilo
 struct Refusal {
   const char* name;
   std::string bytes;
-  const char* reason;
+  std::string reason;
 };
 
 std::string Reversioned(int format, int logic) {
@@ -132,8 +132,8 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
       {"an older format", Reversioned(0, 1), "a recording of format 0; this build plays format 1"},
       {"a newer format", Reversioned(2, 1), "a recording of format 2; this build plays format 1"},
       {"another game logic", Reversioned(1, 0),
-       "a recording of game logic version 0; this build plays version 1 (the game has changed since it was "
-       "recorded)"},
+       "a recording of game logic version 0; this build plays version " + std::to_string(app::kGameLogicVersion) +
+           " (the game has changed since it was recorded)"},
       {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
       {"one byte more", sample + "x", "damaged"},
       {"megabytes", std::string(app::kMaxRecordingBytes + 1, 'T'), "larger than 16 MB"},

@@ -123,12 +123,19 @@ void DesktopBackend::OnKey(GLFWwindow* w, int key, int, int action, int) {
   }
 }
 
+// A window that never had the focus (a display without a window manager
+// gives none) has not lost it: only a loss after a gain is away.
 void DesktopBackend::OnFocus(GLFWwindow* w, int focused) {
-  self(w)->gate_.SetAway(!focused);
+  DesktopBackend* b = self(w);
+  b->focused_ = focused != 0;
+  if (b->focused_) b->hadFocus_ = true;
+  b->gate_.SetAway(b->iconified_ || (b->hadFocus_ && !b->focused_));
 }
 
 void DesktopBackend::OnIconify(GLFWwindow* w, int iconified) {
-  OnFocus(w, !iconified);
+  DesktopBackend* b = self(w);
+  b->iconified_ = iconified != 0;
+  b->gate_.SetAway(b->iconified_ || (b->hadFocus_ && !b->focused_));
 }
 
 int DesktopBackend::TakePauseChange() {

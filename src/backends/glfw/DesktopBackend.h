@@ -52,6 +52,9 @@ class DesktopBackend : public PlatformBackend {
   double lastTime_ = 0;
   double nextFrameAt_ = 0;
   PauseGate gate_;
+  bool focused_ = false;
+  bool hadFocus_ = false;
+  bool iconified_ = false;
   bool capFrameRate_ = true;
   bool pendingDown_[2] = {};
   double mouseX_ = 0, mouseY_ = 0;
