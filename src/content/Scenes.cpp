@@ -45,6 +45,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerMovement.h"
 #include "player/SkinControllers.h"
+#include "progress/ButtonLook.h"
 #include "progress/GemsController.h"
 #include "progress/GiftController.h"
 #include "progress/RestartController.h"
@@ -306,6 +307,13 @@ void BuildInterfaceScene(Scene& scene) {
              {620, 170}, [restartPanel] { restartPanel->ContinueQuestion(); });
   Translated(AddLabel(cont, "Continue", "", 70, {-70, -150}), "CONTINUE", "CONTINUAR");
   rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {200, -150});
+  // Dimmed without a life; a press then shakes it.
+  cont.AddComponent<Animator>()
+      .AddState("Idle", 1, true)
+      .AddState("Shake", 0.4f, false, "Idle")
+      .AddTransition("Shake", "", "Shake");
+  cont.AddComponent<PanelAnimation>();
+  cont.AddComponent<ButtonLook>();
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
   const std::vector<std::string> restartWords = MenuController::TapWords(true, Application::touchScreen());

@@ -53,6 +53,10 @@ void GameData::SaveSoon(double now) {
   }
 }
 
+void GameData::SavePending() {
+  if (savePending) SaveValues();
+}
+
 void GameData::SaveIfDue(double now) {
   if (savePending && now - lastPacedSave >= SAVE_INTERVAL) PacedSave(now);
 }
