@@ -13,9 +13,12 @@
     notice.style.display = text ? 'block' : 'none';
   };
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
+  // Without WebGL 2 the game cannot draw: say so, and download nothing more.
+  if (!window.WebGL2RenderingContext || !document.createElement('canvas').getContext('webgl2')) {
     loading.style.display = 'none';
-    window.tilefallNotice('Tilefall needs WebGL 2, which this browser does not offer.');
+    window.tilefallNotice('Tilefall needs WebGL 2, which this browser does not offer here. ' +
+                          'Open the game in another browser, or turn on hardware acceleration ' +
+                          'in this browser\'s settings and reload the page.');
     return;
   }
 
@@ -112,6 +115,11 @@
       window.location.reload();
     });
   });
+  // The game itself, only once the browser can run it.
+  var game = document.createElement('script');
+  game.src = 'tilefall.js';
+  game.async = true;
+  document.body.appendChild(game);
 
   window.tilefall = {
     // The session's recording as a link that replays it (the recording in the fragment).

@@ -162,8 +162,9 @@ int main(int argc, char** argv) {
     tf::web::ShowNotice(error);
     return 1;
   }
-  tf::Application::SetDeviceLocale(tf::web::DeviceLocale());
   tf::app::HostServices host;
+  host.deviceLocale = tf::web::DeviceLocale();
+  host.touchScreen = tf::web::CoarsePointer();
   host.backend = page.get();
   host.sound = tf::OpenAlOutput::Open();
   host.urlOpener = std::make_shared<tf::web::WebUrlOpener>();
