@@ -85,7 +85,7 @@ void BuildShop(GameObject& panel) {
     a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
     g.AddComponent<PanelAnimation>();
     Translated(AddLabel(g, "Label", "", 58, {labelX, 0}), en, pt);
-    g.AddComponent<ButtonLook>();
+    g.AddComponent<ButtonLook>().TakeColours();
     return g;
   };
 

@@ -313,7 +313,7 @@ void BuildInterfaceScene(Scene& scene) {
       .AddState("Shake", 0.4f, false, "Idle")
       .AddTransition("Shake", "", "Shake");
   cont.AddComponent<PanelAnimation>();
-  cont.AddComponent<ButtonLook>();
+  cont.AddComponent<ButtonLook>().TakeColours();
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
   const std::vector<std::string> restartWords = MenuController::TapWords(true, Application::touchScreen());

@@ -21,9 +21,11 @@ class ButtonLook : public Behaviour {
   bool dimmed() const { return dimmed_; }
   // The answer to a press that cannot act: a short shake.
   void Refuse();
+  // Keeps the pictures' and words' own alphas; the builder calls it once the
+  // button's children are made, so that dimming in a run allocates nothing.
+  void TakeColours();
 
  private:
-  void TakeColours();
   bool taken_ = false;
   bool dimmed_ = false;
   std::vector<std::pair<Handle<Image>, float>> images_;  // with their own alpha
