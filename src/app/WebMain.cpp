@@ -19,6 +19,7 @@
 #include "backends/web/WebBackend.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebPrefs.h"
+#include "backends/web/WebVibrator.h"
 #include "content/Tuning.h"
 #include "engine/Application.h"
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   tf::Application::SetDeviceLocale(tf::web::DeviceLocale());
+  tf::PageVibrator::Use(std::make_shared<tf::WebVibrator>());
   tf::app::HostServices host;
   host.backend = page.get();
   host.sound = tf::OpenAlOutput::Open();

@@ -62,6 +62,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
   if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self(data)->OnTouchStart(x, y);
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
     ResumeAudio();
+    // Inside the gesture, where the browser allows full screen.
+    // clang-format off
+    EM_ASM({ if (window.tilefallFullscreen) window.tilefallFullscreen(); });
+    // clang-format on
     self(data)->OnTouchEnd(x, y);
   }
   return EM_TRUE;  // no scrolling, zooming or emulated mouse events
@@ -144,10 +148,18 @@ bool WebBackend::MakeRenderer() {
   return renderer_->Init(fontPath_);
 }
 
+double WebBackend::DrawnRatio(double cssWidth, double cssHeight, double deviceRatio) {
+  double ratio = std::min(deviceRatio, kMaxPixelRatio);
+  const double pixels = cssWidth * cssHeight * ratio * ratio;
+  if (pixels > kMaxPixels) ratio *= std::sqrt(kMaxPixels / pixels);
+  return ratio;
+}
+
 void WebBackend::FitCanvas() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  // A ratio-3 phone draws what a ratio-2 one does; CSS scales it up.
+  const double ratio = DrawnRatio(cssW, cssH, emscripten_get_device_pixel_ratio());
   cssWidth_ = std::max(1, static_cast<int>(std::lround(cssW)));
   cssHeight_ = std::max(1, static_cast<int>(std::lround(cssH)));
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
@@ -158,6 +170,25 @@ void WebBackend::FitCanvas() {
     fbHeight_ = h;
   }
   Screen::SetSize(cssWidth_, cssHeight_);
+  // The safe area from the page's insets (top, right, bottom, left), y up.
+  // clang-format off
+  const double top = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[0] : 0; });
+  const double right = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[1] : 0; });
+  const double bottom = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[2] : 0; });
+  const double left = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[3] : 0; });
+  turned_ = EM_ASM_INT({ return window.tilefallTurned ? 1 : 0; }) != 0;
+  const bool leftFullscreen = EM_ASM_INT({ var l = window.tilefallLeftFullscreen; window.tilefallLeftFullscreen = false; return l ? 1 : 0; }) != 0;
+  // clang-format on
+  if (top + bottom + left + right > 0) {
+    Screen::SetSafeArea(Rect{static_cast<float>(left), static_cast<float>(bottom),
+                             static_cast<float>(std::max(1.0, cssW - left - right)),
+                             static_cast<float>(std::max(1.0, cssH - top - bottom))});
+  } else {
+    Screen::UseWholeScreenAsSafeArea();
+  }
+  // Leaving full screen pauses behind the veil until the next tap.
+  if (leftFullscreen) awayFromFullscreen_ = true;
+  SetPaused(hidden_ || contextLost_ || turned_ || awayFromFullscreen_);
 }
 
 double WebBackend::NextDeltaTime() {
@@ -194,6 +225,10 @@ int WebBackend::TakePauseChange() {
 }
 
 void WebBackend::OnButtonDown(int button, float cssX, float cssY) {
+  if (awayFromFullscreen_) {
+    awayFromFullscreen_ = false;  // this tap takes the veil away, and is no move
+    return;
+  }
   pendingDown_[button] = true;
   downX_ = cssX;
   downY_ = cssY;
@@ -220,7 +255,7 @@ void WebBackend::SetPaused(bool paused) {
 
 void WebBackend::OnVisibility(bool hidden) {
   hidden_ = hidden;
-  SetPaused(hidden_ || contextLost_);
+  SetPaused(hidden_ || contextLost_ || turned_ || awayFromFullscreen_);
 }
 
 void WebBackend::OnContextLost() {
@@ -239,7 +274,7 @@ void WebBackend::OnContextRestored() {
     return;
   }
   ShowNotice("");
-  SetPaused(hidden_);
+  SetPaused(hidden_ || turned_ || awayFromFullscreen_);
 }
 
 }  // namespace tf

@@ -32,9 +32,9 @@ Rect InterfaceArea(int w, int h) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
+void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out, float scaleAsked) {
   out.clear();
-  const float scale = CanvasScale(vp);
+  const float scale = scaleAsked > 0 ? scaleAsked : CanvasScale(vp);
   const Vector2 centre{vp.x + vp.width / 2, vp.y + vp.height / 2};
   // Depth first, parents before children, children in order.
   struct Step {
