@@ -16,6 +16,7 @@
 
 #include "app/Bot.h"
 #include "app/Operations.h"
+#include "app/Recorder.h"
 #include "backends/glfw/DesktopBackend.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "content/Content.h"
@@ -103,10 +104,17 @@ struct Game {
 };
 
 // Frames at a point of the run: `state.range(0)` seconds of play first (the
-// bot turns and jumps; the speed reaches its top after about 100 s).
+// bot turns and jumps; the speed reaches its top after about 100 s), with
+// the session's recording (`state.range(1)` 1, as every session has) or
+// without, side by side.
 void BM_FrameAt(benchmark::State& state) {
   const double at = static_cast<double>(state.range(0));
   Game g;
+  std::unique_ptr<tf::app::SessionRecorder> recorder;
+  if (state.range(1)) {
+    recorder = std::make_unique<tf::app::SessionRecorder>(tf::app::RecordingHeader{});
+    g.engine->SetTap(recorder.get());
+  }
   const double before = CpuSeconds();
   g.PlayTo(at);
   const double spent = CpuSeconds() - before;
@@ -119,8 +127,38 @@ void BM_FrameAt(benchmark::State& state) {
   state.counters["speed"] = g.Speed();
   state.counters["tiles_in_use"] = g.TilesInUse();
   state.counters["deaths"] = g.Deaths();
+  if (recorder) {
+    state.counters["recording_bytes_per_minute"] =
+        static_cast<double>(recorder->writer().Bytes().size()) / (g.engine->Time().time / 60.0);
+  }
 }
-BENCHMARK(BM_FrameAt)->ArgName("s")->Arg(60)->Arg(3600)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES);
+BENCHMARK(BM_FrameAt)
+    ->ArgNames({"s", "recorded"})
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({3600, 0})
+    ->Args({3600, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES);
+
+// The recording's own work in a frame, alone: the step rounded and written,
+// the input looked at (a press every 30 frames, the pointer moving).
+void BM_RecordedFrame(benchmark::State& state) {
+  tf::app::SessionRecorder recorder(tf::app::RecordingHeader{});
+  tf::InputState input;
+  long frame = 0;
+  const long allocationsBefore = allocations.load();
+  for (auto _ : state) {
+    if (++frame % 30 == 0) input.InjectMouseDown(0, {270, 480});
+    input.InjectMousePosition({static_cast<float>(frame % 540), 480});
+    benchmark::DoNotOptimize(recorder.FrameTime(0.0166 + static_cast<double>(frame % 7) * 1e-4));
+    recorder.FrameInput(input);
+    input.BeginFrame();
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RecordedFrame)->Unit(benchmark::kNanosecond)->Iterations(100000);
 
 // One window for the whole program: Xvfb resets itself when its last client
 // leaves, and a window opened again while it does finds no display, which

@@ -7,6 +7,7 @@
 
 #include "app/Gestures.h"
 #include "app/Operations.h"
+#include "app/Recorder.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -48,7 +49,10 @@ void Bot::BeforeFrame() {
     case PlayerState::Dead:
       if (++deadFrames_ >= kMenuPause) {
         deadFrames_ = 0;
-        if (auto* restart = Find<RestartController>("RestartController")) restart->RestartGame();
+        if (auto* restart = Find<RestartController>("RestartController")) {
+          RecordCall("RestartController.RestartGame", "");
+          restart->RestartGame();
+        }
         menuPauseFrames_ = kMenuPause;
       }
       return;
@@ -64,13 +68,10 @@ void Bot::BeforeFrame() {
         return false;
       };
       if (showing("Block")) return;  // still loading
-      if (showing("HowToPlay")) {
-        menu->StartGameButton("HowToPlay");
-      } else if (showing("Menu")) {
-        menu->StartGameButton("Menu");
-      } else {
-        return;
-      }
+      const char* panel = showing("HowToPlay") ? "HowToPlay" : showing("Menu") ? "Menu" : nullptr;
+      if (!panel) return;
+      RecordCall("MenuController.StartGameButton", panel);
+      menu->StartGameButton(panel);
       menuPauseFrames_ = kMenuPause;
       return;
     }

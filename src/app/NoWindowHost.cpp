@@ -8,4 +8,9 @@ bool OpenWindowHost(const Options&, std::unique_ptr<PlatformBackend>&, HostServi
   return false;
 }
 
+bool OpenSoundRecorder(const Options&, double, HostServices&, std::string& error) {
+  error = "this build has no sound device to record with (it was built without the window host)";
+  return false;
+}
+
 }  // namespace tf::app

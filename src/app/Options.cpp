@@ -23,6 +23,10 @@ const char* Usage() {
          "  --report FILE          at the end write the state as JSON to FILE ('-' for standard output)\n"
          "  --size WxH             window size in pixels (default 540x960)\n"
          "  --screenshot FILE      at the end write the last frame as PNG\n"
+         "  --record-sound FILE    play no sound but record it to FILE (.wav), mixed in step with the\n"
+         "                         fixed time step (a window run then keeps a fixed step too)\n"
+         "  --record FILE          at the end write the session's recording to FILE\n"
+         "  --replay FILE          play the recording FILE (with --headless as fast as possible)\n"
          "  --help                 this text\n";
 }
 
@@ -133,8 +137,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return missing();
       if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
       o.screenshotPath = v;
+    } else if (a == "--record-sound") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
+      o.recordSoundPath = v;
+    } else if (a == "--record" || a == "--replay") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
+      (a == "--record" ? o.recordPath : o.replayPath) = v;
     } else {
       return {std::nullopt, "unknown option '" + Printable(a) + "'"};
+    }
+  }
+  // A recording brings its own seed, step, clock, screen and input.
+  if (o.replayPath) {
+    const std::pair<bool, const char*> theirs[] = {
+        {o.dt.has_value(), "--dt"},        {o.seed.has_value(), "--seed"},
+        {o.date.has_value(), "--date"},    {o.scriptPath.has_value(), "--script"},
+        {o.autoplay, "--autoplay"},        {o.seconds.has_value(), "--seconds"},
+        {o.frames.has_value(), "--frames"}};
+    for (const auto& [given, name] : theirs) {
+      if (given)
+        return {std::nullopt, std::string("option ") + name + " cannot be used with --replay (the recording gives it)"};
     }
   }
   // Nothing would end it: the bot plays on for ever.

@@ -22,6 +22,9 @@ struct Options {
   int width = 540;
   int height = 960;
   std::optional<std::string> screenshotPath;
+  std::optional<std::string> recordSoundPath;  // .wav of the sound, mixed in step with the game
+  std::optional<std::string> recordPath;       // the session's recording, written at the end
+  std::optional<std::string> replayPath;       // a recording to play instead of a session
   bool help = false;
 };
 

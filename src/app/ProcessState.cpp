@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -40,6 +41,7 @@ void ProcessState::Reset() {
   Application::UseUrlOpener(std::make_shared<RecordingUrlOpener>());
   Application::ClearQuitRequest();
   Application::SetDeviceLocale("");
+  Application::SetTouchScreen(std::nullopt);
   LocalClock::UseSystemTime();
   AudioOutput::Use(std::make_shared<NullAudioOutput>());
   JavaBridge::Use(nullptr);
@@ -53,6 +55,7 @@ void ProcessState::Reset() {
   PublishedMixers::Publish(nullptr, nullptr);
   CanvasHelper::Helpers().clear();
   VibrationUtils::ResetForNewProcess();
+  InGameSoundManager::ResetForNewProcess();
 }
 
 }  // namespace tf

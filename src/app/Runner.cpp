@@ -4,10 +4,13 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "app/WindowHost.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Application.h"
@@ -20,6 +23,16 @@ namespace {
 bool ReadAll(std::istream& in, std::string& text) {
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// Reads a recording file, at most a byte more than a recording can be.
+bool ReadRecordingFile(const std::string& path, std::string& bytes) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  bytes.resize(kMaxRecordingBytes + 1);
+  f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(f.gcount()));
+  return !f.bad();
 }
 
 }  // namespace
@@ -60,6 +73,23 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     commands = std::move(script.commands);
   }
 
+  std::optional<Recording> replay;
+  if (o.replayPath) {
+    std::string bytes;
+    if (!ReadRecordingFile(*o.replayPath, bytes)) {
+      err << "tilefall: cannot read the recording " << *o.replayPath << "\n";
+      return 2;
+    }
+    RecordingRead read = ReadRecording(bytes);
+    if (!read.recording) {
+      err << "tilefall: cannot play " << *o.replayPath << ": " << read.error << "\n";
+      return 2;
+    }
+    replay = std::move(read.recording);
+  }
+
+  // From here on a stop signal is a quit: the game ends between two frames.
+  const StopSignals stops;
   // The headless host's stand-ins go together: a fixed step, no sound, URLs recorded.
   HeadlessBackend headless(o.dt.value_or(1.0 / 60.0));
   std::unique_ptr<PlatformBackend> window;
@@ -68,27 +98,42 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   host.urlOpener = std::make_shared<RecordingUrlOpener>();
   // The store of an earlier game of this process lets go of its file first.
   PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());
-  auto prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
-  if (prefs->refusal() != FilePrefs::Refusal::None) {
-    err << "tilefall: " << prefs->refusalReason() << "\n";
-    return prefs->refusal() == FilePrefs::Refusal::NotAFile ? 2 : 1;
+  if (replay) {
+    // A replay plays on the recorded preferences and keeps nothing.
+    host.prefs = std::make_unique<MemoryPrefs>(replay->header.prefs);
+  } else {
+    auto prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
+    if (prefs->refusal() != FilePrefs::Refusal::None) {
+      err << "tilefall: " << prefs->refusalReason() << "\n";
+      return prefs->refusal() == FilePrefs::Refusal::NotAFile ? 2 : 1;
+    }
+    host.prefs = std::move(prefs);
   }
-  host.prefs = std::move(prefs);
   if (!o.headless) {
     // A scripted window run keeps the fixed step too (unless --dt says
     // otherwise), so that its waits mean game time whatever the machine's load.
+    // A recording, too, is mixed in steps of game time.
     Options windowed = o;
-    if (o.scriptPath && !o.dt) windowed.dt = 1.0 / 60.0;
+    if ((o.scriptPath || o.recordSoundPath) && !o.dt) windowed.dt = 1.0 / 60.0;
     std::string error;
     if (!OpenWindowHost(windowed, window, host, error)) {
       err << "tilefall: " << error << "\n";
       return 1;
     }
   }
-  Session session(o, std::move(commands), std::move(host), out, err);
-  while (session.Step()) {
+  if (o.recordSoundPath) {
+    std::string error;
+    if (!OpenSoundRecorder(o, o.dt.value_or(1.0 / 60.0), host, error)) {
+      err << "tilefall: " << error << "\n";
+      return 1;
+    }
   }
-  return session.Finish();
+  Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
+  session.RunToEnd([] { return StopSignals::Caught() != 0; });
+  const int status = session.Finish();
+  // Stopped by a signal: the status a shell gives a process it ended.
+  if (const int stop = StopSignals::Caught()) return 128 + stop;
+  return status;
 }
 
 }  // namespace tf::app

@@ -10,7 +10,8 @@
 namespace tf::app {
 
 // Exit status: 0 done as asked, 1 the game failed, 2 usage or script error,
-// 3 the script could not go on.
+// 3 the script could not go on, 128 + N stopped by signal N (SIGTERM, SIGINT,
+// SIGHUP, SIGQUIT: the game quits as a closed window does).
 int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tf::app

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/Operations.h"
+#include "app/Recorder.h"
 #include "app/State.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -124,13 +125,19 @@ void ScriptRunner::Execute(const Command& c) {
         const std::string arg = c.argument.empty() ? "" : " " + Printable(c.argument);
         throw ScriptStop{"script:" + std::to_string(c.line) + ": call " + c.text + arg + ": " + why};
       }
+      RecordCall(c.text, c.argument);
       op->run(*target, c.argument);
       break;
     }
     case CommandKind::Pause: Application::NotifyPause(true); break;
     case CommandKind::Resume: Application::NotifyPause(false); break;
     case CommandKind::Quit: quit_ = true; break;
-    case CommandKind::Date: LocalClock::Set(*LocalClock::Parse(c.text)); break;
+    case CommandKind::Date: {
+      const LocalTime t = *LocalClock::Parse(c.text);
+      RecordDate(t);
+      LocalClock::Set(t);
+      break;
+    }
     case CommandKind::Platform: break;  // applied before the game starts
     case CommandKind::Autoplay: autoplay_ = c.on; break;
     case CommandKind::State: out_ << StateJson() << std::endl; break;

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
 #include "app/Operations.h"
 #include "app/ProcessState.h"
+#include "app/Recorder.h"
+#include "app/Recording.h"
+#include "app/Replay.h"
 #include "app/State.h"
 #include "content/Content.h"
 #include "engine/Application.h"
@@ -52,51 +57,113 @@ bool WriteScreenshot(const std::string& path, int w, int h, const std::vector<st
 
 }  // namespace
 
+bool WriteRecording(const std::string& path, const std::string& bytes, std::ostream& err) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  if (!f) {
+    err << "tilefall: cannot write the recording " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+std::string RecordingBesidePrefs(const std::string& prefsPath, const std::string& name) {
+  const std::filesystem::path prefs(prefsPath.empty() ? DefaultPrefsPath() : prefsPath);
+  return (prefs.parent_path() / name).string();
+}
+
+void Session::KeepRecordingAfterError() {
+  if (!recorder_ || keptAfterError_) return;
+  keptAfterError_ = true;
+  const std::string path = RecordingBesidePrefs(options_.prefsPath, "last-error.tfreplay");
+  if (WriteRecording(path, recorder_->writer().Bytes(), err_)) {
+    err_ << "tilefall: the recording of this session is " << path << " (--replay plays it)\n";
+  }
+}
+
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
   return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
 Session::Session(const Options& options, std::vector<Command> commands, HostServices host, std::ostream& out,
-                 std::ostream& err)
+                 std::ostream& err, const Recording* replay)
     : options_(options),
       host_(std::move(host)),
       out_(out),
       err_(err),
-      dt_(options.dt.value_or(1.0 / 60.0)),
-      script_({}, dt_, out, options.autoplay, host_.backend->HasWindow()) {
+      // The step is the one a recording keeps (1/60 s exactly so).
+      dt_(StepSeconds(StepUnits(options.dt.value_or(1.0 / 60.0)))),
+      script_({}, dt_, out, options.autoplay && !replay, host_.backend->HasWindow()) {
   // A game starts as a fresh process does (this also lets tests run several
   // games in one process).
   ProcessState::Reset();
+  Application::SetDeviceLocale(host_.deviceLocale);
+  Application::SetTouchScreen(host_.touchScreen);
+  if (replay) {
+    // The recorded device: its platform, language, screen, seed and clock.
+    const RecordingHeader& h = replay->header;
+    Application::SetPlatform(static_cast<RuntimePlatform>(h.platform));
+    const auto language = static_cast<SystemLanguage>(h.language);
+    Application::SetDeviceLocale(language == SystemLanguage::Portuguese ? "pt"
+                                 : language == SystemLanguage::English  ? "en"
+                                                                        : "xx");
+    options_.seed = h.seed;
+    options_.width = h.width;
+    options_.height = h.height;
+    options_.date = LocalClock::Format(LocalTime{std::chrono::seconds{h.clock}});
+    replay_ = std::make_unique<ReplayBackend>(*replay, *host_.backend);
+    host_.backend = replay_.get();
+    commands.clear();
+  }
   if (!commands.empty() && commands.front().kind == CommandKind::Platform) {
     Application::SetPlatform(commands.front().text == "Android" ? RuntimePlatform::Android
                                                                 : RuntimePlatform::WebGLPlayer);
   }
   script_.Append(std::move(commands));
-  Random::InitState(options.seed.value_or(
-      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+  const std::uint64_t seed = options_.seed.value_or(
+      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  Random::InitState(seed);
   PlayerPrefs::UseStore(std::move(host_.prefs));
-  if (!host_.backend->HasWindow()) Screen::SetSize(options.width, options.height);
+  if (!host_.backend->HasWindow() || replay) Screen::SetSize(options_.width, options_.height);
   Application::UseUrlOpener(host_.urlOpener);
   AudioOutput::Use(host_.sound ? host_.sound : std::make_shared<NullAudioOutput>());
   engine_ = std::make_unique<Engine>(host_.backend, dt_);
   // A window's calendar is the device's, read afresh every time: it stays
   // right while game time stands still in the background. A headless run is
   // a device of its own whose time is game time, from now on.
-  if (options.date) {
-    LocalClock::Set(*LocalClock::Parse(*options.date));
+  if (options_.date) {
+    LocalClock::Set(*LocalClock::Parse(*options_.date));
   } else if (host_.backend->HasWindow()) {
     LocalClock::UseSystemTime();
   } else {
     LocalClock::Set(LocalClock::DeviceNow());
+  }
+  if (!replay) {
+    RecordingHeader h;
+    h.build = BuildIdentity();
+    h.seed = seed;
+    h.clock = LocalClock::Now().time_since_epoch().count();
+    h.platform = static_cast<int>(Application::platform());
+    h.language = static_cast<int>(Application::systemLanguage());
+    h.width = Screen::width();
+    h.height = Screen::height();
+    h.prefs = PlayerPrefs::Store().Values();
+    recorder_ = std::make_unique<SessionRecorder>(h);
+    engine_->SetTap(recorder_.get());
   }
   InstallContent();
   RegisterGameOperations();
   SceneManager::LoadScene(0);
   if (options.frames) limit_ = *options.frames;
   if (options.seconds) limit_ = std::max(1L, std::lround(*options.seconds / dt_));
+  if (replay_) limit_ = replay_->frames();
 }
 
-Session::~Session() = default;
+Session::~Session() {
+  // The engine goes before the host it was given.
+  engine_.reset();
+}
 
 bool Session::End() {
   over_ = true;
@@ -107,6 +174,15 @@ bool Session::Step() {
   if (over_) return false;
   PlatformBackend& host = *host_.backend;
   try {
+    if (replay_) {
+      // What the recording did before this frame (after its last one: what
+      // came after it, before the end).
+      if (const std::string why = replay_->BeforeFrame(frame_); !why.empty()) {
+        err_ << "tilefall: the recording does not play on this game: " << why << "\n";
+        status_ = 2;
+        return End();
+      }
+    }
     if (limit_ >= 0 && frame_ >= limit_) return End();
     script_.BeforeFrame();
     // A screenshot asked for just before "quit" is still taken.
@@ -116,6 +192,7 @@ bool Session::Step() {
     // stays until closed.
     if (!host.HasWindow() && limit_ < 0 && script_.Finished()) return End();
     engine_->RunFrame();
+    AudioOutput::Current().Update();
     ++frame_;
     if (host.HasWindow()) {
       TakeScreenshots();  // frames are read back before they are shown
@@ -130,6 +207,16 @@ bool Session::Step() {
     return End();
   }
   return true;
+}
+
+void Session::RunToEnd(bool (*stopRequested)()) {
+  try {
+    while ((stopRequested == nullptr || !stopRequested()) && Step()) {
+    }
+  } catch (const std::exception&) {
+    KeepRecordingAfterError();
+    throw;
+  }
 }
 
 void Session::TakeScreenshots() {
@@ -153,6 +240,9 @@ int Session::Finish() {
     status_ = 1;
   }
   if (options_.reportPath && !WriteReport(*options_.reportPath, out_, err_)) status_ = 1;
+  if (options_.recordPath && recorder_ && !WriteRecording(*options_.recordPath, recorder_->writer().Bytes(), err_)) {
+    status_ = 1;
+  }
   // The game is over: its file is free for the next one.
   PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>(PlayerPrefs::Store().Values()));
   return status_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class UrlOpener;
 
 namespace tf::app {
 
+struct Recording;
+class ReplayBackend;
+class SessionRecorder;
+
 // The stand-ins of one kind of host, chosen together: the headless host has
 // a fixed step, no sound and a recording URL opener; a window host has real ones.
 struct HostServices {
@@ -32,12 +37,19 @@ struct HostServices {
   std::shared_ptr<AudioOutput> sound;
   std::shared_ptr<UrlOpener> urlOpener;
   std::unique_ptr<PrefsStore> prefs;
+  // What the host knows of the device, handed to the game after the
+  // process state is reset: its languages (the browser's, "" for the
+  // system's locale) and whether its main input is touch.
+  std::string deviceLocale;
+  std::optional<bool> touchScreen;
 };
 
 class Session {
  public:
+  // With `replay` (which outlives the session) the session plays that
+  // recording instead of its host's input, the script and the bot.
   Session(const Options& options, std::vector<Command> commands, HostServices host, std::ostream& out,
-          std::ostream& err);
+          std::ostream& err, const Recording* replay = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -45,11 +57,21 @@ class Session {
   // Runs one frame; false once the run is over (its frame limit, a quit, the
   // end of a headless script, a closed window, a script that cannot go on).
   bool Step();
+  // Steps until the run is over. When the game fails (an exception), the
+  // recording so far is written beside the preference file first (a bug
+  // report then carries a file that plays the session up to the fault).
+  // `stopRequested`, when given, is asked before each frame (a stop signal).
+  void RunToEnd(bool (*stopRequested)() = nullptr);
   // The quit notification, the last screenshot and the report; returns the exit status.
   int Finish();
 
   ScriptRunner& Script() { return script_; }
   double DeltaTime() const { return dt_; }
+  // This session's recording so far (none while it plays one back).
+  const SessionRecorder* Recorder() const { return recorder_.get(); }
+  // Writes the recording so far beside the preference file after an error,
+  // and says where on the error stream.
+  void KeepRecordingAfterError();
 
  private:
   bool End();
@@ -60,16 +82,24 @@ class Session {
   std::ostream& out_;
   std::ostream& err_;
   double dt_;
+  std::unique_ptr<ReplayBackend> replay_;
+  std::unique_ptr<SessionRecorder> recorder_;
   std::unique_ptr<Engine> engine_;
   ScriptRunner script_;
   long limit_ = -1;
   long frame_ = 0;
   bool over_ = false;
   bool finished_ = false;
+  bool keptAfterError_ = false;
   int status_ = 0;
   std::vector<std::uint8_t> lastFrame_;
   int shotWidth_ = 0, shotHeight_ = 0;
 };
+
+// Writes a recording's bytes to a file (a line on `err` when it cannot).
+bool WriteRecording(const std::string& path, const std::string& bytes, std::ostream& err);
+// A file of that name in the preference file's folder.
+std::string RecordingBesidePrefs(const std::string& prefsPath, const std::string& name);
 
 // Writes RGBA pixels (top row first) as a PNG file.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);

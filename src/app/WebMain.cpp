@@ -22,6 +22,7 @@
 #include "backends/web/WebVibrator.h"
 #include "content/Tuning.h"
 #include "engine/Application.h"
+#include "foundation/GameData.h"
 
 namespace {
 
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
     Fail(e);
     return 1;
   }
+  // A page hidden, left or frozen may be closed without running again: the
+  // record is stored at once (every other change already is).
+  tf::web::OnPageAway([] {
+    if (session) tf::GameData::SaveValues();
+  });
   // Leaving the page is the application's quit: the progress is saved. The
   // game itself stays as it was, for a page the browser brings back.
   tf::web::OnPageHide([] {

@@ -32,4 +32,9 @@ bool OpenWindowHost(const Options& o, std::unique_ptr<PlatformBackend>& window, 
   return true;
 }
 
+bool OpenSoundRecorder(const Options& o, double step, HostServices& host, std::string& error) {
+  host.sound = OpenAlOutput::OpenRecorder(o.recordSoundPath.value_or(""), step, error);
+  return host.sound != nullptr;
+}
+
 }  // namespace tf::app

@@ -16,4 +16,9 @@ namespace tf::app {
 bool OpenWindowHost(const Options& options, std::unique_ptr<PlatformBackend>& window, HostServices& host,
                     std::string& error);
 
+// Puts a recorder of the sound in `host` (OpenAL's loopback device writing
+// options.recordSoundPath, `step` seconds a frame), or returns false with
+// the reason in `error`.
+bool OpenSoundRecorder(const Options& options, double step, HostServices& host, std::string& error);
+
 }  // namespace tf::app

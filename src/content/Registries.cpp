@@ -40,12 +40,12 @@ void BuildMainAssets(GameObject& root) {
   assets.itemsData = content::DefaultItemsData(static_cast<int>(assets.skinsData.size()));
   assets.gameSettings = std::make_shared<GameSettings>();
   assets.soundSettings = std::make_shared<SoundSettings>(SoundSettings{
-      .playerJump = 0.6f,
-      .playerLand = 0.5f,
-      .playerTurn = 0.6f,
-      .playerDie = 0.8f,
-      .pickRuby = 0.7f,
-      .pickDiamond = 0.7f,
+      .playerJump = 0.85f,
+      .playerLand = 0.8f,
+      .playerTurn = 0.85f,
+      .playerDie = 0.9f,
+      .pickRuby = 0.85f,
+      .pickDiamond = 0.85f,
       .buttonPushIn = 0.6f,
       .buttonPushOut = 0.6f,
       .newHighScore = 0.8f,
@@ -53,8 +53,8 @@ void BuildMainAssets(GameObject& root) {
       .buyItem = 0.8f,
       .storeChange = 0.5f,
       .customSkin = 0.7f,
-      .gameMusic = 0.3f,
-      .hardcoreMusic = 0.3f,
+      .gameMusic = 0.68f,
+      .hardcoreMusic = 0.68f,
       .jewelsParticles = 0.6f,
       .starsParticles = 0.6f,
   });

@@ -9,6 +9,7 @@
 #include "content/Tuning.h"
 #include "content/Widgets.h"
 #include "device/InGameSoundManager.h"
+#include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -258,6 +259,12 @@ void BuildInterfaceScene(Scene& scene) {
                desk ? "CLIQUE DIREITO" : "DESLIZE PARA CIMA");
     Translated(AddLabel(v, "JumpWhat", "", 52, {0, -60}), "jump gaps and spikes", "pula buracos e espinhos").color = {
         1, 0.9f, 0.6f, 1};
+    if (desk) {
+      // Where there is a mouse there is a keyboard.
+      Translated(AddLabel(v, "TurnKeys", "", 44, {0, 150}), "or SPACE / ENTER", "ou ESPAÇO / ENTER");
+      Translated(AddLabel(v, "JumpKeys", "", 44, {0, -130}), "or UP ARROW / W", "ou SETA PARA CIMA / W");
+      Translated(AddLabel(v, "PauseKey", "", 44, {0, -440}), "ESC pauses", "ESC pausa");
+    }
     Translated(AddLabel(v, "Start", "", 72, {0, -620}), desk ? "CLICK TO START" : "TAP TO START",
                desk ? "CLIQUE PARA COMEÇAR" : "TOQUE PARA COMEÇAR");
     (desk ? variants.desktopPanel : variants.mobilePanel) = &v;
@@ -288,8 +295,10 @@ void BuildInterfaceScene(Scene& scene) {
   rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {200, -150});
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
-  MakeButton(AddLabel(tap, "Label", MenuController::TAP_TO_RESTART, 72, {0, -520}).gameObject(), {760, 170},
-             [restartPanel] { restartPanel->RestartGame(); });
+  const std::vector<std::string> restartWords = MenuController::TapWords(true, Application::touchScreen());
+  MakeButton(Translated(AddLabel(tap, "Label", "", 72, {0, -520}), restartWords[0].c_str(), restartWords[1].c_str())
+                 .gameObject(),
+             {760, 170}, [restartPanel] { restartPanel->RestartGame(); });
   rc.tapToPlayBtn = &tap;
   const Question ask = MakeQuestion(
       restart, "ContinueQuestion", 56, [restartPanel] { restartPanel->Spend(); },

@@ -223,31 +223,6 @@ i64 Isqrt(i64 v) {
   return x;
 }
 
-// Scales the mix to floats: to `peak` (Q15) at its loudest sample, or, when
-// `rms` is given, to that loudness as long as no sample passes `peak`.
-std::vector<float> Finish(const Mix& m, i64 peak, i64 rms = 0) {
-  i64 top = 0, squares = 0;
-  for (std::int32_t v : m.data) {
-    top = std::max<i64>(top, v < 0 ? -i64{v} : i64{v});
-    squares += i64{v} * v;
-  }
-  std::vector<float> out(m.data.size(), 0.0f);
-  if (top == 0) return out;
-  i64 num = peak, den = top;
-  if (rms > 0) {
-    const i64 level = std::max<i64>(1, Isqrt(squares / static_cast<i64>(m.data.size())));
-    if (rms * top < peak * level) {
-      num = rms;
-      den = level;
-    }
-  }
-  for (size_t i = 0; i < out.size(); ++i) {
-    const i64 scaled = m.data[i] * num / den;  // whole sample steps, as the integer mix is
-    out[i] = static_cast<float>(scaled) / 32768.0f;
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------------------
 // Effect pieces.
 
@@ -628,6 +603,101 @@ struct Song {
   }
 };
 
+// Mastering of the loops: a loudness, not a peak. Loudness is the mean
+// square of the K-weighted signal (ITU-R BS.1770: a high shelf and a
+// high-pass, here as integer biquads at 44.1 kHz), and a true-peak limiter
+// (peaks between samples found by 4x interpolation) holds the loop under
+// -1 dBTP, its gain falling ahead of a peak and recovering after it.
+
+// A biquad in Q30 with state in Q23 (Q15 signals shifted up by 8 bits).
+struct Biquad {
+  i64 b0, b1, b2, a1, a2;
+  i64 x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  i64 Step(i64 x) {
+    const i64 y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) >> 30;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// Mean square of the K-weighted loop (Q15 squared), played twice so the
+// filters have settled on the loop itself.
+i64 WeightedMeanSquare(const std::vector<i64>& x) {
+  Biquad shelf{1643728255, -2846468095, 1255289104, -1786336076, 765143515};
+  Biquad highPass{kOne30, -2 * kOne30, kOne30, -2135854674, 1062144377};
+  i64 sum = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const i64 v : x) {
+      const i64 y = highPass.Step(shelf.Step(v << 8)) >> 8;
+      if (pass == 1) sum += y * y;
+    }
+  }
+  return sum / std::max<i64>(1, static_cast<i64>(x.size()));
+}
+
+// The largest magnitude of the loop's waveform between x[i] and x[i + 1]
+// (itself included), by a 12-tap windowed-sinc interpolation at quarters.
+i64 TruePeakAt(const std::vector<i64>& x, size_t i) {
+  static constexpr i64 kTaps[3][12] = {{-53, 339, -986, 2265, -5288, 29361, 9455, -3388, 1515, -607, 160, -5},
+                                       {-32, 339, -1103, 2624, -5930, 20487, 20487, -5930, 2624, -1103, 339, -32},
+                                       {-5, 160, -607, 1515, -3388, 9455, 29361, -5288, 2265, -986, 339, -53}};
+  const auto n = static_cast<i64>(x.size());
+  i64 peak = x[i] < 0 ? -x[i] : x[i];
+  for (const auto& taps : kTaps) {
+    i64 v = 0;
+    for (i64 k = 0; k < 12; ++k) v += taps[k] * x[static_cast<size_t>(((static_cast<i64>(i) + k - 5) % n + n) % n)];
+    v >>= 15;
+    peak = std::max(peak, v < 0 ? -v : v);
+  }
+  return peak;
+}
+
+// Holds `x` (Q15, a loop when `wraps`) to `ceiling` true peak: a gain that
+// reaches what each sample needs 1.5 ms ahead and recovers over 120 ms.
+std::vector<float> Limited(const std::vector<i64>& x, i64 ceiling, bool wraps) {
+  const size_t n = x.size();
+  constexpr i64 kUnity = 1 << 16;
+  std::vector<i64> gain(n, kUnity);
+  for (size_t i = 0; i < n; ++i) {
+    const i64 peak = TruePeakAt(x, i);
+    if (peak > ceiling) gain[i] = ceiling * kUnity / peak;
+  }
+  const i64 attack = kUnity / Ms(1) * 2 / 3, release = kUnity / Ms(120);
+  for (int pass = 0; pass < (wraps ? 2 : 1); ++pass) {
+    for (size_t k = n; k-- > 0;) {
+      if (wraps || k + 1 < n) gain[k] = std::min(gain[k], gain[(k + 1) % n] + attack);
+    }
+    for (size_t k = 0; k < n; ++k) {
+      if (wraps || k > 0) gain[k] = std::min(gain[k], gain[(k + n - 1) % n] + release);
+    }
+  }
+  std::vector<float> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(x[i] * gain[i] >> 16) / 32768.0f;
+  return out;
+}
+
+// The loop at `loudness` (a mean square of Q15 K-weighted samples), limited
+// to `ceiling` (Q15) true peak.
+std::vector<float> Master(const Mix& m, i64 loudness, i64 ceiling) {
+  std::vector<i64> x(m.data.begin(), m.data.end());
+  const i64 ms = std::max<i64>(1, WeightedMeanSquare(x));
+  const i64 scale = Isqrt((loudness << 32) / ms);  // Q16
+  for (i64& v : x) v = v * scale >> 16;
+  return Limited(x, ceiling, true);
+}
+
+// Targets of the loops' mastering: K-weighted mean squares in Q15 for
+// -18 and -16 LUFS (10^((L + 0.691) / 10) of full scale squared), and
+// -1.2 dBTP, a little under the -1 dBTP a listener's meter reads.
+constexpr i64 kGameLoudness = 19952617;
+constexpr i64 kHardcoreLoudness = 31622767;
+constexpr i64 kCeiling = 28540;
+// Effects are scaled to 3 dB over the ceiling before it holds them.
+constexpr i64 kEffectPeak = 40314;
+
 // The game's loop: C major at 126 beats a minute (a sixteenth is 5250
 // samples), sixteen bars in four sections. A and A' state the tune over
 // I-V-vi-IV, B climbs over vi-IV-I-V with arpeggios and a pad, C peaks and
@@ -669,66 +739,43 @@ std::vector<float> GameMusic() {
   }
   Crash(s.mix, s.At(8, 0), 26);
   Crash(s.mix, s.At(12, 0), 26);
-  return Finish(s.mix, 31000, 4600);
+  return Master(s.mix, kGameLoudness, kCeiling);
 }
 
 // The hardcore loop: A minor at 150 beats a minute (a sixteenth is 4410
-// samples), twenty bars. A staccato riff over a pulsing sixteenth bass and
-// four-on-the-floor drums; a saw lead joins; arpeggios over a darker turn
-// (iv-i-V-i); the lead peaks, the drums break for a bar; then the riff
-// returns under a snare roll and rising noise back into the start.
+// samples), six bars, as long as an episode of hardcore mode, so the whole
+// of it is heard. A staccato riff over a pulsing sixteenth bass and
+// four-on-the-floor drums with a saw lead over i-VI-VII-V; then a darker
+// turn (iv-V) with arpeggios, a snare roll and rising noise back into the
+// start.
 std::vector<float> HardcoreMusic() {
-  Song s(4410, "Am F G E | Am F G E | Dm Am E Am | F G Am Am | Am F G E");
+  Song s(4410, "Am F G E | Dm E");
   s.kickGain = 165;
   const char* riff =
       "A4:1 r:1 A4:1 C5:1 r:1 A4:1 E5:1 r:1 A4:1 r:1 G4:1 A4:1 r:1 C5:1 r:1 D5:1 | "
       "A4:1 r:1 A4:1 C5:1 r:1 A4:1 F5:1 r:1 A4:1 r:1 G4:1 A4:1 r:1 C5:1 r:1 E5:1 | "
       "B4:1 r:1 B4:1 D5:1 r:1 B4:1 G5:1 r:1 B4:1 r:1 A4:1 B4:1 r:1 D5:1 r:1 E5:1 | "
-      "G#4:1 r:1 G#4:1 B4:1 r:1 G#4:1 E5:1 r:1 B4:1 r:1 D5:1 E5:1 r:1 G#5:1 r:1 B5:1";
-  s.Melody(0, riff, Timbre::SawPluck, 120);
-  s.Melody(4, riff, Timbre::SawPluck, 70);
-  s.Melody(16, riff, Timbre::SawPluck, 105);
-  s.Melody(
-      4,
-      "E5:4 A5:4 G5:2 E5:2 C5:4 | F5:4 A5:4 C6:2 A5:2 F5:4 | G5:2 A5:2 B5:4 D6:4 B5:4 | G#5:6 B5:2 E6:4 D6:2 B5:2 | "
-      "D5:8 F5:8 | E5:8 C5:8 | B4:8 G#4:8 | A4:16 | "
-      "C6:2 A5:2 F5:2 A5:2 C6:4 D6:2 C6:2 | B5:2 G5:2 D5:2 G5:2 B5:4 D6:2 B5:2 | C6:4 B5:2 A5:2 E5:4 A5:4 | A5:8 r:8 | "
-      "E5:16 | F5:16 | G5:8 B5:8 | G#5:8 B5:4 D6:4",
-      Timbre::SawLead, 100, 10);
-  s.Arpeggio(8, 8, 64, Timbre::SawPluck, 62);
-  s.Comp(8, 8, "x:16", 57, Timbre::SawPad, 34);
-  s.Comp(12, 3, "r:2 x:2 r:2 x:2 r:2 x:2 r:2 x:2", 57, Timbre::SawPluck, 30);
+      "G#4:1 r:1 G#4:1 B4:1 r:1 G#4:1 E5:1 r:1 B4:1 r:1 D5:1 E5:1 r:1 G#5:1 r:1 B5:1 | "
+      "D5:1 r:1 D5:1 F5:1 r:1 D5:1 A5:1 r:1 D5:1 r:1 C5:1 D5:1 r:1 F5:1 r:1 A5:1 | "
+      "E5:1 r:1 E5:1 G#5:1 r:1 E5:1 B5:1 r:1 E5:1 r:1 D5:1 E5:1 r:1 G#5:1 r:1 B5:1";
+  s.Melody(0, riff, Timbre::SawPluck, 110);
+  s.Melody(0,
+           "E5:4 A5:4 G5:2 E5:2 C5:4 | F5:4 A5:4 C6:2 A5:2 F5:4 | G5:2 A5:2 B5:4 D6:4 B5:4 | "
+           "G#5:6 B5:2 E6:4 D6:2 B5:2 | D6:8 F5:8 | G#5:8 B5:4 D6:4",
+           Timbre::SawLead, 90, 10);
+  s.Arpeggio(4, 2, 64, Timbre::SawPluck, 62);
+  s.Comp(4, 2, "x:16", 57, Timbre::SawPad, 34);
   const char* pulse = "1:1 1:1 8:1 1:1 1:1 1:1 8:1 1:1 1:1 1:1 8:1 1:1 1:1 1:1 8:1 1:1";
-  s.Degrees(0, pulse, 15, 33, Timbre::SawBass, 66);
-  s.Degrees(15, "1:2 r:6 1:2 r:2 8:2 5:2", 1, 33, Timbre::SawBass, 66);
-  s.Degrees(16, "1:2 1:2 1:2 1:2 1:2 1:2 1:2 1:2", 2, 33, Timbre::SawBass, 66);
-  s.Degrees(18, pulse, 2, 33, Timbre::SawBass, 66);
-  for (int b = 0; b < 20; ++b) {
-    const int section = b / 4;
-    const char* kick = "k...k...k...k...";
-    const char* snare = section == 2 ? (b == 11 ? "....s...s.s.ssss" : "....s.......s...") : "....c.......c...";
-    const char* hats = section == 1 || section == 3 ? "hhohhhohhhohhhoh"
-                       : section == 2               ? "h.H.h.H.h.H.h.H."
-                                                    : "hhHhhhHhhhHhhhHh";
-    i64 level = 256;
-    if (b == 15) {
-      kick = "k...............";
-      snare = "................";
-      hats = "................";
-    }
-    if (b >= 16) {
-      static const char* const kRoll[4] = {"s...s...s...s...", "s.s.s.s.s.s.s.s.", "s.s.s.s.ssssssss",
-                                           "ssssssssssssssss"};
-      snare = kRoll[b - 16];
-      hats = "h.h.h.h.h.h.h.h.";
-      level = 170 + 22 * (b - 16);
-    }
-    s.Drums(b, kick, snare, hats, level);
-    if (b >= 16) s.Drums(b, "................", "....c.......c...", "................");
+  s.Degrees(0, pulse, 6, 33, Timbre::SawBass, 66);
+  for (int b = 0; b < 6; ++b) {
+    const char* snare = b == 4 ? "s...s...s...s..." : b == 5 ? "s.s.s.s.ssssssss" : "....c.......c...";
+    const char* hats = b < 2 ? "hhHhhhHhhhHhhhHh" : b < 4 ? "hhohhhohhhohhhoh" : "h.h.h.h.h.h.h.h.";
+    s.Drums(b, "k...k...k...k...", snare, hats, b >= 4 ? 190 + 30 * (b - 4) : 256);
+    if (b >= 4) s.Drums(b, "................", "....c.......c...", "................");
   }
-  for (int b : {0, 4, 8, 12, 16}) Crash(s.mix, s.At(b, 0), 30);
-  Riser(s.mix, s.At(18, 0), s.At(2, 0), 70);
-  return Finish(s.mix, 31000, 5000);
+  for (int b : {0, 4}) Crash(s.mix, s.At(b, 0), 30);
+  Riser(s.mix, s.At(5, 0), s.At(1, 0), 70);
+  return Master(s.mix, kHardcoreLoudness, kCeiling);
 }
 
 // ---------------------------------------------------------------------------
@@ -746,7 +793,7 @@ i64 SoundSamples(Sound sound) {
     case Sound::ButtonPushIn: return Ms(120);
     case Sound::ButtonPushOut: return Ms(130);
     case Sound::NewHighScore: return Ms(1000);
-    case Sound::UseItem: return Ms(330);
+    case Sound::UseItem: return Ms(460);
     case Sound::BuyItem: return Ms(760);
     case Sound::StoreChange: return Ms(90);
     case Sound::SkinChicken: return Ms(480);
@@ -765,14 +812,19 @@ void MakeSound(Sound sound, Mix& m) {
   switch (sound) {
     case Sound::Empty: break;
     case Sound::PlayerJump:
-      // A soft whoosh: air rising through a band-pass, with a hint of tone.
-      NoiseBand(m, 0, n, 11, 450, 2600, 36000, {Ms(110), Ms(70), 0, Ms(70)}, 230);
-      Glide(m, 0, n, 250, 520, 0, {Ms(25), Ms(80), 0, Ms(50)}, 40, SineWave);
+      // A quick whoosh: air rising through a band-pass, at once on the tap
+      // (7 ms to its peak), with a hint of tone.
+      NoiseBand(m, 0, n, 11, 700, 2600, 36000, {Ms(7), Ms(90), 0, Ms(70)}, 230);
+      Glide(m, 0, n, 250, 520, 0, {Ms(6), Ms(80), 0, Ms(50)}, 40, SineWave);
       break;
     case Sound::PlayerLand:
-      // A thump: a pitch-dropping low boom with a dull contact.
-      Glide(m, 0, n, 125, 42, Ms(40), {Ms(1), Ms(60), 0, Ms(40)}, 240, SineWave);
-      NoiseBand(m, 0, Ms(40), 12, 420, 200, 50000, {Ms(1), Ms(9), 0, Ms(10)}, 150);
+      // A thump a phone speaker plays: a body that drops from 300 to 150 Hz
+      // and a contact between 1 and 2 kHz.
+      Glide(m, 0, n, 300, 150, Ms(45), {Ms(1), Ms(55), 0, Ms(40)}, 230, SineWave);
+      Glide(m, 0, Ms(120), 220, 200, 0, {Ms(1), Ms(35), 0, Ms(30)}, 70,
+            [](u32 p) { return Sine(p) * 3 / 4 + Sine(p * 2u) / 4; });
+      NoiseBand(m, 0, Ms(35), 12, 1900, 1100, 30000, {Ms(1), Ms(8), 0, Ms(10)}, 255);
+      Glide(m, 0, Ms(40), 1600, 1300, 0, {Ms(1), Ms(9), 0, Ms(10)}, 180, SineWave);
       break;
     case Sound::PlayerTurn:
       // A light wooden tick.
@@ -795,9 +847,10 @@ void MakeSound(Sound sound, Mix& m) {
       break;
     }
     case Sound::PickRuby:
-      // A warm chime: three quick notes up an A major triad, hollow (2:1).
+      // A warm chime: three quick notes up an A minor triad (the loops'
+      // key), hollow (2:1).
       Bell(m, 0, n, 880, 2, 1, 22, Ms(230), 110);
-      Bell(m, Ms(50), n - Ms(50), 1109, 2, 1, 20, Ms(230), 110);
+      Bell(m, Ms(50), n - Ms(50), 1047, 2, 1, 20, Ms(230), 110);
       Bell(m, Ms(100), n - Ms(100), 1319, 2, 1, 18, Ms(260), 120);
       Glide(m, 0, Ms(400), 440, 440, 0, {Ms(2), Ms(160), 0, Ms(60)}, 50, SineWave);
       break;
@@ -929,12 +982,18 @@ float SoundLength(Sound sound) {
 std::vector<float> SynthesizeSound(Sound sound) {
   Mix m(SoundSamples(sound), false);
   MakeSound(sound, m);
-  return Finish(m, 29500);
+  // An effect's first milliseconds are its loudest: 3 dB more, its onset
+  // held to the ceiling, carries it over the music.
+  std::vector<i64> x(m.data.begin(), m.data.end());
+  i64 top = 1;
+  for (const i64 v : x) top = std::max(top, v < 0 ? -v : v);
+  for (i64& v : x) v = v * kEffectPeak / top;
+  return Limited(x, kCeiling, false);
 }
 
 float MusicLength(Music music) {
   // Bars x sixteen sixteenths x samples in a sixteenth.
-  const i64 samples = music == Music::Hardcore ? i64{20} * 16 * 4410 : i64{16} * 16 * 5250;
+  const i64 samples = music == Music::Hardcore ? i64{6} * 16 * 4410 : i64{16} * 16 * 5250;
   return static_cast<float>(samples) / SAMPLE_RATE;
 }
 

@@ -22,6 +22,7 @@ RuntimePlatform currentPlatform = Application::BuildPlatform();
 // Until a host gives its own, addresses are only recorded.
 std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();
 std::string deviceLocale;
+std::optional<bool> touchInput;
 bool quitAsked = false;
 }  // namespace
 
@@ -51,6 +52,13 @@ SystemLanguage Application::systemLanguage() {
     if (v && *v) return LanguageFromLocale(v);
   }
   return SystemLanguage::Unknown;
+}
+
+bool Application::touchScreen() {
+  return touchInput.value_or(currentPlatform == RuntimePlatform::Android);
+}
+void Application::SetTouchScreen(std::optional<bool> touch) {
+  touchInput = touch;
 }
 
 void Application::OpenURL(const std::string& url) {

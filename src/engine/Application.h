@@ -1,9 +1,10 @@
-// The running application: platform, device language, opening a URL
+// The running application: platform, device language and main input, opening a URL
 // through the host's opener, and the pause and quit notifications that reach every
 // active behaviour.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ class Application {
   // A host that knows the device's languages otherwise (the browser's
   // navigator.languages) gives the first here; systemLanguage() then reports it.
   static void SetDeviceLocale(const std::string& locale);
+
+  // Whether the device's main input is a touch screen, so that the game
+  // speaks of taps and swipes rather than clicks: a phone's always, else what
+  // the host found (the browser's "(pointer: coarse)"); none on the desktop.
+  static bool touchScreen();
+  static void SetTouchScreen(std::optional<bool> touch);
 
   static void OpenURL(const std::string& url);
   static void UseUrlOpener(std::shared_ptr<UrlOpener> opener);

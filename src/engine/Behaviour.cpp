@@ -20,6 +20,7 @@ Behaviour::~Behaviour() {
 void Behaviour::enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  RefreshLive();
   if (on) {
     if (gameObject().activeInHierarchy()) BecameActive();
   } else if (enableHookCalled_) {
@@ -28,8 +29,8 @@ void Behaviour::enabled(bool on) {
   }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && gameObject().activeInHierarchy();
+void Behaviour::RefreshLive() {
+  Engine::Current().SetLive(*this, isActiveAndEnabled());
 }
 
 void Behaviour::StartRoutine(Routine routine) {

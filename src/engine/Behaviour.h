@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Routine.h"
 
 namespace tf {
@@ -17,7 +18,7 @@ class Behaviour : public Component {
 
   bool enabled() const { return enabled_; }
   void enabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
   // Runs the routine's first step at once, inside this call.
   void StartRoutine(Routine routine);
@@ -47,6 +48,9 @@ class Behaviour : public Component {
 
   void BecameActive();    // Awake once, then OnEnable
   void BecameInactive();  // OnDisable, routines stopped
+  // Tells the engine whether it is active and enabled now, so that its
+  // passes skip it without looking at it while it is not.
+  void RefreshLive();
 
   bool enabled_ = true;
   bool awoken_ = false;

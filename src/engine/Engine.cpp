@@ -45,13 +45,18 @@ Engine& Engine::Current() {
   return *current_;
 }
 
+bool Engine::FramesDrawn() const {
+  return !backend_ || backend_->DrawsFrames();
+}
+
 bool Engine::HasCurrent() {
   return current_ != nullptr;
 }
 
 void Engine::RunFrame() {
   // 1. time
-  const double dt = backend_ ? backend_->NextDeltaTime() : fixedDeltaTime_;
+  double dt = backend_ ? backend_->NextDeltaTime() : fixedDeltaTime_;
+  if (tap_) dt = tap_->FrameTime(dt);
   time_.deltaTime = dt;
   time_.time += dt;
   time_.realtimeSinceStartup += dt;
@@ -59,6 +64,7 @@ void Engine::RunFrame() {
 
   // 2. input
   if (backend_) backend_->PollInput(input_);
+  if (tap_) tap_->FrameInput(input_);
   input_.BeginFrame();
   // Clicks and taps reach the interface's controls first.
   if (input_.GetMouseButtonDown(0)) DeliverClick(*this, input_.mousePosition(), Screen::width(), Screen::height());
@@ -91,6 +97,7 @@ void Engine::RunFrame() {
   if (hookListsStale_) RebuildHookLists();
   for (size_t k = 0; k < updates_.size(); ++k) {
     const size_t i = updates_[k];
+    if (!(hooks_[i] & LIVE)) continue;
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) {
       b->Update();
@@ -103,6 +110,7 @@ void Engine::RunFrame() {
   routines_.ResumeTimed(time_.time, time_.frameCount);
   for (size_t k = 0; k < lateUpdates_.size(); ++k) {
     const size_t i = lateUpdates_[k];
+    if (!(hooks_[i] & LIVE)) continue;
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) {
       b->LateUpdate();
@@ -233,6 +241,7 @@ GameObject* Engine::FindActiveObject(const std::string& name) const {
 }
 
 void Engine::NotifyPause(bool paused) {
+  if (tap_) tap_->Pause(paused);
   ForEachActiveBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/FrameTap.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -68,7 +69,11 @@ class Engine {
   RoutineScheduler& Routines() { return routines_; }
   const TimeState& Time() const { return time_; }
   InputState& Input() { return input_; }
+  // A recording's view of every frame (null: none); it outlives its use.
+  void SetTap(FrameTap* tap) { tap_ = tap; }
   PhysicsWorld& Physics() { return physics_; }
+  // Whether a renderer (or a test) reads what is drawn; no backend counts as drawn.
+  bool FramesDrawn() const;
   // Life token of the engine itself: listeners without an owner are bound
   // to it, so they end with the engine (and with the test that made it).
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
@@ -79,6 +84,13 @@ class Engine {
   // A behaviour has become active: it starts at the next Start step if it
   // has not started yet and is active and enabled then.
   void MayStart(Behaviour& b);
+  // Whether a behaviour is active and enabled, kept beside it for the passes.
+  void SetLive(Behaviour& b, bool live) {
+    const size_t slot = b.engineSlot_;
+    if (slot < behaviours_.size() && behaviours_[slot] == &b) {
+      hooks_[slot] = static_cast<std::uint8_t>(live ? hooks_[slot] | LIVE : hooks_[slot] & ~LIVE);
+    }
+  }
   // Changes whenever a behaviour is made or destroyed.
   std::uint64_t BehaviourRevision() const { return behaviourRevision_; }
 
@@ -129,6 +141,7 @@ class Engine {
   static Engine* current_;
   Engine* previous_;
   PlatformBackend* backend_;
+  FrameTap* tap_ = nullptr;
   double fixedDeltaTime_;
   std::shared_ptr<LifeToken> life_;
 
@@ -138,8 +151,10 @@ class Engine {
   PhysicsWorld physics_;
 
   std::vector<Behaviour*> behaviours_;
-  // Beside each behaviour: started, and found to have no Update or LateUpdate.
-  enum : std::uint8_t { STARTED = 1, NO_UPDATE = 2, NO_LATE_UPDATE = 4 };
+  // Beside each behaviour: started, found to have no Update or LateUpdate,
+  // and active and enabled (a behaviour without it is not looked at; one
+  // with it is still asked, as a destroyed object's may be out of date).
+  enum : std::uint8_t { STARTED = 1, NO_UPDATE = 2, NO_LATE_UPDATE = 4, LIVE = 8 };
   std::vector<std::uint8_t> hooks_;
   std::vector<std::uint64_t> mayStart_;    // one bit a behaviour: became active, may start
   size_t NextMayStart(size_t from) const;  // the first slot from `from` with its bit, or the count
@@ -168,6 +183,7 @@ class Engine {
 template <class F>
 void Engine::ForEachActiveBehaviour(F&& f) const {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!(hooks_[i] & LIVE)) continue;
     Behaviour* b = behaviours_[i];
     if (b && b->isActiveAndEnabled()) f(*b);
   }

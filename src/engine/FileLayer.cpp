@@ -110,6 +110,15 @@ bool FileLayer::Close(int fd) {
 bool FileLayer::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
+bool FileLayer::SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return ok;
+}
 bool FileLayer::Remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
@@ -149,6 +158,13 @@ void FileLayer::Unlock(int fd) {
   ::close(fd);
 }
 
+bool FileLayer::StillLocked(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 namespace {
 // "<file>.tmp-<process>-<n>": this process's n-th write. The name of earlier
 // versions, "<file>.tmp", is still cleaned up.
@@ -181,8 +197,13 @@ bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::s
     const int saved = errno;
     files.Remove(temp);
     errno = saved;
+    return false;
   }
-  return ok;
+  // The rename is only in the folder's entries until they reach the disk
+  // too. A folder that cannot be flushed (some file systems refuse) still
+  // holds the new file.
+  files.SyncDirectory(DirectoryOf(path));
+  return true;
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -29,6 +29,9 @@ class FileLayer {
   virtual bool Flush(int fd);
   virtual bool Close(int fd);
   virtual bool Rename(const std::string& from, const std::string& to);
+  // Flushes a directory's entries to disk ("" for the current one), so that
+  // a rename into it survives a power cut.
+  virtual bool SyncDirectory(const std::string& dir);
   virtual bool Remove(const std::string& path);
   // The names of the entries of a directory ("" for the current one).
   virtual std::vector<std::string> List(const std::string& dir);
@@ -38,13 +41,17 @@ class FileLayer {
   // holder has it.
   virtual int Lock(const std::string& path);
   virtual void Unlock(int fd);
+  // Whether `path` still names the file the lock `fd` is held on (it was not
+  // removed, nor replaced by another).
+  virtual bool StillLocked(int fd, const std::string& path);
   // The reason of the last failure, for messages.
   virtual std::string LastError();
 };
 
 // Writes `content` to `path` so that a reader sees the old file or the new
 // one, never a mix: a temporary file beside it, of a name no other write
-// uses, flushed, then renamed over.
+// uses, flushed, then renamed over, and the folder flushed. A write that
+// fails removes its temporary file.
 bool WriteFileAtomically(FileLayer& files, const std::string& path, const std::string& content);
 
 // The directory part of a path: "" for a bare name, "/" for one at the root.

@@ -48,6 +48,9 @@ void GameObject::RefreshActive() {
   const bool now = activeSelf_ && parentLive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (const auto& c : components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->RefreshLive();
+  }
   // Hooks may change this object's activity or add components and children:
   // iterate by index and stop once the object is no longer in the state the
   // walk began for.
@@ -66,8 +69,9 @@ void GameObject::RefreshActive() {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (activeInHierarchy_) {
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->BecameActive();
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    b->RefreshLive();
+    if (activeInHierarchy_) b->BecameActive();
   }
 }
 
@@ -85,6 +89,7 @@ GameObject& GameObject::Adopt(std::unique_ptr<GameObject> child, bool worldPosit
   const Vector3 worldPos = ref.transform_.position();
   const Quaternion worldRot = ref.transform_.rotation();
   child->parent_ = this;
+  child->transform_.Invalidate();
   child->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
   ref.JoinedParent();
@@ -113,6 +118,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     if (Engine::HasCurrent()) Engine::Current().Physics().HierarchyChanged();
   }
   parent_ = nullptr;
+  transform_.Invalidate();
   return self;
 }
 
@@ -135,6 +141,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = Detach();
   if (newParent) {
     parent_ = newParent;
+    transform_.Invalidate();
     SetSceneRecursive(newParent->scene_);
     newParent->children_.push_back(std::move(self));
     JoinedParent();

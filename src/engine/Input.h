@@ -34,6 +34,19 @@ class InputState {
   // ended or were cancelled last frame are gone.
   void BeginFrame();
 
+  // The raw input waiting for the next poll, as a recording reads (and
+  // rounds) it just before the poll.
+  struct RawTouch {
+    int fingerId;
+    TouchPhase phase;
+    Vector2 position;
+  };
+  static constexpr int kButtons = 3;
+  std::vector<RawTouch>& PendingTouches() { return pendingTouches_; }
+  bool PendingDown(int button) const { return pendingDown_[button]; }
+  bool PendingUp(int button) const { return pendingUp_[button]; }
+  Vector2& PendingMousePosition() { return mousePosition_; }
+
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const;
   bool GetMouseButtonDown(int button) const;
@@ -41,12 +54,6 @@ class InputState {
   Vector2 mousePosition() const { return mousePosition_; }
 
  private:
-  struct RawTouch {
-    int fingerId;
-    TouchPhase phase;
-    Vector2 position;
-  };
-  static constexpr int kButtons = 3;
   std::vector<RawTouch> pendingTouches_;
   std::vector<Touch> touches_;
   bool pendingDown_[kButtons] = {};

@@ -1,5 +1,6 @@
 #include "engine/LocalClock.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -25,6 +26,18 @@ LocalTime SystemLocalNow() {
   const local_days today = local_days{year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
                                       day{static_cast<unsigned>(tm.tm_mday)}};
   return today + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec};
+}
+// Noon of a local date in the device's zone (noon is never skipped by a
+// change of the clocks); -1 when the system cannot tell.
+std::time_t NoonOf(std::chrono::local_days day) {
+  const std::chrono::year_month_day ymd{day};
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(ymd.year()) - 1900;
+  tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+  tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
 }
 }  // namespace
 
@@ -76,6 +89,19 @@ std::string LocalClock::Format(LocalTime t) {
                 static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
                 static_cast<long>(hms.seconds().count()));
   return buf;
+}
+
+}  // namespace tf
+
+namespace tf {
+
+int LocalClock::DaysLived(std::chrono::local_days from, std::chrono::local_days to) {
+  const auto calendar = static_cast<int>((to - from).count());
+  const std::time_t a = NoonOf(from);
+  const std::time_t b = NoonOf(to);
+  if (a == -1 || b == -1) return calendar;
+  // A day of the clocks changing is 23 or 25 hours long: rounding keeps it one.
+  return static_cast<int>(std::lround(std::difftime(b, a) / 86400.0));
 }
 
 }  // namespace tf

@@ -30,6 +30,10 @@ class LocalClock {
   // "YYYY-MM-DDTHH:MM:SS" with a real calendar date and time of day.
   static std::optional<LocalTime> Parse(const std::string& text);
   static std::string Format(LocalTime t);
+  // Whole days the device's time zone lived from one local date to another:
+  // the calendar's count, except where the zone left out or repeated a day
+  // (Samoa left out 30 December 2011: from the 29th to the 31st is one day).
+  static int DaysLived(std::chrono::local_days from, std::chrono::local_days to);
 };
 
 }  // namespace tf

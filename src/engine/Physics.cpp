@@ -65,7 +65,7 @@ bool Collider::Live() const {
 
 Bounds BoxCollider::bounds() const {
   const Transform& t = transform();
-  const glm::mat4 m = t.localToWorldMatrix();
+  const glm::mat4& m = t.localToWorldMatrix();
   Bounds b;
   b.center = Vector3(m * glm::vec4(center, 1.0f));
   const glm::mat3 axes(m);
@@ -199,19 +199,18 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Place(GameObject& object) {
-  // One walk down the moved subtree, each placement built from its parent's.
+  // One walk down the moved subtree; each place is its object's kept world
+  // matrix (worked out from its parent's as the walk goes down).
   float stretch = 1;
   for (const Transform* t = object.transform().parent(); t; t = t->parent()) stretch *= MaxAbs(t->localScale());
-  const Transform* parent = object.transform().parent();
-  Place(object, parent ? parent->localToWorldMatrix() : glm::mat4(1.0f), stretch);
+  Place(object, stretch);
 }
 
-void PhysicsWorld::Place(GameObject& object, const glm::mat4& parentMatrix, float parentStretch) {
+void PhysicsWorld::Place(GameObject& object, float parentStretch) {
   const Transform& t = object.transform();
-  const glm::mat4 m = parentMatrix * t.localMatrix();
   const float stretch = parentStretch * MaxAbs(t.localScale());
   if (t.ownColliders_ > 0) {
-    const Vector3 at{m[3]};
+    const Vector3 at{t.localToWorldMatrix()[3]};
     for (const auto& component : object.components()) {
       Collider* c = component->AsCollider();
       if (c && c->proxy_ >= 0) Place(proxies_[static_cast<size_t>(c->proxy_)], at, stretch * c->localReach());
@@ -219,7 +218,7 @@ void PhysicsWorld::Place(GameObject& object, const glm::mat4& parentMatrix, floa
   }
   if (t.colliders_ > t.ownColliders_) {
     for (const auto& child : object.children()) {
-      if (child->transform().colliders_ > 0) Place(*child, m, stretch);
+      if (child->transform().colliders_ > 0) Place(*child, stretch);
     }
   }
 }

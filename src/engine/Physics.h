@@ -146,7 +146,7 @@ class PhysicsWorld {
   void Place(GameObject& object);
   // `parentStretch`: the largest scale factor of each level above, multiplied,
   // which bounds how far the placement can stretch a distance.
-  void Place(GameObject& object, const glm::mat4& parentMatrix, float parentStretch);
+  void Place(GameObject& object, float parentStretch);
   void Place(Proxy& p, const Vector3& at, float reach);
   void Link(int index, int bucket);
   void Unlink(int index);

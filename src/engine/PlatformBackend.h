@@ -21,6 +21,9 @@ class PlatformBackend {
   // Step 6: draws the scene, then the canvases by sorting order.
   virtual void Render() {}
 
+  // Whether anything reads the scene's looks (a renderer, or tests of what
+  // is drawn): without, looks that only a picture shows (trails) keep nothing.
+  virtual bool DrawsFrames() const { return true; }
   // A host with a window (or a page's canvas) shows frames and has a focus.
   virtual bool HasWindow() const { return false; }
   // Shows the frame just drawn (after any screenshot of it).

@@ -26,6 +26,33 @@ std::optional<PrefMap> ParsePrefsText(const std::string& text) {
   return values;
 }
 
+std::optional<PrefsEntries> ReadPrefsEntries(const std::string& text) {
+  std::map<std::string, int> named;  // how often each key of the outer object appears
+  const nlohmann::json doc = nlohmann::json::parse(
+      text,
+      [&named](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++named[parsed.get<std::string>()];
+        return true;
+      },
+      false);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  PrefsEntries entries;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const nlohmann::json& v = it.value();
+    const std::string quoted = nlohmann::json(it.key()).dump();
+    if (named[it.key()] > 1) {
+      entries.leftOut.push_back(quoted + " (named " + std::to_string(named[it.key()]) + " times)");
+    } else if (v.is_string()) {
+      entries.values[it.key()] = v.get<std::string>();
+    } else if (std::int32_t n = 0; JsonInt32(v, n)) {
+      entries.values[it.key()] = n;
+    } else {
+      entries.leftOut.push_back(quoted + ": " + v.dump());
+    }
+  }
+  return entries;
+}
+
 std::string PrefsToText(const PrefMap& values) {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values) {
@@ -108,9 +135,34 @@ void FilePrefs::Load() {
       return;
     case FileLayer::ReadResult::Ok: break;
   }
-  if (auto parsed = ParsePrefsText(text)) {
-    values_ = std::move(*parsed);
+  std::optional<PrefsEntries> entries = ReadPrefsEntries(text);
+  if (entries && entries->leftOut.empty()) {
+    values_ = std::move(entries->values);
     stored_ = PrefsToText(values_);
+    return;
+  }
+  std::string aside = file_ + ".unreadable";
+  for (int n = 2; files_->Exists(aside); ++n) aside = file_ + "." + std::to_string(n) + ".unreadable";
+  if (entries) {
+    // One bad entry costs that entry: the rest are used, and the file as it
+    // was is copied aside before anything replaces it.
+    values_ = std::move(entries->values);
+    std::string named;
+    for (const std::string& e : entries->leftOut) named += (named.empty() ? "" : ", ") + e;
+    if (!writable_) {
+      std::cerr << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
+                << "); using the others, in memory only\n";
+    } else if (WriteFileAtomically(*files_, aside, text)) {
+      std::cerr << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
+                << "); using the others, the file as it was kept as " << aside << "\n";
+      stored_ = text;
+      WriteThrough();
+    } else {
+      std::cerr << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
+                << ") and could not be copied to " << aside << " (" << files_->LastError()
+                << "); using the others, in memory only\n";
+      writable_ = false;
+    }
     return;
   }
   if (!writable_) {
@@ -118,8 +170,6 @@ void FilePrefs::Load() {
               << " are unreadable; starting with empty preferences in memory only\n";
     return;
   }
-  std::string aside = file_ + ".unreadable";
-  for (int n = 2; files_->Exists(aside); ++n) aside = file_ + "." + std::to_string(n) + ".unreadable";
   if (files_->Rename(file_, aside)) {
     std::cerr << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
               << ", starting with empty preferences\n";
@@ -142,7 +192,9 @@ void FilePrefs::WriteThrough() {
     failing_ = false;  // the file already holds these values
     return;
   }
-  const bool ok = files_->MakeDirectories(DirectoryOf(file_)) && WriteFileAtomically(*files_, file_, text);
+  const bool folder = files_->MakeDirectories(DirectoryOf(file_));
+  if (folder && !HoldsLock()) return;
+  const bool ok = folder && WriteFileAtomically(*files_, file_, text);
   if (ok) stored_ = std::move(text);
   if (!ok && !failing_) {
     std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
@@ -151,12 +203,52 @@ void FilePrefs::WriteThrough() {
   failing_ = !ok;
 }
 
+bool FilePrefs::HoldsLock() {
+  const std::string lockPath = file_ + ".lock";
+  if (lock_ >= 0 && files_->StillLocked(lock_, lockPath)) return true;
+  if (lock_ >= 0) files_->Unlock(lock_);
+  lock_ = files_->Lock(lockPath);
+  if (lock_ >= 0) {
+    std::cerr << "tilefall: the lock " << lockPath << " had gone; taken again\n";
+    return true;
+  }
+  // Another game started on the file while it had no lock: it is that
+  // game's now, and this one must not write over it.
+  if (errno == EWOULDBLOCK || errno == EAGAIN) {
+    std::cerr << "tilefall: the preferences " << path_ << " were taken by another tilefall (it holds " << lockPath
+              << "); keeping this game's progress in memory only\n";
+  } else {
+    std::cerr << "tilefall: the lock " << lockPath << " had gone and cannot be taken again (" << files_->LastError()
+              << "); keeping this game's progress in memory only\n";
+  }
+  writable_ = false;
+  return false;
+}
+
 void FilePrefs::EndBatch() {
   if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
 }
 
+void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    Set(key, value);
+    return;
+  }
+  if (auto* text = std::get_if<std::string>(&it->second)) {
+    *text = value;
+  } else {
+    it->second = value;
+  }
+}
+
 void FilePrefs::Set(const std::string& key, PrefValue value) {
   MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void FilePrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefs::SetString(key, value);
   WriteThrough();
 }
 
@@ -203,7 +295,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  Store().Set(key, value);
+  Store().SetString(key, value);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/FileLayer.h"
 
@@ -21,11 +22,16 @@ class PrefsStore {
   virtual ~PrefsStore() = default;
   virtual const PrefMap& Values() const = 0;
   virtual void Set(const std::string& key, PrefValue value) = 0;
+  // A text value; a store may keep it in the storage of the one it replaces.
+  virtual void SetString(const std::string& key, const std::string& value) { Set(key, value); }
   virtual void Delete(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   // Changes between the two calls reach storage together, in one write.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
+  // A write costs next to nothing (no file, no flush to disk): nothing needs
+  // to be held back to spare the device.
+  virtual bool WritesAreCheap() const { return false; }
 };
 
 class MemoryPrefs : public PrefsStore {
@@ -34,6 +40,8 @@ class MemoryPrefs : public PrefsStore {
   explicit MemoryPrefs(PrefMap values) : values_(std::move(values)) {}
   const PrefMap& Values() const override { return values_; }
   void Set(const std::string& key, PrefValue value) override { values_[key] = std::move(value); }
+  // In place over an earlier text of the key: a save during a run allocates nothing.
+  void SetString(const std::string& key, const std::string& value) override;
   void Delete(const std::string& key) override { values_.erase(key); }
   void DeleteAll() override { values_.clear(); }
 
@@ -46,15 +54,29 @@ class MemoryPrefs : public PrefsStore {
 std::optional<PrefMap> ParsePrefsText(const std::string& text);
 std::string PrefsToText(const PrefMap& values);
 
+// A JSON object read entry by entry: the entries the game can take, and a
+// note of each it cannot (a value of another kind, a number past 32 bits, a
+// key named twice). Nothing for text that is not a JSON object.
+struct PrefsEntries {
+  PrefMap values;
+  std::vector<std::string> leftOut;  // e.g. "musicAudio": 1.5
+};
+std::optional<PrefsEntries> ReadPrefsEntries(const std::string& text);
+
 // One JSON file, rewritten atomically at every change (a change that leaves
-// the values as they are writes nothing). A file that is not a preference
-// file is set aside under a name ending in ".unreadable" and the store starts
-// empty. When the file cannot be written the values stay in memory and the
-// write is tried again at the next change.
+// the values as they are writes nothing). A file that is not a JSON object
+// is set aside under a name ending in ".unreadable" and the store starts
+// empty; one whose entries the game cannot all take is copied there as it
+// was, and the store starts with every other entry. When the file cannot be
+// written the values stay in memory and the write is tried again at the
+// next change.
 //
 // One store per file: it holds a lock on "<file>.lock" for as long as it
 // lives (the system drops it when the process ends, however it ends), and a
-// second store on the same file is refused and touches nothing.
+// second store on the same file is refused and touches nothing. Every write
+// checks that the lock file is still the one held and takes it again when it
+// has gone (removed with its folder, say); when another game has taken it
+// meanwhile, this store writes no more.
 //
 // The path names a regular file or nothing yet. A symbolic link is followed
 // and its target written; a directory, a device or a FIFO is refused and
@@ -73,6 +95,7 @@ class FilePrefs : public MemoryPrefs {
   const std::string& refusalReason() const { return refusalReason_; }
 
   void Set(const std::string& key, PrefValue value) override;
+  void SetString(const std::string& key, const std::string& value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
   void BeginBatch() override { ++batchDepth_; }
@@ -84,6 +107,7 @@ class FilePrefs : public MemoryPrefs {
   void Load();
   void Refuse(Refusal why, const std::string& reason);
   void WriteThrough();
+  bool HoldsLock();
   std::string path_;  // as given, for messages
   std::string file_;  // where it leads, links followed: the file read and written
   std::shared_ptr<FileLayer> files_;

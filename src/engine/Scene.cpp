@@ -16,6 +16,7 @@ GameObject& Scene::CreateObject(std::string objectName) {
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> root) {
   GameObject& ref = *root;
   root->parent_ = nullptr;
+  root->transform_.Invalidate();
   root->SetSceneRecursive(this);
   roots_.push_back(std::move(root));
   ref.RefreshActive();

@@ -35,10 +35,33 @@ glm::mat4 Transform::localMatrix() const {
   return m;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  const glm::mat4 local = localMatrix();
-  if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (!worldKept_) {
+    const glm::mat4 local = localMatrix();
+    if (const Transform* p = parent()) {
+      world_ = p->localToWorldMatrix() * local;
+    } else {
+      world_ = local;
+    }
+    worldKept_ = true;
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  if (!inverseKept_ || !worldKept_) {
+    inverse_ = glm::inverse(localToWorldMatrix());
+    inverseKept_ = true;
+  }
+  return inverse_;
+}
+
+void Transform::Invalidate() {
+  worldKept_ = false;
+  inverseKept_ = false;
+  for (const auto& child : owner_.children()) {
+    if (child->transform().worldKept_) child->transform().Invalidate();
+  }
 }
 
 Vector3 Transform::position() const {
@@ -52,7 +75,7 @@ void Transform::position(const Vector3& world) {
   } else {
     localPosition_ = world;
   }
-  Moved(true);
+  Changed(true);
 }
 
 Quaternion Transform::rotation() const {
@@ -66,7 +89,7 @@ void Transform::rotation(const Quaternion& world) {
   } else {
     localRotation_ = world;
   }
-  Moved(false);
+  Changed(false);
 }
 
 void Transform::ReportMove(bool ownPosition) {
@@ -89,7 +112,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+  return Vector3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
 }  // namespace tf

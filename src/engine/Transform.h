@@ -1,7 +1,10 @@
 // Placement of a game object: local position, rotation and scale relative to
-// the parent, and the world placement derived from the parent chain. A
-// placement with colliders on it or below reports its changes to the
-// physics (once a frame), which keeps its broad phase in step.
+// the parent, and the world placement derived from the parent chain. The
+// world matrix (and its inverse) is kept once worked out, until this object
+// or one above it changes: a change marks the subtree below, so reading a
+// resting object's place costs no matrix products. A placement with
+// colliders on it or below reports its changes to the physics (once a
+// frame), which keeps its broad phase in step.
 #pragma once
 
 #include <cstdint>
@@ -25,19 +28,19 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   void localPosition(const Vector3& p) {
     localPosition_ = p;
-    Moved(true);
+    Changed(true);
   }
   Quaternion localRotation() const { return localRotation_; }
   void localRotation(const Quaternion& q) {
     localRotation_ = q;
-    Moved(false);
+    Changed(false);
   }
   Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
   void localEulerAngles(const Vector3& degrees) { localRotation(QuaternionFromEuler(degrees)); }
   Vector3 localScale() const { return localScale_; }
   void localScale(const Vector3& s) {
     localScale_ = s;
-    Moved(true);
+    Changed(true);
   }
 
   Vector3 position() const;
@@ -53,19 +56,29 @@ class Transform {
   void Translate(const Vector3& worldOffset) { position(position() + worldOffset); }
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
-  glm::mat4 localToWorldMatrix() const;
+  const glm::mat4& localToWorldMatrix() const;
   glm::mat4 localMatrix() const;  // relative to the parent
+  const glm::mat4& worldToLocalMatrix() const;
 
  private:
   friend class Collider;
   friend class GameObject;
   friend class PhysicsWorld;
+  friend class Scene;
 
+  void Changed(bool ownPosition) {
+    if (worldKept_) Invalidate();
+    Moved(ownPosition);
+  }
   // A turn in place moves what hangs below, not the object's own position.
   void Moved(bool ownPosition) {
     if (colliders_ != 0) ReportMove(ownPosition);
   }
   void ReportMove(bool ownPosition);
+  // Forgets the kept matrices here and below (a new parent, a change). A
+  // matrix below is kept only while the ones above are, so the walk stops
+  // where nothing is kept.
+  void Invalidate();
 
   GameObject& owner_;
   Vector3 localPosition_{0, 0, 0};
@@ -74,6 +87,10 @@ class Transform {
   std::uint32_t colliders_ = 0;     // on this object and below
   std::uint32_t ownColliders_ = 0;  // on this object
   bool moveReported_ = false;       // since the physics last placed them
+  mutable bool worldKept_ = false;
+  mutable bool inverseKept_ = false;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
 };
 
 }  // namespace tf

@@ -1,5 +1,6 @@
 #include "foundation/GameData.h"
 
+#include <charconv>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -35,11 +36,14 @@ void GameData::ResetForNewProcess() {
 
 void GameData::SaveValues() {
   savePending = false;
-  if (instance) PlayerPrefs::SetString(KEY, instance->ToJson());
+  if (!instance) return;
+  static std::string text;
+  instance->WriteJson(text);
+  PlayerPrefs::SetString(KEY, text);
 }
 
 void GameData::SaveSoon(double now) {
-  if (now - lastPacedSave >= SAVE_INTERVAL) {
+  if (PlayerPrefs::Store().WritesAreCheap() || now - lastPacedSave >= SAVE_INTERVAL) {
     PacedSave(now);
   } else {
     savePending = true;
@@ -68,29 +72,73 @@ GameData WithSoundCounts(GameData d) {
 }
 }  // namespace
 
+namespace {
+// Keeps a stored text that is not a record this game wrote, byte for byte,
+// under a key of its own that no later one overwrites; the same text kept
+// before keeps its key. Returns the key.
+std::string KeepUnreadable(const std::string& text) {
+  const std::string base = std::string(GameData::KEY) + ".unreadable";
+  std::string key = base;
+  for (int n = 2; PlayerPrefs::HasKey(key); ++n) {
+    if (PlayerPrefs::GetString(key, "") == text) return key;
+    key = base + "." + std::to_string(n);
+  }
+  PlayerPrefs::SetString(key, text);
+  return key;
+}
+}  // namespace
+
 GameData GameData::GetInstance() {
   const std::string text = PlayerPrefs::GetString(KEY, "");
-  if (PlayerPrefs::HasKey(INITIALIZED_KEY) && !text.empty()) {
-    if (auto parsed = FromJson(text)) return WithSoundCounts(*parsed);
-    // Not a record this game wrote: keep what is sound of it, and the text
-    // itself until the next save replaces it, and say so.
-    if (auto partly = ReadSoundMembers(text)) {
-      std::cerr << "tilefall: the saved progress is partly unreadable; keeping what could be read\n";
-      return WithSoundCounts(*partly);
-    }
-    std::cerr << "tilefall: the saved progress is unreadable; starting with a fresh record\n";
-  }
+  // The text and the marker reach storage together.
+  PlayerPrefs::Batch together;
   PlayerPrefs::SetInt(INITIALIZED_KEY, 1);
+  if (text.empty()) return GameData{};
+  // A record that reads is the player's, with or without the marker (a
+  // damaged marker must not cost the progress).
+  if (auto parsed = FromJson(text)) return WithSoundCounts(*parsed);
+  // Not a record this game wrote: the text is kept as it was before any
+  // save can replace it, and what is sound of it is used.
+  const std::string kept = KeepUnreadable(text);
+  if (auto partly = ReadSoundMembers(text)) {
+    std::cerr << "tilefall: the saved progress is partly unreadable; keeping what could be read, and the text as it "
+                 "was under \""
+              << kept << "\"\n";
+    return WithSoundCounts(*partly);
+  }
+  std::cerr << "tilefall: the saved progress is unreadable; kept as it was under \"" << kept
+            << "\", starting with a fresh record\n";
   return GameData{};
 }
 
 std::string GameData::ToJson() const {
-  nlohmann::ordered_json j;
-  j["skinIndex"] = skinIndex;
-  j["maxScore"] = maxScore;
-  j["lifeAmount"] = lifeAmount;
-  j["jewelsAmount"] = {jewelsAmount[0], jewelsAmount[1]};
-  return j.dump();
+  std::string text;
+  WriteJson(text);
+  return text;
+}
+
+void GameData::WriteJson(std::string& out) const {
+  // Written by hand as a JSON library writes it (compact, members in this
+  // order), without the library's allocations.
+  char buffer[128];
+  char* at = buffer;
+  auto put = [&at](const char* s) {
+    while (*s) *at++ = *s++;
+  };
+  auto number = [&at](std::int32_t v) { at = std::to_chars(at, at + 12, v).ptr; };
+  put("{\"skinIndex\":");
+  number(skinIndex);
+  put(",\"maxScore\":");
+  number(maxScore);
+  put(",\"lifeAmount\":");
+  number(lifeAmount);
+  put(",\"jewelsAmount\":[");
+  number(jewelsAmount[0]);
+  put(",");
+  number(jewelsAmount[1]);
+  put("]}");
+  out.reserve(sizeof buffer);
+  out.assign(buffer, at);
 }
 
 std::optional<GameData> GameData::FromJson(const std::string& text) {

@@ -1,7 +1,8 @@
 // The player's saved progress: the equipped skin, the best score, the lives
 // and the two gem counts. One shared record per process, loaded from the
 // preference store on first use; written by SaveValues, and by SaveSoon at
-// most once a second while a run changes its counts.
+// most once a second while a run changes its counts. A stored text that is
+// not such a record is kept under a key of its own, never overwritten.
 #pragma once
 
 #include <array>
@@ -36,6 +37,9 @@ class GameData {
 
   // The stored text: {"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]}
   std::string ToJson() const;
+  // The same text written into `out`, which keeps its storage: a save made
+  // during a run allocates nothing once `out` has held a record.
+  void WriteJson(std::string& out) const;
   // A record of exactly that layout, or nothing.
   static std::optional<GameData> FromJson(const std::string& text);
   // For any other JSON object: each member of the record that is sound,

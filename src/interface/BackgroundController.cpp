@@ -13,7 +13,11 @@ void BackgroundController::Start() {
 }
 
 Routine BackgroundController::ChangeColor(int newGradient) {
-  const Gradient currentGradient = gradientEffect->gradient;
+  // The gradient it starts from, kept in one of two slots of its own that
+  // keep their storage (a blend still running when the next starts keeps its slot).
+  Gradient& currentGradient = fromGradients_[nextFrom_];
+  nextFrom_ ^= 1;
+  currentGradient = gradientEffect->gradient;
   const Gradient& targetGradient = gradients.at(static_cast<size_t>(newGradient));  // authored, never changed
   float timer = 0;
   while (true) {

@@ -3,6 +3,7 @@
 // second after it starts.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -28,6 +29,8 @@ class BackgroundController : public Behaviour {
   Routine AttachCamera();
   Handle<Canvas> canvas;
   Handle<Camera> cachedCamera_;
+  std::array<Gradient, 2> fromGradients_;
+  int nextFrom_ = 0;
 };
 
 }  // namespace tf

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "device/InGameSoundManager.h"
+#include "engine/Application.h"
 #include "foundation/GameEvents.h"
+#include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StaticGameController.h"
@@ -38,8 +40,24 @@ Animator& MenuController::PanelAnimator(MenuPlace place) {
   throw std::logic_error("Sequence contains no matching element");
 }
 
+std::vector<std::string> MenuController::TapWords(bool restart, bool touch) {
+  if (touch) {
+    return restart ? std::vector<std::string>{TAP_TO_RESTART, "TOQUE PARA REINICIAR"}
+                   : std::vector<std::string>{TAP_TO_PLAY, "TOQUE PARA JOGAR"};
+  }
+  return restart ? std::vector<std::string>{"CLICK TO RESTART", "CLIQUE PARA REINICIAR"}
+                 : std::vector<std::string>{"CLICK TO PLAY", "CLIQUE PARA JOGAR"};
+}
+
+void MenuController::ShowTapWords(Language l) {
+  if (!tapToPlayText) return;
+  tapToPlayText->text = TapWords(restartWords_, Application::touchScreen()).at(static_cast<size_t>(l));
+}
+
 void MenuController::Start() {
   menuCanvasGroup = GetComponent<CanvasGroup>();
+  ShowTapWords(MainAssets::I().gameSettings->language);
+  InterfaceEvents::LanguageChangeEvent.AddListener(*this, [this](Language l) { ShowTapWords(l); });
   GameEvents::LoadingEndEvent.AddListener(*this, [this] { DisablePanel("Block"); });
   PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType) { EnableLosePanel(); });
   GameEvents::RestartGameEvent.AddListener(*this, [this](GameRestartBehaviour b) { RestartGame(b); });
@@ -82,11 +100,12 @@ void MenuController::EnableLosePanel() {
 void MenuController::RestartGame(GameRestartBehaviour restartBehaviour) {
   if (restartBehaviour == GameRestartBehaviour::Continue) {
     if (gameLogo) gameLogo->SetActive(false);
-    if (tapToPlayText) tapToPlayText->text = TAP_TO_RESTART;
+    restartWords_ = true;
   } else if (restartBehaviour == GameRestartBehaviour::Reset) {
     if (gameLogo) gameLogo->SetActive(true);
-    if (tapToPlayText) tapToPlayText->text = TAP_TO_PLAY;
+    restartWords_ = false;
   }
+  ShowTapWords(MainAssets::I().gameSettings->language);
   Play(MenuPlace::Menu, WINDOW_IN);
   Play(MenuPlace::Restart, WINDOW_OUT);
 }

@@ -29,6 +29,10 @@ class MenuController : public Behaviour {
   static constexpr const char* WINDOW_OUT = "WindowOut";
   static constexpr const char* TAP_TO_PLAY = "TAP TO PLAY";
   static constexpr const char* TAP_TO_RESTART = "TAP TO RESTART";
+  // The call to play or to restart in each language (by `Language`): a tap
+  // on a touch screen, a click where the main input is a mouse, so that the
+  // menu and how to play name the same gesture.
+  static std::vector<std::string> TapWords(bool restart, bool touch);
 
   Handle<GameObject> gameLogo;
   Handle<Text> tapToPlayText;
@@ -51,7 +55,10 @@ class MenuController : public Behaviour {
   Animator& PanelAnimator(MenuPlace place);
   void Play(MenuPlace place, const char* state) { PanelAnimator(place).Play(state); }
 
+  void ShowTapWords(Language l);
+
   bool isShowingPanel = false;
+  bool restartWords_ = false;  // the menu calls to restart a continued run
   Handle<CanvasGroup> menuCanvasGroup;
 };
 

@@ -1,11 +1,11 @@
 #include "interface/PauseVeil.h"
 
-#include "foundation/MainAssets.h"
+#include "engine/Application.h"
 
 namespace tf {
 
 void PauseVeil::Start() {
-  const bool mouse = MainAssets::I().gameSettings->currentPlatform == CurrentPlatform::WebGL;
+  const bool mouse = !Application::touchScreen();
   if (mouseNote) mouseNote->SetActive(mouse);
   if (touchNote) touchNote->SetActive(!mouse);
 }

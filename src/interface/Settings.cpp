@@ -140,7 +140,9 @@ void CreditsController::GoToApp(SocialMedia socialMedia) {
 // ---- how to play ----
 
 void HowToPlay::Start() {
-  const bool desk = MainAssets::I().gameSettings->currentPlatform == CurrentPlatform::WebGL;
+  // The words of the input the player has in hand: a touch screen's, or a
+  // mouse's and keyboard's.
+  const bool desk = !Application::touchScreen();
   mobilePanel->SetActive(!desk);
   desktopPanel->SetActive(desk);
 }

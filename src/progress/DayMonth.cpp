@@ -11,6 +11,31 @@ std::string FormatDayMonth(LocalDay day) {
   return text;
 }
 
+std::string FormatFullDate(LocalDay day) {
+  const std::chrono::year_month_day ymd{day};
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()));
+  return text;
+}
+
+std::optional<LocalDay> ParseFullDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p) {
+    for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      parts[p] = parts[p] * 10 + (text[i] - '0');
+    }
+  }
+  using namespace std::chrono;
+  const year_month_day ymd{year{parts[0]}, month{static_cast<unsigned>(parts[1])},
+                           day{static_cast<unsigned>(parts[2])}};
+  if (!ymd.ok()) return std::nullopt;
+  return local_days{ymd};
+}
+
 std::optional<LocalDay> ParseDayMonth(const std::string& text, LocalDay today) {
   if (text.size() != 4) return std::nullopt;
   for (char c : text) {

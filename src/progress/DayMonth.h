@@ -20,6 +20,12 @@ std::string FormatDayMonth(LocalDay day);
 // text that is not exactly four digits naming a real day of a month.
 std::optional<LocalDay> ParseDayMonth(const std::string& text, LocalDay today);
 
+// The full local date, "YYYY-MM-DD", stored beside a "ddMM" day so that the
+// year is known.
+std::string FormatFullDate(LocalDay day);
+// Nothing for a text that is not exactly that layout naming a real date.
+std::optional<LocalDay> ParseFullDate(const std::string& text);
+
 // Whole calendar days from `from` to `to` (negative when `to` is earlier).
 inline int DaysBetween(LocalDay from, LocalDay to) {
   return static_cast<int>((to - from).count());

@@ -19,9 +19,22 @@ LocalDay Today() {
   return std::chrono::floor<std::chrono::days>(LocalClock::Now());
 }
 
-std::optional<LocalDay> StoredDay(const char* key, LocalDay today) {
+// A stored day: its full date when that is there and names the same day
+// and month (a reader that knows only "ddMM" may have written the day since),
+// else the most recent such day not after today.
+std::optional<LocalDay> StoredDay(const char* key, const char* fullKey, LocalDay today) {
   if (!PlayerPrefs::HasKey(key)) return std::nullopt;
-  return ParseDayMonth(PlayerPrefs::GetString(key), today);
+  const std::string dayMonth = PlayerPrefs::GetString(key);
+  if (const std::optional<LocalDay> full = ParseFullDate(PlayerPrefs::GetString(fullKey));
+      full && FormatDayMonth(*full) == dayMonth) {
+    return full;
+  }
+  return ParseDayMonth(dayMonth, today);
+}
+
+void StoreDay(const char* key, const char* fullKey, LocalDay day) {
+  PlayerPrefs::SetString(key, FormatDayMonth(day));
+  PlayerPrefs::SetString(fullKey, FormatFullDate(day));
 }
 
 }  // namespace
@@ -41,29 +54,40 @@ void GiftController::LoadCalendar() {
 }
 
 void GiftController::CheckDates() {
-  const std::optional<LocalDay> start = StoredDay(START_STREAK_DATE, calendarDay_);
+  heldBack_ = false;
+  const std::optional<LocalDay> start = StoredDay(START_STREAK_DATE, START_STREAK_FULL_DATE, calendarDay_);
+  const std::optional<LocalDay> last = StoredDay(LAST_COLLECT_DATE, LAST_COLLECT_FULL_DATE, calendarDay_);
+  if (start) streakStart_ = *start;
+  if (start && last && *last > calendarDay_ && *start <= *last) {
+    // The clock was moved back: the streak stays as it was, its last
+    // collection shown as today's, until the calendar reaches that day.
+    heldBack_ = true;
+    currentDay_ = LocalClock::DaysLived(*start, *last);
+    return;
+  }
   if (!start || ShouldResetStreakDay()) {
     ResetGiftTimes();
     return;
   }
-  // Whole days from the start's midnight to now: the calendar days between.
-  currentDay_ = DaysBetween(*start, calendarDay_);
-  // A start older than the calendar (only a date read in an earlier year
-  // gets here) cannot be a running streak.
-  if (currentDay_ >= static_cast<int>(giftsData.size())) ResetGiftTimes();
+  // Whole days from the start's midnight to now: the days between.
+  currentDay_ = LocalClock::DaysLived(*start, calendarDay_);
+  // A start after today, or older than the calendar, is no running streak.
+  if (currentDay_ < 0 || currentDay_ >= static_cast<int>(giftsData.size())) ResetGiftTimes();
 }
 
 bool GiftController::ShouldResetStreakDay() const {
-  const std::optional<LocalDay> last = StoredDay(LAST_COLLECT_DATE, calendarDay_);
-  // More than 24 hours between the two midnights: two calendar days or more.
-  return !last || DaysBetween(*last, calendarDay_) > 1;
+  const std::optional<LocalDay> last = StoredDay(LAST_COLLECT_DATE, LAST_COLLECT_FULL_DATE, calendarDay_);
+  // Two days or more since the last collection.
+  return !last || LocalClock::DaysLived(*last, calendarDay_) > 1;
 }
 
 void GiftController::ResetGiftTimes() {
   currentDay_ = 0;
+  streakStart_ = calendarDay_;
   PlayerPrefs::Batch together;
-  PlayerPrefs::SetString(START_STREAK_DATE, FormatDayMonth(calendarDay_));
+  StoreDay(START_STREAK_DATE, START_STREAK_FULL_DATE, calendarDay_);
   PlayerPrefs::DeleteKey(LAST_COLLECT_DATE);
+  PlayerPrefs::DeleteKey(LAST_COLLECT_FULL_DATE);
   PlayerPrefs::DeleteKey(GIFTS_MAP);
 }
 
@@ -88,7 +112,7 @@ void GiftController::DisableDailyGifts() {
 
 bool GiftController::HasCollectedToday() const {
   // With the calendar closed there is nothing left to collect.
-  return !closed_ && currentDay_ < static_cast<int>(gifts_.size()) &&
+  return !closed_ && !heldBack_ && currentDay_ >= 0 && currentDay_ < static_cast<int>(gifts_.size()) &&
          gifts_[static_cast<size_t>(currentDay_)] == GiftStatus::Available;
 }
 
@@ -109,6 +133,7 @@ void GiftController::TakeGift(const GiftData& data) {
   InGameSoundManager::PlaySound(Sound::JewelsParticles, volumes.jewelsParticles);
   if (data.type == GiftType::Skin) {
     PlayerPrefs::SetInt(HAS_TAKEN_SKIN, 1);
+    closed_ = true;  // the last gift: the calendar is over for good
     StoreEvents::SkinUnlockEvent.Invoke(PUMPKIN_INDEX);
     return;
   }
@@ -121,7 +146,8 @@ void GiftController::UpdateItemsData() {
   PlayerPrefs::SetString(GIFTS_MAP, GiftsMapText(gifts_));
   // The day whose gift this is: today, or yesterday for a panel still open
   // from before midnight (today's gift comes with the next opening).
-  PlayerPrefs::SetString(LAST_COLLECT_DATE, FormatDayMonth(calendarDay_));
+  StoreDay(LAST_COLLECT_DATE, LAST_COLLECT_FULL_DATE, calendarDay_);
+  StoreDay(START_STREAK_DATE, START_STREAK_FULL_DATE, streakStart_);
   GameData::SaveValues();
 }
 

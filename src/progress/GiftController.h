@@ -1,8 +1,9 @@
 // The daily gift calendar: one gift per calendar day of a streak, the last
 // a skin. Works out today's streak day at start-up, and again when the panel
-// opens on a later day than that (a game left open past midnight), keeps one
-// status per slot and stores it with the streak's dates under four keys at
-// every collection. The views it fills are in GiftViews.h.
+// opens on another day than that (a game left open past midnight), keeps one
+// status per slot and stores it with the streak's dates at every collection.
+// Days are counted between full local dates: a clock moved back before the
+// last collection pays nothing and changes nothing. The views it fills are in GiftViews.h.
 #pragma once
 
 #include <chrono>
@@ -45,6 +46,10 @@ class GiftController : public Behaviour {
   static constexpr const char* LAST_COLLECT_DATE = "lastColletDate";
   static constexpr const char* START_STREAK_DATE = "startStreakDate";
   static constexpr const char* HAS_TAKEN_SKIN = "hasTakenSkin";
+  // The same two days with their year, "YYYY-MM-DD", beside the "ddMM" keys
+  // (which other readers of the file know).
+  static constexpr const char* START_STREAK_FULL_DATE = "startStreakFullDate";
+  static constexpr const char* LAST_COLLECT_FULL_DATE = "lastCollectFullDate";
 
   std::int64_t phoneVibrationTime = 60;
   std::string giftStringMap;
@@ -61,6 +66,9 @@ class GiftController : public Behaviour {
 
   int currentDay() const { return currentDay_; }
   bool calendarClosed() const { return closed_; }
+  // The clock reads a day before the last collection: the calendar waits,
+  // showing that collection, until the day comes round again.
+  bool heldBack() const { return heldBack_; }
   const std::vector<GiftStatus>& gifts() const { return gifts_; }
 
   // The status text: one slot per piece between bars, the empty piece after
@@ -87,9 +95,13 @@ class GiftController : public Behaviour {
   // The local day the calendar was worked out for: today's gift is that
   // day's, and a collection is stored under it.
   std::chrono::local_days calendarDay_{};
+  // The first day of the running streak, stored with its year at the next
+  // collection (a file of an older game holds only its "ddMM").
+  std::chrono::local_days streakStart_{};
   Language language_ = Language::EN;
   std::vector<GiftStatus> gifts_;
   bool closed_ = false;
+  bool heldBack_ = false;
 };
 
 }  // namespace tf

@@ -113,8 +113,8 @@ void StoreController::BuyItem() {
   }
   const Language l = MainAssets::I().gameSettings->language;
   modalWindow->descriptionText =
-      Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} NOTAS?" : "YOU'RE BUYING {0} FOR {1} BILLS?", item.GetName(l),
-           std::to_string(item.price));
+      Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} DIAMANTES?" : "YOU'RE BUYING {0} FOR {1} DIAMONDS?",
+           item.GetName(l), std::to_string(item.price));
   askedJewel = JewelType::Diamond;
   askedItemIndex = currentItemIndex;
   modalWindow->UpdateUI();
@@ -125,7 +125,7 @@ void StoreController::BuyLife() {
   if (!CanBeBought(lifeData)) return;
   const Language l = MainAssets::I().gameSettings->language;
   modalWindow->descriptionText =
-      Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x MOEDAS?" : "YOU'RE BUYING ONE LIFE FOR {0} COINS?",
+      Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x RUBIS?" : "YOU'RE BUYING ONE LIFE FOR {0} RUBIES?",
            std::to_string(lifeData.price));
   askedJewel = JewelType::Ruby;
   modalWindow->UpdateUI();
@@ -234,6 +234,9 @@ void StoreController::ShowOffer() {
 void StoreController::UnlockSkin(int skinIndex) {
   ChangeCurrentItem(skinIndex);
   HandleBuyItem(skinIndex, false);
+  // The gift's skin is granted; the store acts again on the item its
+  // carousel shows, so its buttons and marker tell the truth about it.
+  if (horizontalSelector) ChangeCurrentItem(horizontalSelector->index);
 }
 
 StoreAnimationListener::StoreAnimationListener() {

@@ -124,5 +124,37 @@ TEST_F(Limits, TheLimitsThemselvesAreAccepted) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 0);
 }
 
+TEST_F(Limits, AWaitOfNoTimeIsAValidLine) {
+  const std::string script = "wait 0\nstate\nwait 0.5\nwait 0\nstate\nquit\n";
+  const Outcome r = Tilefall({"--headless"}, &script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_EQ(nlohmann::json::parse(first)["frame"], 0);
+  EXPECT_EQ(nlohmann::json::parse(second)["frame"], 30);
+}
+
+TEST_F(Limits, SpendingALifeWithoutOneChangesNothing) {
+  // A run that ends at the first turn (nobody taps), no life held.
+  const std::string script =
+      "wait 3.5\ncall MenuController.StartGameButton Menu\nwait 0.1\ncall MenuController.StartGameButton HowToPlay\n"
+      "wait-until Dead 30\nwait 1\nstate\ncall RestartController.Spend\nwait 1\nstate\nquit\n";
+  const Outcome r = Tilefall({"--headless", "--seed", "4"}, &script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string before, after;
+  std::getline(lines, before);
+  std::getline(lines, after);
+  nlohmann::json a = nlohmann::json::parse(before), b = nlohmann::json::parse(after);
+  EXPECT_EQ(a["playerState"], "Dead");
+  EXPECT_EQ(a["lives"], 0);
+  for (auto* state : {&a, &b}) {
+    for (const char* moving : {"frame", "time", "tilesInUse"}) state->erase(moving);  // the path falls on
+  }
+  EXPECT_EQ(a, b);
+}
+
 }  // namespace
 }  // namespace tf::test

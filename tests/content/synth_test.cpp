@@ -39,7 +39,13 @@ TEST(Music, EveryStretchOfABarHoldsSeveralPitchesAndTheHarmonyMoves) {
   for (Music m : {Music::Game, Music::Hardcore}) {
     const std::vector<float>& s = Loop(m);
     EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(content::MusicLength(m) * kRate))) << Name(m);
-    EXPECT_GT(s.size(), static_cast<size_t>(25 * kRate)) << Name(m) << ": about half a minute";
+    if (m == Music::Game) {
+      EXPECT_GT(s.size(), static_cast<size_t>(25 * kRate)) << "the game loop: about half a minute";
+    } else {
+      // Six to eight bars of 1.6 s, about an episode of hardcore mode (10 s): all of it is heard.
+      EXPECT_GE(s.size(), static_cast<size_t>(6 * 1.6 * kRate)) << "the hardcore loop";
+      EXPECT_LE(s.size(), static_cast<size_t>(8 * 1.6 * kRate)) << "the hardcore loop";
+    }
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 1.0f) << Name(m);
@@ -182,7 +188,9 @@ TEST_F(Sounds, TheRunsEffectsStandAboveTheMusicAtTheirVolumes) {
     std::sort(levels.begin(), levels.end());
     return levels[levels.size() * 9 / 10] * volume;
   };
-  const double music = std::max(musicLevel(Music::Game, v.gameMusic), musicLevel(Music::Hardcore, v.hardcoreMusic));
+  // The balance by loudness is measured on recordings of the game (the mix
+  // tests); here each effect is at least as loud as the game loop's loud moments.
+  const double music = musicLevel(Music::Game, v.gameMusic);
   const std::pair<Sound, float> run[] = {
       {Sound::PlayerJump, v.playerJump},  {Sound::PlayerLand, v.playerLand}, {Sound::PlayerTurn, v.playerTurn},
       {Sound::PlayerDie, v.playerDie},    {Sound::PickRuby, v.pickRuby},     {Sound::PickDiamond, v.pickDiamond},
@@ -190,7 +198,7 @@ TEST_F(Sounds, TheRunsEffectsStandAboveTheMusicAtTheirVolumes) {
       {Sound::SkinRubiks, v.customSkin},  {Sound::SkinSlime, v.customSkin}};
   for (const auto& [sound, volume] : run) {
     const double level = Loudest(Clip(sound)) * volume;
-    EXPECT_GT(level, 2 * music) << SoundName(sound) << " at " << level << " against the music's " << music;
+    EXPECT_GT(level, music) << SoundName(sound) << " at " << level << " against the music's " << music;
   }
 }
 
@@ -203,6 +211,85 @@ TEST_F(Sounds, TheHardcoreLoopIsMadeTogetherWithTheGameMusic) {
   EXPECT_TRUE(hardcore->samples.empty()) << "nothing is made before a sound device asks";
   game->Samples();
   EXPECT_EQ(hardcore->samples.size(), static_cast<size_t>(std::lround(hardcore->length * kRate)));
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+using namespace signal;
+
+// Share of a clip's energy between `lo` and `hi` Hz.
+double BandShare(const std::vector<float>& s, double lo, double hi) {
+  constexpr size_t kN = 4096;
+  double in = 0, total = 0;
+  for (size_t at = 0; at < s.size(); at += kN / 2) {
+    const std::vector<double> p = FramePower(s, at, kN);
+    for (size_t k = 1; k < p.size(); ++k) {
+      const double hz = static_cast<double>(k) * kRate / kN;
+      total += p[k];
+      if (hz >= lo && hz < hi) in += p[k];
+    }
+  }
+  return total > 0 ? in / total : 0;
+}
+
+class Effects : public EngineTest {
+ protected:
+  Effects() { RegisterResources(); }
+  static std::vector<float> Clip(Sound s) { return content::SynthesizeSound(s); }
+};
+
+// The ruby's chime in the loops' key (C major, A minor): no C sharp.
+TEST_F(Effects, TheRubysChimeIsInTheLoopsKey) {
+  const std::vector<double> c = Chroma(Clip(Sound::PickRuby), kRate, 0, static_cast<size_t>(0.5 * kRate));
+  double total = 0;
+  for (double v : c) total += v;
+  EXPECT_LT(c[1] / total, 0.03) << "C sharp";
+  for (int pc : {9, 0, 4}) EXPECT_GT(c[static_cast<size_t>(pc)] / total, 0.1) << "A minor's pitch class " << pc;
+}
+
+// The jump answers the tap: its loudest 5 ms come within 10 ms of its start.
+TEST_F(Effects, TheJumpReachesItsPeakWithinTenMilliseconds) {
+  const std::vector<float> s = Clip(Sound::PlayerJump);
+  const size_t w = kRate / 200;
+  size_t loudest = 0;
+  double best = 0;
+  for (size_t at = 0; at + w <= s.size(); at += w / 5) {
+    const double r = Rms(s, at, at + w);
+    if (r > best) {
+      best = r;
+      loudest = at;
+    }
+  }
+  EXPECT_LE(static_cast<double>(loudest) / kRate, 0.010);
+}
+
+// The landing is heard on a phone's speaker: its body between 150 and
+// 300 Hz, a contact between 1 and 2 kHz, little under 120 Hz.
+TEST_F(Effects, TheLandingsBodyAndContactAreWhereAPhoneSpeakerPlays) {
+  const std::vector<float> s = Clip(Sound::PlayerLand);
+  EXPECT_GT(BandShare(s, 140, 320), 0.5) << "the body";
+  // The first 40 ms, in the middle of a frame (the window would hide them at its edge).
+  std::vector<float> first(4096, 0.0f);
+  std::copy(s.begin(), s.begin() + kRate / 25, first.begin() + (4096 - kRate / 25) / 2);
+  EXPECT_GT(BandShare(first, 1000, 2000), 0.05) << "the contact, in its first 40 ms";
+  EXPECT_LT(BandShare(s, 0, 120), 0.05) << "what a phone cannot play";
+}
+
+// Every effect ends in silence, not on a cut note (the use-item pluck rang
+// past its old clip).
+TEST_F(Effects, EveryEffectHasFadedOutWhenItsClipEnds) {
+  for (int i = 1; i <= static_cast<int>(Sound::JewelsParticles); ++i) {
+    const std::vector<float> s = Clip(static_cast<Sound>(i));
+    const size_t tail = kRate / 200;
+    ASSERT_GT(s.size(), tail);
+    float last = 0;
+    for (size_t k = s.size() - tail; k < s.size(); ++k) last = std::max(last, std::abs(s[k]));
+    EXPECT_LT(last, 0.03f) << "sound " << i;
+  }
 }
 
 }  // namespace

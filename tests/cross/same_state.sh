@@ -2,7 +2,9 @@
 # A cross build plays exactly as the native build: two 60-second bot runs and
 # a session with two purchases, deaths, a continue and restarts give the same
 # state, printed every 10 frames, and leave the same preference file, byte
-# for byte. The cross build has no window.
+# for byte. The native session's recording and the kept recordings of real
+# play (tests/scenes/recordings) replayed by the cross build end with the
+# native reports. The cross build has no window.
 # usage: same_state.sh NATIVE_TILEFALL CROSS_COMMAND...
 #   (CROSS_COMMAND: the emulator and its options, then the cross-built tilefall)
 set -u
@@ -93,7 +95,19 @@ for build in native cross; do
   echo "$record" >"$dir/$build/session.json"
   play "$build" bot1 --seed 1 --autoplay --seconds 60 --script "$dir/bot.txt" || fail=1
   play "$build" bot2 --seed 2 --autoplay --seconds 60 --script "$dir/bot.txt" || fail=1
-  play "$build" session --seed 11 --script "$dir/session.txt" || fail=1
+  play "$build" session --seed 11 --script "$dir/session.txt" --record "$dir/$build/session.tfreplay" || fail=1
+done
+[ $fail -eq 0 ] || exit 1
+
+# Recordings made here, played there: the native session's, and those kept.
+"${cross[@]}" --headless --replay "$dir/native/session.tfreplay" --report "$dir/cross/replayed.json" ||
+  { echo "the cross build could not replay the native session"; fail=1; }
+cmp -s <(tail -1 "$dir/native/session.out") "$dir/cross/replayed.json" ||
+  { echo "the native session replayed by the cross build ends elsewhere"; fail=1; }
+for kept in "$(dirname "$0")"/../scenes/recordings/*.tfreplay; do
+  "${cross[@]}" --headless --replay "$kept" --report "$dir/cross/kept.json" &&
+    cmp -s "${kept%.tfreplay}.json" "$dir/cross/kept.json" ||
+    { echo "$(basename "$kept") replayed by the cross build ends elsewhere"; fail=1; }
 done
 [ $fail -eq 0 ] || exit 1
 

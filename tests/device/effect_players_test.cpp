@@ -69,11 +69,12 @@ class EffectPlayers : public EngineTest {
   std::shared_ptr<RecordingAudioOutput> audio;
 };
 
-// Music loops on its pooled object; when the track stops, that object goes
-// back to the pool and the next effect takes it (last in, first out).
+// Music loops on its pooled object; when the track has faded out, that
+// object goes back to the pool and the next effect takes it (last in, first out).
 TEST_F(EffectPlayers, AnEffectOnAnObjectThatCarriedMusicPlaysOnce) {
   InGameSoundManager::PlayMusic(Music::Game, 0.45f);
   InGameSoundManager::StopMusic();
+  Frames(static_cast<int>(InGameSoundManager::MUSIC_FADE * 60) + 2);
   InGameSoundManager::PlaySound(Sound::PlayerJump, 0.6f);
   ASSERT_EQ(audio->played.size(), 2u);
   EXPECT_TRUE(audio->played[0].loop);

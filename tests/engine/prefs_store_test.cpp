@@ -18,6 +18,8 @@
 
 #include "app/Runner.h"
 #include "engine/PlayerPrefs.h"
+#include "foundation/GameData.h"
+#include "support/CerrCapture.h"
 #include "support/UnderNode.h"
 namespace tf::test {
 namespace {
@@ -116,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.EndBatch();
                                      }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PrefsStore, ASaveOfWhatWasJustWrittenWritesNothing) {
+  auto files = std::make_shared<CountingFiles>();
+  PlayerPrefs::UseStore(std::make_unique<FilePrefs>(path, files));
+  PlayerPrefs::SetString("GameData", "{}");
+  PlayerPrefs::SetString("GameData", "{}");
+  EXPECT_EQ(files->opened, 1);
+  GameData::ResetForNewProcess();
+  GameData::GetSerializedInstance();  // a fresh record, and its marker written
+  GameData::SaveValues();
+  const int written = files->opened;
+  GameData::SaveValues();  // nothing changed since
+  EXPECT_EQ(files->opened, written);
+  GameData::ResetForNewProcess();
+}
 
 TEST_F(PrefsStore, AGameThatChangesNothingRewritesNothing) {
   ASSERT_EQ(Tilefall({"--headless", "--seed", "2"}, "wait 4\nquit\n"), 0);
@@ -294,6 +311,90 @@ TEST_F(PrefsStore, ALinkIsFollowedAndItsTargetWritten) {
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_TRUE(fs::is_regular_file(target));
 }
+
+// Records each step of a write, in order.
+class StepFiles : public FileLayer {
+ public:
+  int Open(const std::string& p) override {
+    steps.push_back("open " + fs::path(p).filename().string().substr(0, 14));
+    return FileLayer::Open(p);
+  }
+  bool Flush(int fd) override {
+    steps.emplace_back("flush");
+    return FileLayer::Flush(fd);
+  }
+  bool Rename(const std::string& a, const std::string& b) override {
+    steps.push_back("rename to " + fs::path(b).filename().string());
+    return FileLayer::Rename(a, b);
+  }
+  bool SyncDirectory(const std::string& d) override {
+    steps.push_back("flush folder " + d);
+    return FileLayer::SyncDirectory(d);
+  }
+  std::vector<std::string> steps;
+};
+
+TEST_F(PrefsStore, AWriteFlushesTheFolderAfterTheRename) {
+  auto files = std::make_shared<StepFiles>();
+  FilePrefs prefs(path, files);
+  files->steps.clear();
+  prefs.Set("lives", 1);
+  EXPECT_THAT(files->steps, ::testing::ElementsAre("open prefs.json.tmp", "flush", "rename to prefs.json",
+                                                   "flush folder " + dir.string()));
+}
+
+struct LockLossCase {
+  const char* name;
+  bool wholeFolder;  // the folder removed, not only the lock file
+  friend void PrintTo(const LockLossCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockLoss : public PrefsStore, public ::testing::WithParamInterface<LockLossCase> {
+ protected:
+  void Lose() {
+    if (GetParam().wholeFolder) {
+      fs::remove_all(dir);
+    } else {
+      fs::remove(path + ".lock");
+    }
+  }
+};
+
+TEST_P(LockLoss, TheNextWriteTakesTheLockAgainAndASecondGameIsRefused) {
+  TF_SKIP_UNDER_NODE("the file lock and a second process belong to the desktop store; the page has localStorage");
+  CerrCapture capture;
+  FilePrefs first(path);
+  first.Set("GameDataInitialized", 1);
+  Lose();
+  first.Set("lives", 3);
+  EXPECT_EQ(FilePrefs(path).refusal(), FilePrefs::Refusal::InUse);
+  const std::string command =
+      std::string(TILEFALL_BIN_PATH) + " --headless --frames 10 --prefs " + path + " 2>/dev/null";
+  const int child = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(child));
+  EXPECT_EQ(WEXITSTATUS(child), 1);
+  EXPECT_EQ(std::get<int>(ParsePrefsText(ReadRaw(path)).value().at("lives")), 3);
+}
+
+TEST_P(LockLoss, AGameThatStartedMeanwhileKeepsTheFile) {
+  TF_SKIP_UNDER_NODE("the file lock and a second process belong to the desktop store; the page has localStorage");
+  CerrCapture capture;
+  FilePrefs first(path);
+  first.Set("lives", 3);
+  Lose();
+  fs::create_directories(dir);
+  FilePrefs second(path);  // finds no lock: the file is its own now
+  ASSERT_EQ(second.refusal(), FilePrefs::Refusal::None);
+  second.Set("lives", 7);
+  first.Set("lives", 4);  // would be the last writer
+  first.Set("sfxAudio", 0);
+  EXPECT_EQ(ParsePrefsText(ReadRaw(path)).value(), (PrefMap{{"lives", 7}}));
+  EXPECT_THAT(capture.Text(), ::testing::HasSubstr("were taken by another tilefall"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LockLoss,
+                         ::testing::Values(LockLossCase{"LockFileRemoved", false}, LockLossCase{"FolderRemoved", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tf::test

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/PlayerPrefs.h"
@@ -93,8 +94,65 @@ TEST_P(Unreadable, IsSetAsideUnchangedAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Unreadable,
-                         ::testing::Values("", "not json", "[1,2]", "{\"a\":1.5}", "{\"a\":true}", "{\"a\":null}",
-                                           "{\"a\":{\"b\":1}}", "{\"a\":4294967296}", "{\"a\":\"x\"", "\"text\""));
+                         ::testing::Values("", "not json", "[1,2]", "{\"a\":\"x\"", "\"text\"", "{\"a\":1,}",
+                                           "{\"lives\":2,\"sfxAudio\":NaN}"));
+
+struct BadEntryCase {
+  const char* name;
+  const char* text;
+  PrefMap used;         // what the game goes on with
+  const char* leftOut;  // how the line names what it left out
+  friend void PrintTo(const BadEntryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadEntries : public PrefsFile, public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(BadEntries, CostOnlyThemselvesAndTheFileIsCopiedAsItWas) {
+  const BadEntryCase& c = GetParam();
+  WriteRaw(c.text);
+  CerrCapture capture;
+  std::optional<FilePrefs> prefs(std::in_place, path);
+  const std::string err = capture.Text();
+  EXPECT_EQ(prefs->Values(), c.used);
+  EXPECT_EQ(ReadRaw(path + ".unreadable"), c.text);  // byte for byte
+  EXPECT_EQ(ParsePrefsText(ReadRaw(path)), c.used);  // the file now holds what the game uses
+  EXPECT_THAT(err, HasSubstr(path + ".unreadable"));
+  EXPECT_THAT(err, HasSubstr(c.leftOut));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  // A later start finds a sound file: nothing more is set aside.
+  prefs.reset();
+  FilePrefs again(path);
+  EXPECT_EQ(again.Values(), c.used);
+  EXPECT_FALSE(fs::exists(path + ".2.unreadable"));
+}
+
+const char* const RECORD = R"({"skinIndex":0,"maxScore":3,"lifeAmount":1,"jewelsAmount":[9,2]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadEntries,
+    ::testing::Values(
+        BadEntryCase{"Fraction",
+                     R"({"GameData":"x","musicAudio":1.5,"lives":2})",
+                     {{"GameData", std::string("x")}, {"lives", 2}},
+                     "\"musicAudio\": 1.5"},
+        BadEntryCase{"PastThirtyTwoBits",
+                     R"({"a":4294967296,"b":-2147483649,"c":-2147483648})",
+                     {{"c", -2147483647 - 1}},
+                     "\"a\": 4294967296, \"b\": -2147483649"},
+        BadEntryCase{"RepeatedKey",
+                     R"({"sfxAudio":1,"sfxAudio":0,"GameData":"x"})",
+                     {{"GameData", std::string("x")}},
+                     "\"sfxAudio\" (named 2 times)"},
+        BadEntryCase{"OtherKinds",
+                     R"({"a":true,"b":null,"c":{"d":1},"e":[1],"f":"kept"})",
+                     {{"f", std::string("kept")}},
+                     "\"a\": true, \"b\": null, \"c\": {\"d\":1}, \"e\": [1]"},
+        BadEntryCase{
+            "DamagedMarkerBesideARecord",
+            R"({"GameDataInitialized":1e0,"GameData":"{\"skinIndex\":0,\"maxScore\":3,\"lifeAmount\":1,\"jewelsAmount\":[9,2]}"})",
+            {{"GameData", std::string(RECORD)}},
+            "\"GameDataInitialized\": 1.0"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PrefsFile, ASecondUnreadableFileDoesNotOverwriteTheFirst) {
   WriteRaw("first");
@@ -167,6 +225,32 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedWrite,
                                            FailingFiles::Step::Flush, FailingFiles::Step::Close,
                                            FailingFiles::Step::Rename),
                          StepName);
+
+// A file that is there but cannot be read (no permission, an I/O error).
+class UnreadableFiles : public FileLayer {
+ public:
+  ReadResult Read(const std::string&, std::string&) override {
+    errno = EACCES;
+    return ReadResult::Failed;
+  }
+  int Open(const std::string& p) override {
+    ++opened;
+    return FileLayer::Open(p);
+  }
+  int opened = 0;
+};
+
+TEST_F(PrefsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+  WriteRaw("{\"GameData\":\"the player's\"}");
+  auto files = std::make_shared<UnreadableFiles>();
+  CerrCapture capture;
+  FilePrefs prefs(path, files);
+  prefs.Set("GameDataInitialized", 1);  // the first change of a start
+  prefs.Set("lives", 2);
+  EXPECT_EQ(files->opened, 0);
+  EXPECT_EQ(ReadRaw(path), "{\"GameData\":\"the player's\"}");
+  EXPECT_THAT(capture.Text(), HasSubstr("in memory only"));
+}
 
 TEST(PlayerPrefsApi, TypedReadsFallBackToTheDefault) {
   PlayerPrefs::UseStore(std::make_unique<MemoryPrefs>());

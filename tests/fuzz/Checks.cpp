@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/Script.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/GameData.h"
@@ -171,13 +172,35 @@ std::string CheckCommandLine(const std::string& text) {
   return "";
 }
 
+// A recording: read, written again and read back, it is what was read; a
+// refusal is one line. The checksum is put right first as well (else almost
+// every change the fuzzer makes stops there), so that the reader of the
+// header and the frames is fuzzed too.
+std::string CheckRecordingOnce(const std::string& text) {
+  const app::RecordingRead read = app::ReadRecording(text);
+  if (!read.recording) return OneLine(read.error) ? "" : "refused without one line saying why: " + read.error;
+  const app::RecordingRead again = app::ReadRecording(app::EncodeRecording(*read.recording));
+  if (!again.recording) return "cannot read back what it wrote: " + again.error;
+  if (!(*again.recording == *read.recording)) return "what it wrote reads back differently";
+  return "";
+}
+
+std::string CheckRecording(const std::string& text) {
+  if (std::string fault = CheckRecordingOnce(text); !fault.empty()) return fault;
+  if (text.size() < 8) return "";
+  std::string fixed = text.substr(0, text.size() - 4);
+  const std::uint32_t crc = app::Crc32(reinterpret_cast<const std::uint8_t*>(fixed.data()), fixed.size());
+  for (int i = 0; i < 4; ++i) fixed.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+  return CheckRecordingOnce(fixed);
+}
+
 }  // namespace
 
 const std::vector<Target>& Targets() {
-  static const std::vector<Target> targets = {{"game_data", CheckGameData},      {"store_items", CheckStoreItems},
-                                              {"gifts_map", CheckGiftsMap},      {"day_month", CheckDayMonth},
-                                              {"prefs_file", CheckPrefsFile},    {"script", CheckScript},
-                                              {"command_line", CheckCommandLine}};
+  static const std::vector<Target> targets = {{"game_data", CheckGameData},       {"store_items", CheckStoreItems},
+                                              {"gifts_map", CheckGiftsMap},       {"day_month", CheckDayMonth},
+                                              {"prefs_file", CheckPrefsFile},     {"script", CheckScript},
+                                              {"command_line", CheckCommandLine}, {"recording", CheckRecording}};
   return targets;
 }
 

@@ -26,7 +26,10 @@ constexpr float CLOSE_X = 270, CLOSE_Y = 100;
 
 class Languages : public GameTest {
  protected:
-  explicit Languages(PrefMap saved = {}) : GameTest(std::move(saved)) { setenv("LC_ALL", "C.UTF-8", 1); }
+  explicit Languages(PrefMap saved = {}, RuntimePlatform platform = RuntimePlatform::LinuxPlayer)
+      : GameTest(std::move(saved), platform) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
   void Click(float x, float y) {
     Engine::Current().Input().InjectMouseDown(0, {x, y});
     Frames(1);
@@ -70,9 +73,24 @@ const Authored kTexts[] = {
     {"Restart/ContinueQuestion/NoLabel", "NO", "NÃO"},
     {"Shop/BuyQuestion/YesLabel", "YES", "SIM"},
     {"Shop/BuyQuestion/NoLabel", "NO", "NÃO"},
-    // The menu's prompts are the same fixed English texts in both languages.
-    {"Menu/TapToPlay", "TAP TO PLAY", "TAP TO PLAY"},
-    {"Restart/TapToPlay/Label", "TAP TO RESTART", "TAP TO RESTART"},
+};
+
+// The words that name the input: a mouse's and keyboard's, or a touch screen's.
+const std::vector<Authored> kMouseTexts = {
+    {"Menu/TapToPlay", "CLICK TO PLAY", "CLIQUE PARA JOGAR"},
+    {"Restart/TapToPlay/Label", "CLICK TO RESTART", "CLIQUE PARA REINICIAR"},
+    {"HowToPlay/Desktop/Turn", "LEFT CLICK", "CLIQUE ESQUERDO"},
+    {"HowToPlay/Desktop/TurnKeys", "or SPACE / ENTER", "ou ESPAÇO / ENTER"},
+    {"HowToPlay/Desktop/JumpKeys", "or UP ARROW / W", "ou SETA PARA CIMA / W"},
+    {"HowToPlay/Desktop/PauseKey", "ESC pauses", "ESC pausa"},
+    {"HowToPlay/Desktop/Start", "CLICK TO START", "CLIQUE PARA COMEÇAR"},
+};
+const std::vector<Authored> kTouchTexts = {
+    {"Menu/TapToPlay", "TAP TO PLAY", "TOQUE PARA JOGAR"},
+    {"Restart/TapToPlay/Label", "TAP TO RESTART", "TOQUE PARA REINICIAR"},
+    {"HowToPlay/Mobile/Turn", "TAP", "TOQUE"},
+    {"HowToPlay/Mobile/Jump", "SWIPE UP", "DESLIZE PARA CIMA"},
+    {"HowToPlay/Mobile/Start", "TAP TO START", "TOQUE PARA COMEÇAR"},
 };
 
 TEST_F(Languages, EveryAuthoredTextFollowsTheLanguageButtons) {
@@ -89,11 +107,26 @@ TEST_F(Languages, EveryAuthoredTextFollowsTheLanguageButtons) {
   ASSERT_EQ(Player().playerState(), PlayerState::Dead);
   Seconds(1);
   for (const Authored& t : kTexts) EXPECT_EQ(TextAt(t.path), t.pt) << t.path;
+  for (const Authored& t : kMouseTexts) EXPECT_EQ(TextAt(t.path), t.pt) << t.path;
 
   RestartPanel().RestartGame();
   Seconds(1);
   ChooseInSettings(ENGLISH_X);
   for (const Authored& t : kTexts) EXPECT_EQ(TextAt(t.path), t.en) << t.path;
+  for (const Authored& t : kMouseTexts) EXPECT_EQ(TextAt(t.path), t.en) << t.path;
+}
+
+class PhoneLanguages : public Languages {
+ protected:
+  PhoneLanguages() : Languages({}, RuntimePlatform::Android) {}
+};
+
+TEST_F(PhoneLanguages, TheWordsOfATouchScreenFollowTheLanguageButtons) {
+  Seconds(3.5);
+  ChooseInSettings(PORTUGUESE_X);
+  for (const Authored& t : kTouchTexts) EXPECT_EQ(TextAt(t.path), t.pt) << t.path;
+  ChooseInSettings(ENGLISH_X);
+  for (const Authored& t : kTouchTexts) EXPECT_EQ(TextAt(t.path), t.en) << t.path;
 }
 
 struct StartCase {

@@ -52,9 +52,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME = 1.0 / 60;
 const char* const SWITCH_KEYS[3] = {"shouldVibrate", "sfxAudio", "musicAudio"};  // the settings' rows, top down
 const int SWITCH_Y[3] = {670, 580, 490};
-const std::set<std::string> KEYS = {"GameData",        "GameDataInitialized", "storeItems",   "giftsMap",
-                                    "startStreakDate", "lastColletDate",      "hasTakenSkin", "shouldVibrate",
-                                    "sfxAudio",        "musicAudio"};
+const std::set<std::string> KEYS = {
+    "GameData",     "GameDataInitialized", "storeItems", "giftsMap",   "startStreakDate",     "lastColletDate",
+    "hasTakenSkin", "shouldVibrate",       "sfxAudio",   "musicAudio", "startStreakFullDate", "lastCollectFullDate"};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

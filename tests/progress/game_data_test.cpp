@@ -30,17 +30,29 @@ struct StoredCase {
   bool initialized;
   const char* text;
   GameData expected;
+  bool kept;  // the text is not a record the game wrote: kept under a key of its own
 };
 
 class Stored : public Progress, public ::testing::WithParamInterface<StoredCase> {};
 
-TEST_P(Stored, IsReadWhenBothKeysSayItIsOursAsFarAsItIsSound) {
+TEST_P(Stored, IsUsedAsFarAsItIsSoundAndNeverOverwrittenUnkept) {
   const StoredCase& c = GetParam();
   if (c.initialized) PlayerPrefs::SetInt("GameDataInitialized", 1);
   PlayerPrefs::SetString("GameData", c.text);
-  const CerrCapture quiet;
+  CerrCapture capture;
   const GameData& d = GameData::GetSerializedInstance();
+  const std::string err = capture.Text();
   EXPECT_EQ(d.ToJson(), c.expected.ToJson());
+  EXPECT_EQ(PlayerPrefs::GetInt("GameDataInitialized", 0), 1);  // the marker is written again
+  GameData::SaveValues();
+  EXPECT_EQ(PlayerPrefs::GetString("GameData"), c.expected.ToJson());
+  if (c.kept) {
+    EXPECT_EQ(PlayerPrefs::GetString("GameData.unreadable", "(none)"), c.text);
+    EXPECT_THAT(err, ::testing::HasSubstr("\"GameData.unreadable\""));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  } else {
+    EXPECT_FALSE(PlayerPrefs::HasKey("GameData.unreadable"));
+  }
 }
 
 GameData Record(int skin, int best, int lives, int diamonds, int rubies) {
@@ -56,22 +68,44 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Stored,
     ::testing::Values(
         StoredCase{"Ours", true, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]})",
-                   Record(2, 57, 1, 12, 3)},
-        StoredCase{"NoFlag", false, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]})",
-                   Record(0, 0, 0, 0, 0)},
-        StoredCase{"Empty", true, "", Record(0, 0, 0, 0, 0)},
-        StoredCase{"NotJson", true, "{skinIndex:2", Record(0, 0, 0, 0, 0)},
-        // Not exactly our record: what is sound of it is kept.
+                   Record(2, 57, 1, 12, 3), false},
+        // The marker missing or damaged (a damaged one is left out of the
+        // values when the file is read): a record that reads is the player's.
+        StoredCase{"MarkerMissing", false, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]})",
+                   Record(2, 57, 1, 12, 3), false},
+        StoredCase{"Empty", true, "", Record(0, 0, 0, 0, 0), false},
+        StoredCase{"NotJson", true, "{skinIndex:2", Record(0, 0, 0, 0, 0), true},
+        StoredCase{"Truncated", true, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAm)", Record(0, 0, 0, 0, 0),
+                   true},
+        StoredCase{"TruncatedWithoutMarker", false, R"({"skinIndex":2,"maxScore":5)", Record(0, 0, 0, 0, 0), true},
+        StoredCase{"Overflow", true, R"({"skinIndex":2,"maxScore":1e309,"lifeAmount":1,"jewelsAmount":[12,3]})",
+                   Record(0, 0, 0, 0, 0), true},
+        StoredCase{"NaN", true, R"({"skinIndex":2,"maxScore":NaN,"lifeAmount":1,"jewelsAmount":[12,3]})",
+                   Record(0, 0, 0, 0, 0), true},
+        // Not exactly our record: what is sound of it is used, the text kept.
         StoredCase{"ShortGems", true, R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12]})",
-                   Record(2, 57, 1, 12, 0)},
+                   Record(2, 57, 1, 12, 0), true},
         StoredCase{"BadMembers", true,
                    R"({"maxScore":57,"skinIndex":"two","lifeAmount":1.5,"jewelsAmount":[12,3],"extra":1})",
-                   Record(0, 57, 0, 12, 3)},
+                   Record(0, 57, 0, 12, 3), true},
         StoredCase{"RepeatedKey", true,
                    R"({"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3],"maxScore":9})",
-                   Record(2, 9, 1, 12, 3)},
-        StoredCase{"NotAnObject", true, "[1,2]", Record(0, 0, 0, 0, 0)}),
+                   Record(2, 9, 1, 12, 3), true},
+        StoredCase{"NotAnObject", true, "[1,2]", Record(0, 0, 0, 0, 0), true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Progress, EachUnreadableTextIsKeptUnderAKeyOfItsOwn) {
+  PlayerPrefs::SetInt("GameDataInitialized", 1);
+  PlayerPrefs::SetString("GameData.unreadable", "first");
+  PlayerPrefs::SetString("GameData", "second");
+  const CerrCapture quiet;
+  GameData::GetSerializedInstance();
+  GameData::ResetForNewProcess();  // a start before any save: the same text is not kept twice
+  GameData::GetSerializedInstance();
+  EXPECT_EQ(PlayerPrefs::GetString("GameData.unreadable"), "first");
+  EXPECT_EQ(PlayerPrefs::GetString("GameData.unreadable.2"), "second");
+  EXPECT_FALSE(PlayerPrefs::HasKey("GameData.unreadable.3"));
+}
 
 TEST_F(Progress, TheWalletAppliesChangesAndAnnouncesTheCounts) {
   PlayerPrefs::SetInt("GameDataInitialized", 1);

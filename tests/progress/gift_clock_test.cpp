@@ -4,12 +4,17 @@
 // screens.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "content/StoreItems.h"
 #include "engine/LocalClock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/GiftController.h"
 #include "support/GameTest.h"
+#include "support/UnderNode.h"
 
 namespace tf::test {
 namespace {
@@ -151,6 +156,115 @@ TEST_F(SkinDayMissed, TheNextDayBeginsAStreakWithItsFirstGiftInThePlainLook) {
   EXPECT_EQ(TextOf("Regular/Today/Amount"), "x10");
   EXPECT_EQ(View("Regular/Today/Currency").GetComponent<Image>()->color, (Color{1, 1, 1, 1}));
   EXPECT_EQ(View("Regular/Today/Prize").GetComponent<Image>()->sprite->name, "diamond");
+}
+
+// A date sequence: the game's gift panel opened at 10:00 on each day in turn,
+// the gift collected whenever it is offered.
+struct CalendarCase {
+  const char* name;
+  PrefMap saved;
+  std::vector<const char*> days;
+  std::array<std::int32_t, 2> gems;  // paid in all
+  const char* lastCollect;           // stored at the end, "ddMM" and full
+  const char* lastCollectFull;
+  const char* zone = nullptr;  // the device's time zone, when it matters
+  friend void PrintTo(const CalendarCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Calendar : public OpenOverNight, public ::testing::WithParamInterface<CalendarCase> {
+ protected:
+  Calendar() : OpenOverNight(GetParam().saved) {
+    if (const char* zone = GetParam().zone) {
+      if (const char* was = std::getenv("TZ")) oldZone_ = was;
+      ::setenv("TZ", zone, 1);
+      ::tzset();
+    }
+  }
+  ~Calendar() override {
+    if (!GetParam().zone) return;
+    if (oldZone_) {
+      ::setenv("TZ", oldZone_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  std::optional<std::string> oldZone_;
+};
+
+TEST_P(Calendar, PaysEachDayOnceAndCountsTheDaysTheDeviceLived) {
+  if (GetParam().zone) TF_SKIP_UNDER_NODE("the page's time zone is the browser's");
+  device = *LocalClock::Parse(std::string(GetParam().days.front()) + "T10:00:00");  // the game starts that day
+  Seconds(3.5);
+  for (const char* day : GetParam().days) {
+    device = *LocalClock::Parse(std::string(day) + "T10:00:00");
+    OpenGifts();
+    Collect();
+    CloseGifts();
+  }
+  EXPECT_THAT(Gems(), ::testing::ElementsAreArray(GetParam().gems));
+  EXPECT_EQ(Stored("lastColletDate"), GetParam().lastCollect);
+  EXPECT_EQ(Stored("lastCollectFullDate"), GetParam().lastCollectFull);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Calendar,
+    ::testing::Values(
+        CalendarCase{"Daily", {}, {"2026-06-10", "2026-06-11", "2026-06-12"}, {30, 3}, "1206", "2026-06-12"},
+        // The clock moved back: nothing paid, nothing changed, until the
+        // calendar passes the last collection again.
+        CalendarCase{"BackADay",
+                     {},
+                     {"2026-06-10", "2026-06-11", "2026-06-10", "2026-06-11", "2026-06-12"},
+                     {30, 3},
+                     "1206",
+                     "2026-06-12"},
+        CalendarCase{"BackAWeek",
+                     {},
+                     {"2026-06-10", "2026-06-11", "2026-06-04", "2026-06-05", "2026-06-12"},
+                     {30, 3},
+                     "1206",
+                     "2026-06-12"},
+        CalendarCase{
+            "BackAYear", {}, {"2026-06-10", "2025-06-10", "2025-06-11", "2026-06-11"}, {10, 3}, "1106", "2026-06-11"},
+        // A year's gap breaks the streak, and the same date a year later
+        // has its own gift.
+        CalendarCase{"ForwardAYearAndADay", {}, {"2026-06-10", "2027-06-11"}, {20, 0}, "1106", "2027-06-11"},
+        CalendarCase{"ForwardAYear", {}, {"2026-06-10", "2027-06-10"}, {20, 0}, "1006", "2027-06-10"},
+        // Samoa left out 30 December 2011: the 31st came the day after the 29th.
+        CalendarCase{"SkippedDay", {}, {"2011-12-29", "2011-12-31"}, {10, 3}, "3112", "2011-12-31", "Pacific/Apia"},
+        // A file of an older game, "ddMM" only: the most recent such days.
+        CalendarCase{"OldFile",
+                     {{"startStreakDate", std::string("1006")},
+                      {"lastColletDate", std::string("1106")},
+                      {"giftsMap", std::string("0-1|1-1|2-0|3-0|4-0|5-0|6-0|7-0|")}},
+                     {"2026-06-12"},
+                     {20, 0},
+                     "1206",
+                     "2026-06-12"},
+        CalendarCase{"OldFileOverNewYear",
+                     {{"startStreakDate", std::string("2912")},
+                      {"lastColletDate", std::string("3112")},
+                      {"giftsMap", std::string("0-1|1-1|2-1|3-0|4-0|5-0|6-0|7-0|")}},
+                     {"2027-01-01"},
+                     {0, 5},
+                     "0101",
+                     "2027-01-01"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(OpenOverNight, TheStreaksStartIsStoredWithItsYearAtTheFirstCollection) {
+  Seconds(3.5);
+  OpenGifts();
+  EXPECT_EQ(Stored("startStreakFullDate"), "2026-06-10");
+  Collect();
+  EXPECT_EQ(Stored("startStreakFullDate"), "2026-06-10");
+  EXPECT_EQ(Stored("lastCollectFullDate"), "2026-06-10");
+  CloseGifts();
+  device = *LocalClock::Parse("2026-06-09T10:00:00");  // moved back: the gift shows as collected
+  OpenGifts();
+  EXPECT_EQ(TextOf("Regular/Day1/Day"), "TODAY");
+  EXPECT_FALSE(View("Regular/Collect").activeSelf());
+  EXPECT_EQ(Stored("startStreakDate"), "1006");
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ class CountingPrefs : public MemoryPrefs {
     if (key == GameData::KEY) ++recordWrites;
     MemoryPrefs::Set(key, std::move(value));
   }
+  void SetString(const std::string& key, const std::string& value) override {
+    if (key == GameData::KEY) ++recordWrites;
+    MemoryPrefs::SetString(key, value);
+  }
   int recordWrites = 0;
 };
 
@@ -67,6 +71,23 @@ TEST_F(PacedSaves, ARunsGemsAreStoredWithinTheSecondAndAtMostOnceASecond) {
   EXPECT_LE(counting->recordWrites - writesBefore, 91);
 }
 
+// The page's store: a write costs nothing, so nothing is held back.
+class CheapPrefs : public MemoryPrefs {
+ public:
+  bool WritesAreCheap() const override { return true; }
+};
+
+class CheapSaves : public EngineTest {};
+
+TEST_F(CheapSaves, EveryGemIsStoredAsItComes) {
+  PlayerPrefs::UseStore(std::make_unique<CheapPrefs>());
+  GemsController::Create();
+  for (int gem = 1; gem <= 3; ++gem) {  // three gems in one frame
+    StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(1, 0));
+    EXPECT_EQ(StoredGems()[0], gem);
+  }
+}
+
 class LifeSaves : public EngineTest {};
 
 TEST_F(LifeSaves, ALifeSpentIsStoredAtOnceEvenRightAfterAPacedGem) {
@@ -77,6 +98,70 @@ TEST_F(LifeSaves, ALifeSpentIsStoredAtOnceEvenRightAfterAPacedGem) {
   StoreEvents::LifeItemEvent.Invoke(-1);                      // a continue, in the same frame
   EXPECT_EQ(PlayerPrefs::GetString(GameData::KEY),
             R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[6,0]})");
+}
+
+// Memory preferences that count the writes storage would see: each change
+// outside a batch, and each outermost batch that changed something.
+class WritesPrefs : public MemoryPrefs {
+ public:
+  void Set(const std::string& key, PrefValue value) override {
+    MemoryPrefs::Set(key, std::move(value));
+    Changed();
+  }
+  void Delete(const std::string& key) override {
+    MemoryPrefs::Delete(key);
+    Changed();
+  }
+  void BeginBatch() override { ++depth; }
+  void EndBatch() override {
+    if (--depth == 0 && pending) {
+      pending = false;
+      Written();
+    }
+  }
+  struct Write {
+    int diamonds;
+    bool calendar;
+  };
+  std::vector<Write> writes;
+
+ private:
+  void Changed() {
+    if (depth > 0) {
+      pending = true;
+    } else {
+      Written();
+    }
+  }
+  void Written() { writes.push_back({StoredGems()[0], values_.count("lastColletDate") > 0}); }
+  int depth = 0;
+  bool pending = false;
+};
+
+class GiftSave : public GameTest {
+ protected:
+  GiftSave() {
+    auto prefs = std::make_unique<WritesPrefs>();
+    store = prefs.get();
+    PlayerPrefs::UseStore(std::move(prefs));
+  }
+  void Click(float x, float y) {
+    Engine::Current().Input().InjectMouseDown(0, {x, y});
+    Frames(1);
+  }
+  WritesPrefs* store = nullptr;
+};
+
+TEST_F(GiftSave, AGiftsCreditAndItsCalendarReachStorageInOneWriteRightAfterAPacedGem) {
+  Seconds(3.5);
+  Click(270, 140);  // the menu's daily gift
+  Seconds(0.8);
+  StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(1, 0));  // a gem: written, the next paced write a second away
+  store->writes.clear();
+  Click(270, 310);  // collect the first day's 10 diamonds
+  ASSERT_EQ(store->writes.size(), 1u);
+  EXPECT_EQ(store->writes[0].diamonds, 11);
+  EXPECT_TRUE(store->writes[0].calendar);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The store and its carousel in the real interface scene.
 #include <gmock/gmock.h>
 
+#include "content/Skins.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/StoreEvents.h"
 #include "progress/StoreController.h"
+#include "support/CerrCapture.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -42,7 +44,7 @@ TEST_F(StoreWithExactPrice, BuyingSavesTheStatusTheDebitAndTheSkinTogether) {
   EXPECT_FALSE(Shown("Equipped"));
   Shop().ChangeJewel(0);
   Shop().BuyItem();
-  EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 BILLS?");
+  EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 DIAMONDS?");
   Shop().BuyYes();
   EXPECT_EQ(PlayerPrefs::GetString("storeItems"), "0-1|1-0|2-1|3-0|4-0|5-0|6-0|");
   EXPECT_EQ(PlayerPrefs::GetString("GameData"), R"({"skinIndex":2,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})");
@@ -55,7 +57,7 @@ TEST_F(StoreWithExactPrice, BuyingSavesTheStatusTheDebitAndTheSkinTogether) {
   Carousel().ForwardClick();  // 140 diamonds: not affordable
   Shop().BuyItem();
   EXPECT_TRUE(Shop().gameObject().FindChild("Buy")->GetComponent<Animator>()->IsTriggerSet("Shake"));
-  EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 BILLS?");  // no new question
+  EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 DIAMONDS?");  // no new question
 }
 
 class StoreForAGift : public Store {
@@ -77,10 +79,37 @@ TEST_F(StoreForAGift, TheGiftSkinIsLockedUntilGrantedAndALifeCostsRubies) {
 
   Shop().ChangeJewel(1);
   Shop().BuyLife();
-  EXPECT_EQ(Question(), "YOU'RE BUYING ONE LIFE FOR 15 COINS?");
+  EXPECT_EQ(Question(), "YOU'RE BUYING ONE LIFE FOR 15 RUBIES?");
   Shop().BuyYes();
   EXPECT_EQ(GameData::GetSerializedInstance().lifeAmount, 1);
   EXPECT_EQ(GameData::GetSerializedInstance().jewelsAmount[1], 5);
+}
+
+class StoreWhileTheGiftGrants : public Store {
+ protected:
+  StoreWhileTheGiftGrants() : Store(Wallet(100, 0)) {}
+};
+
+// The gift grants its skin while the carousel shows another: afterwards the
+// store acts again on the skin in view, for sale, and sells it.
+TEST_F(StoreWhileTheGiftGrants, TheStoreActsAgainOnTheCarouselsItem) {
+  Seconds(0.2);
+  Carousel().ForwardClick();  // the chicken, 60 diamonds
+  ASSERT_EQ(Carousel().index, 1);
+  StoreEvents::SkinUnlockEvent.Invoke(5);
+  EXPECT_EQ(Shop().StatusOf(5), ItemStatus::Bought);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 5);
+  EXPECT_EQ(Shop().currentItemIndex, 1);
+  EXPECT_TRUE(Shown("Buy"));
+  EXPECT_FALSE(Shown("Use"));
+  EXPECT_FALSE(Shown("Equipped"));
+  Shop().BuyItem();
+  EXPECT_EQ(Question(), "YOU'RE BUYING CHICKEN FOR 60 DIAMONDS?");
+  Shop().BuyYes();
+  EXPECT_EQ(Shop().StatusOf(1), ItemStatus::Bought);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 1);
+  EXPECT_EQ(GameData::GetSerializedInstance().jewelsAmount[0], 40);
+  EXPECT_TRUE(Shown("Equipped"));
 }
 
 class Carousel_ : public Store {
@@ -105,6 +134,24 @@ TEST_F(Carousel_, StopsAtItsEndsAndFollowsTheLanguage) {
   EXPECT_EQ(StoreController::ParseItems("0-1|bad|2-0||3-x|05-1|+6-1|7-10|8-1|4-1"),
             (std::vector<std::pair<int, ItemStatus>>{
                 {0, ItemStatus::Bought}, {2, ItemStatus::ForSale}, {8, ItemStatus::Bought}}));
+}
+
+class SavedSkinOnePastTheLast : public Store {
+ protected:
+  SavedSkinOnePastTheLast()
+      : Store({{"GameDataInitialized", 1},
+               {"GameData", R"({"skinIndex":)" + std::to_string(content::MakeSkins().size()) +
+                                R"(,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})"}}) {}
+};
+
+TEST_F(SavedSkinOnePastTheLast, StartsWithThePlainCube) {
+  CerrCapture capture;
+  Seconds(0.2);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 0);
+  EXPECT_THAT(capture.Text(), ::testing::HasSubstr("does not exist; wearing the plain cube"));
+  StartRun();
+  Seconds(1);
+  EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 0);
 }
 
 }  // namespace

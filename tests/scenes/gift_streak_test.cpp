@@ -84,6 +84,8 @@ class GiftStreak : public ::testing::Test {
       EXPECT_EQ(opened["giftAvailable"], true);
       EXPECT_EQ(ended["giftAvailable"], !s.collect);
       EXPECT_EQ(ended["gems"], nlohmann::json::array({s.diamonds, s.rubies}));
+      // The calendar closes with its last gift, in the same session.
+      EXPECT_EQ(ended["giftClosed"], s.collect && s.day + 1 == 7);
     }
   }
 

@@ -199,7 +199,7 @@ TEST_F(Continue, ALifeContinuesOnceAndARestartStartsAfresh) {
   EXPECT_EQ(FrontUIController::CurrentScore(), score);
   EXPECT_FLOAT_EQ(Player().currentSpeed(), speed);
   EXPECT_THAT(Panels(), Contains("Menu"));
-  EXPECT_EQ(GameObject::Find("TapToPlay")->GetComponent<Text>()->text, "TAP TO RESTART");
+  EXPECT_EQ(GameObject::Find("TapToPlay")->GetComponent<Text>()->text, "CLICK TO RESTART");
   EXPECT_EQ(GameObject::Find("Logo"), nullptr);
   for (float x : {-6.0f, -12.0f, -18.0f}) {
     DefaultTileController* t = TileAt(x, 0);
@@ -227,7 +227,7 @@ TEST_F(Continue, ALifeContinuesOnceAndARestartStartsAfresh) {
   EXPECT_EQ(Player().playerDirection(), PlayerDirection::Forward);
   EXPECT_FLOAT_EQ(Player().currentSpeed(), 10);
   EXPECT_TRUE(StaticGameController::CanContinue());
-  EXPECT_EQ(GameObject::Find("TapToPlay")->GetComponent<Text>()->text, "TAP TO PLAY");
+  EXPECT_EQ(GameObject::Find("TapToPlay")->GetComponent<Text>()->text, "CLICK TO PLAY");
   EXPECT_NE(GameObject::Find("Logo"), nullptr);
   EXPECT_GT(TilesInUse(), 10);  // the path was laid again from the start tile
 }

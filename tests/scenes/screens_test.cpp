@@ -120,7 +120,7 @@ TEST_F(Questions, ShowTheWholeQuestionOverTwoLinesAndThePriceInItsCurrency) {
   Click(kStore);
   Click(kForward);
   Click(kBuy);
-  EXPECT_EQ(Lines(), "YOU'RE BUYING CHICKEN FOR 60 BILLS?");
+  EXPECT_EQ(Lines(), "YOU'RE BUYING CHICKEN FOR 60 DIAMONDS?");
   EXPECT_FALSE(TextUnder("BuyQuestion", "Line1").empty());
   EXPECT_FALSE(TextUnder("BuyQuestion", "Line2").empty());
   EXPECT_EQ(TextUnder("BuyQuestion", "Price"), "60");
@@ -128,9 +128,25 @@ TEST_F(Questions, ShowTheWholeQuestionOverTwoLinesAndThePriceInItsCurrency) {
   Click(kNo);
   Click(kLives);
   Click(kBuy);
-  EXPECT_EQ(Lines(), "YOU'RE BUYING ONE LIFE FOR 15 COINS?");
+  EXPECT_EQ(Lines(), "YOU'RE BUYING ONE LIFE FOR 15 RUBIES?");
   EXPECT_EQ(TextUnder("BuyQuestion", "Price"), "15");
   EXPECT_EQ(PriceIcon(), "ruby");
+}
+
+// The currency named in the questions is the one paid, in either language.
+TEST_F(Questions, NameTheCurrencyPaidInPortugueseToo) {
+  Seconds(3.5);
+  Click(kSettings);
+  Click(kPortuguese);
+  Click(kClose);
+  Click(kStore);
+  Click(kForward);
+  Click(kBuy);
+  EXPECT_EQ(Lines(), "QUER ADQUIRIR GALINHA POR 60 DIAMANTES?");
+  Click(kNo);
+  Click(kLives);
+  Click(kBuy);
+  EXPECT_EQ(Lines(), "QUER ADQUIRIR 1 VIDA POR 15x RUBIS?");
 }
 
 class Menu : public Screens {

@@ -132,7 +132,7 @@ class GameTest : public ::testing::Test {
   std::shared_ptr<RecordingAudioOutput> audio_;
 
  private:
-  HeadlessBackend backend_{1.0 / 60.0};
+  HeadlessBackend backend_{1.0 / 60.0, true};  // the draw list's tests read what is drawn
   std::unique_ptr<Engine> engine_;
   app::Bot bot_;
 };

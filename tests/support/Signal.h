@@ -167,12 +167,13 @@ inline double Rms(const std::vector<float>& s, size_t from, size_t to) {
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
 }
 
-// A mono mix of a .wav file written by OpenAL Soft (16-bit or float).
-inline std::vector<float> ReadWav(const std::string& path, int& rate) {
+// Every channel of a .wav file (16-bit or 32-bit float), interleaved.
+inline std::vector<float> ReadWavChannels(const std::string& path, int& rate, int& channels) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> mono;
-  int channels = 0, bits = 0;
+  std::vector<float> out;
+  int bits = 0;
+  channels = 0;
   for (size_t pos = 12; pos + 8 <= bytes.size();) {
     std::uint32_t size = 0;
     std::memcpy(&size, &bytes[pos + 4], 4);
@@ -187,26 +188,37 @@ inline std::vector<float> ReadWav(const std::string& path, int& rate) {
       rate = static_cast<int>(r);
       bits = b;
     } else if (id == "data" && channels > 0) {
-      const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits) / 8;
+      const size_t sampleBytes = static_cast<size_t>(bits) / 8;
       const size_t end = std::min(bytes.size(), pos + 8 + (size == 0xFFFFFFFFu ? bytes.size() : size));
-      for (size_t f = pos + 8; f + frameBytes <= end; f += frameBytes) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) {
-          if (bits == 16) {
-            std::int16_t v = 0;
-            std::memcpy(&v, &bytes[f + static_cast<size_t>(c) * 2], 2);
-            sum += static_cast<float>(v) / 32768.0f;
-          } else {
-            float v = 0;
-            std::memcpy(&v, &bytes[f + static_cast<size_t>(c) * 4], 4);
-            sum += v;
-          }
+      for (size_t f = pos + 8; f + sampleBytes <= end; f += sampleBytes) {
+        if (bits == 16) {
+          std::int16_t v = 0;
+          std::memcpy(&v, &bytes[f], 2);
+          out.push_back(static_cast<float>(v) / 32768.0f);
+        } else {
+          float v = 0;
+          std::memcpy(&v, &bytes[f], 4);
+          out.push_back(v);
         }
-        mono.push_back(sum / static_cast<float>(channels));
       }
       break;
     }
     pos += 8 + size + (size & 1);
+  }
+  return out;
+}
+
+// A .wav file's channels mixed to one.
+inline std::vector<float> ReadWav(const std::string& path, int& rate) {
+  int channels = 0;
+  const std::vector<float> all = ReadWavChannels(path, rate, channels);
+  std::vector<float> mono;
+  if (channels <= 0) return mono;
+  mono.reserve(all.size() / static_cast<size_t>(channels));
+  for (size_t f = 0; f + static_cast<size_t>(channels) <= all.size(); f += static_cast<size_t>(channels)) {
+    float sum = 0;
+    for (int c = 0; c < channels; ++c) sum += all[f + static_cast<size_t>(c)];
+    mono.push_back(sum / static_cast<float>(channels));
   }
   return mono;
 }

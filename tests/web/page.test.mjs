@@ -181,6 +181,47 @@ test('progress survives a reload and a browser restart on the same profile', { t
   }
 });
 
+test('every gem is in localStorage as it is shown, and a browser closed right after one keeps it', { timeout: 180000 }, async () => {
+  const dir = profileDir();
+  let context;
+  try {
+    context = await launchPersistent(dir);
+    let page = context.pages()[0] || await context.newPage();
+    await page.goto(server.url + '?autoplay=1&seed=5');
+    await waitForGame(page);
+    await waitForState(page, (st) => st.playerState === 'Alive', 60000, 'a run');
+    // The wallet shown and the record stored, read between two frames.
+    const both = () => page.evaluate(() => {
+      const stored = JSON.parse(localStorage.getItem('tilefall') || '{}');
+      const record = stored.GameData ? JSON.parse(stored.GameData) : { jewelsAmount: [0, 0] };
+      return { shown: window.tilefall.state().gems, stored: record.jewelsAmount };
+    });
+    let last = await both();
+    const until = Date.now() + 90000;
+    for (let gems = 0; gems < 8;) {
+      assert.ok(Date.now() < until, `only ${gems} gems in 90 s`);
+      const now = await both();
+      if (now.shown[0] !== last.shown[0] || now.shown[1] !== last.shown[1]) {
+        assert.deepEqual(now.stored, now.shown, 'stored as shown');
+        ++gems;
+      }
+      last = now;
+      await page.waitForTimeout(10);
+    }
+    // No pause, no quit, the page not hidden first: the whole browser closes.
+    await context.close();
+    context = await launchPersistent(dir);
+    page = context.pages()[0] || await context.newPage();
+    await page.goto(server.url);
+    await waitForGame(page);
+    const back = await waitForState(page, atMenu, 30000, 'the menu after the browser restart');
+    assert.ok(back.gems[0] >= last.shown[0], `stored ${back.gems[0]} diamonds, shown ${last.shown[0]} before the close`);
+  } finally {
+    await context?.close().catch(() => {});
+    removeDir(dir);
+  }
+});
+
 test('storage that throws on every call: the game boots, plays and says once that progress cannot be kept', { timeout: 180000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {

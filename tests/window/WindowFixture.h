@@ -1,6 +1,6 @@
 // The game in a real window under Xvfb, for tests that look at its
-// screenshots or listen to what reached OpenAL's output (OpenAL Soft's wave
-// backend records it). The stb_image implementation lives in window_test.cpp.
+// screenshots or listen to what reached OpenAL's output (its loopback
+// device records it in step with the game, --record-sound). The stb_image implementation lives in window_test.cpp.
 #pragma once
 
 #include <gtest/gtest.h>

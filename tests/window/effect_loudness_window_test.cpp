@@ -1,5 +1,6 @@
 // The same effect is as loud two minutes into a run as five seconds into
-// one, as recorded at OpenAL's output by OpenAL Soft's wave backend. With
+// one, as recorded at OpenAL's output (its loopback device mixes each fixed
+// step's samples, so the headless game records in step and fast). With
 // the music off, the death of the cube (its sound and the stars of a new
 // best score) is the last thing heard before a silence: once about 5 s into
 // the first run, once about 120 s into the second, and each time followed
@@ -42,7 +43,6 @@ class EffectLoudnessWindow : public WindowGame {};
 
 TEST_F(EffectLoudnessWindow, TheCubesDeathSoundsTheSameAfterFiveSecondsAndAfterTwoMinutes) {
   const std::string wav = Path("out.wav");
-  std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
   std::ofstream(dir / "prefs.json") << R"({"musicAudio": 0})";
   const std::string script =
       "wait 3.5\n"
@@ -51,9 +51,7 @@ TEST_F(EffectLoudnessWindow, TheCubesDeathSoundsTheSameAfterFiveSecondsAndAfterT
       "call MenuController.StartGameButton HowToPlay\n"
       "autoplay on\nwait 5\nautoplay off\nwait-until Dead 30\nstate\nwait 7\n"
       "autoplay on\nwait 121\nautoplay off\nwait-until Dead 30\nstate\nwait 7\nquit\n";
-  // A fixed time step makes the runs the ones the seed gives headless,
-  // however fast the frames are drawn; a small window draws them quickly.
-  ASSERT_EQ(Play(script, "ALSOFT_CONF=" + Path("alsoft.conf"), 180, 320, "--seed 3 --dt 0.016666667"), 0) << Log();
+  ASSERT_EQ(Play(script, "ALSOFT_CONF=/dev/null", 180, 320, "--headless --seed 3 --record-sound " + wav), 0) << Log();
   const std::string log = Log();
   EXPECT_THAT(log, ::testing::HasSubstr("\"runs\":2,\"deaths\":2")) << "two runs, each ended by its own death";
   int rate = 0;
@@ -66,10 +64,9 @@ TEST_F(EffectLoudnessWindow, TheCubesDeathSoundsTheSameAfterFiveSecondsAndAfterT
   const double early = deaths[0], late = deaths[1];
   std::cout << "the death heard after 5 s: " << early << ", after 120 s: " << late << "\n";
   EXPECT_GT(early, 0.02) << "heard at all";
-  // Not quieter: the fault this guards against took it to 61 %. The device
-  // mixes in real time while the game runs on its fixed step, so what overlaps
-  // the death sound (the last landing, a turn) varies from run to run and can
-  // make either one louder.
+  // Not quieter: the fault this guards against took it to 61 %. What
+  // overlaps the death sound (the last landing, a turn) and the effects'
+  // own variation can make either one a little louder.
   EXPECT_GT(late, early * 0.85) << "as loud after two minutes";
 }
 

@@ -1,5 +1,5 @@
-// The game music as it reaches the sound device: the window build plays the
-// menu for a while and OpenAL Soft's wave backend records what it mixed.
+// The game music as it reaches the sound device: the game plays the menu
+// for a while and OpenAL's loopback device records what it mixed, step by step.
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -20,14 +20,12 @@ TEST(MusicCapture, TheMenusMusicHasChordsAndABeat) {
   const fs::path dir = fs::temp_directory_path() / ("tilefall-music-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string wav = (dir / "out.wav").string();
-  std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
   std::ofstream(dir / "script.txt") << "wait 9\nquit\n";
   const char* bin = std::getenv("TILEFALL_BIN");
   if (!bin) bin = TILEFALL_BIN_PATH;
-  const std::string cmd = "ALSOFT_CONF=" + (dir / "alsoft.conf").string() +
-                          " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' " + bin +
-                          " --seed 3 --prefs " + (dir / "prefs.json").string() + " --script " +
-                          (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+  const std::string cmd = std::string("ALSOFT_CONF=/dev/null ASAN_OPTIONS=detect_leaks=0 ") + bin +
+                          " --headless --seed 3 --record-sound " + wav + " --prefs " + (dir / "prefs.json").string() +
+                          " --script " + (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "log.txt").rdbuf();
 
   int rate = 0;
@@ -35,8 +33,8 @@ TEST(MusicCapture, TheMenusMusicHasChordsAndABeat) {
   fs::remove_all(dir);
   ASSERT_GT(rate, 0);
   ASSERT_GT(all.size(), static_cast<size_t>(rate) * 7);
-  // From a second in (the device starts before the music) to just before the end.
-  const std::vector<float> s(all.begin() + rate, all.end() - rate / 2);
+  // From the music's first bar on (it fades in as the loader starts it).
+  const std::vector<float> s(all.begin() + rate / 2, all.end());
   const auto window = static_cast<size_t>(2 * rate);
   int withChords = 0, windows = 0;
   for (size_t at = 0; at + window <= s.size(); at += window, ++windows) {

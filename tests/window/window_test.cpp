@@ -1,6 +1,6 @@
 // The game in a real window under Xvfb: screenshots checked by regions and
 // colours as a person would look at them, and the sound that reaches
-// OpenAL's output, recorded by OpenAL Soft's wave backend.
+// OpenAL's output, recorded in step with the game by its loopback device.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -65,14 +65,15 @@ class Window : public ::testing::Test {
   }
   ~Window() override { fs::remove_all(dir); }
 
-  // Runs the game in a 540x960 window under Xvfb with `script`.
-  int Play(const std::string& script, const std::string& environment) {
+  // Runs the game in a 540x960 window under Xvfb with `script` (and `options`).
+  int Play(const std::string& script, const std::string& environment, const std::string& options = "") {
     const char* bin = std::getenv("TILEFALL_BIN");
     if (!bin) bin = TILEFALL_BIN_PATH;
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = environment + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 540x960x24' " +
-                            std::string(bin) + " --seed 3 --size 540x960 --prefs " + (dir / "prefs.json").string() +
-                            " --script " + (dir / "script.txt").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+                            std::string(bin) + " --seed 3 " + options + " --size 540x960 --prefs " +
+                            (dir / "prefs.json").string() + " --script " + (dir / "script.txt").string() + " > " +
+                            (dir / "log.txt").string() + " 2>&1";
     return std::system(cmd.c_str());
   }
   std::string Path(const char* name) const { return (dir / name).string(); }
@@ -180,24 +181,19 @@ using signal::ReadWav;
 using window::Rms;
 
 TEST_F(Window, MusicAndTheRunsSoundsReachTheSoundDevice) {
+  // OpenAL's loopback device mixes each fixed step's samples as the window
+  // build plays, so the recording starts with the game and does not depend
+  // on how busy the machine is.
   const std::string wav = Path("out.wav");
-  std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav << "\n";
   const std::string script = std::string("wait 3.5\n") + kStartAndPlay + "wait 9\nquit\n";
-  ASSERT_EQ(Play(script, "ALSOFT_CONF=" + Path("alsoft.conf")), 0) << std::ifstream(Path("log.txt")).rdbuf();
+  ASSERT_EQ(Play(script, "ALSOFT_CONF=/dev/null", "--record-sound " + wav), 0)
+      << std::ifstream(Path("log.txt")).rdbuf();
   int rate = 0;
   const std::vector<float> samples = ReadWav(wav, rate);
   ASSERT_GT(rate, 0);
-  ASSERT_GT(samples.size(), static_cast<size_t>(rate) * 6);
   const double seconds = static_cast<double>(samples.size()) / rate;
-  // The device records from the moment it opens; the music starts with the
-  // menu, later when the machine is busy, so the music alone is measured
-  // from its first sound on.
-  size_t first = 0;
-  while (first < samples.size() && std::abs(samples[first]) < 0.005f) ++first;
-  ASSERT_LT(first, samples.size()) << "the recording is silent";
-  const double start = static_cast<double>(first) / rate;
-  ASSERT_LT(start + 2.3, seconds - 5.5) << "the music started too late to be heard alone";
-  const double menu = Rms(samples, rate, start + 0.3, start + 1.8);     // the game music alone
+  EXPECT_NEAR(seconds, 3.5 + 0.3 + 9, 0.1) << "one step of samples a frame";
+  const double menu = Rms(samples, rate, 0.5, 3.0);                     // the game music alone
   const double run = Rms(samples, rate, seconds - 5.5, seconds - 0.5);  // with jumps, landings, turns and gems
   std::cout << "music alone " << menu << ", with the run's sounds " << run << "\n";
   EXPECT_GT(menu, 0.01) << "the music plays";

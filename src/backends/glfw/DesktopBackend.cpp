@@ -50,6 +50,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Open(int width, int height, std:
   glfwSwapInterval(capFrameRate ? 1 : 0);
   glfwSetWindowUserPointer(window, b.get());
   glfwSetMouseButtonCallback(window, OnMouseButton);
+  glfwSetKeyCallback(window, OnKey);
   glfwSetWindowFocusCallback(window, OnFocus);
   glfwSetWindowIconifyCallback(window, OnIconify);
   if (!b->renderer_.Init(fontPath)) {
@@ -77,8 +78,8 @@ double DesktopBackend::NextDeltaTime() {
   double dt = t - lastTime_;
   lastTime_ = t;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (paused_) return 0;     // time does not run while the window is away
-  return std::min(dt, 0.1);  // nor jumps after a stall
+  if (gate_.paused()) return 0;  // time does not run while the game is paused
+  return std::min(dt, 0.1);      // nor jumps after a stall
 }
 
 void DesktopBackend::PollInput(InputState& input) {
@@ -95,17 +96,35 @@ void DesktopBackend::PollInput(InputState& input) {
   }
 }
 
+void DesktopBackend::Press(int button) {
+  if (gate_.Swallows()) return;  // the press that ends a pause does only that
+  pendingDown_[button] = true;
+}
+
 void DesktopBackend::OnMouseButton(GLFWwindow* w, int button, int action, int) {
   if (action != GLFW_PRESS) return;
-  if (button == GLFW_MOUSE_BUTTON_LEFT) self(w)->pendingDown_[0] = true;
-  if (button == GLFW_MOUSE_BUTTON_RIGHT) self(w)->pendingDown_[1] = true;
+  if (button == GLFW_MOUSE_BUTTON_LEFT) self(w)->Press(0);
+  if (button == GLFW_MOUSE_BUTTON_RIGHT) self(w)->Press(1);
+}
+
+// Keys stand for the mouse's buttons where the pointer is: Space or Enter
+// taps, the Up arrow or W jumps. A key held down repeats nothing.
+void DesktopBackend::OnKey(GLFWwindow* w, int key, int, int action, int) {
+  if (action != GLFW_PRESS) return;
+  DesktopBackend* b = self(w);
+  switch (key) {
+    case GLFW_KEY_SPACE:
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: b->Press(0); break;
+    case GLFW_KEY_UP:
+    case GLFW_KEY_W: b->Press(1); break;
+    case GLFW_KEY_ESCAPE: b->gate_.Request(); break;
+    default: break;
+  }
 }
 
 void DesktopBackend::OnFocus(GLFWwindow* w, int focused) {
-  DesktopBackend* b = self(w);
-  if (b->paused_ == !focused) return;
-  b->paused_ = !focused;
-  b->pauseChange_ = focused ? -1 : 1;
+  self(w)->gate_.SetAway(!focused);
 }
 
 void DesktopBackend::OnIconify(GLFWwindow* w, int iconified) {
@@ -113,9 +132,7 @@ void DesktopBackend::OnIconify(GLFWwindow* w, int iconified) {
 }
 
 int DesktopBackend::TakePauseChange() {
-  const int c = pauseChange_;
-  pauseChange_ = 0;
-  return c;
+  return gate_.TakeChange();
 }
 
 void DesktopBackend::Render() {

@@ -1,6 +1,7 @@
 // The desktop backend: a GLFW window with an OpenGL ES 3 context, the mouse
-// (left button taps, right button jumps), focus and minimising as the
-// application's pause, closing as its quit, a measured and clamped frame
+// and keys (left button, Space or Enter tap; right button, Up or W jump),
+// focus lost, minimising and Escape as the application's pause (held until
+// a press once the window is back), closing as its quit, a measured and clamped frame
 // time capped at 60 Hz, and the renderer.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backends/gles3/GlRenderer.h"
+#include "engine/PauseGate.h"
 #include "engine/PlatformBackend.h"
 
 struct GLFWwindow;
@@ -38,7 +40,9 @@ class DesktopBackend : public PlatformBackend {
 
  private:
   DesktopBackend() = default;
+  void Press(int button);
   static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+  static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
   static void OnFocus(GLFWwindow* w, int focused);
   static void OnIconify(GLFWwindow* w, int iconified);
 
@@ -47,9 +51,8 @@ class DesktopBackend : public PlatformBackend {
   std::optional<double> fixedDeltaTime_;
   double lastTime_ = 0;
   double nextFrameAt_ = 0;
-  bool paused_ = false;
+  PauseGate gate_;
   bool capFrameRate_ = true;
-  int pauseChange_ = 0;
   bool pendingDown_[2] = {};
   double mouseX_ = 0, mouseY_ = 0;
 };

@@ -1,5 +1,6 @@
 // The headless backend: no window, no sound device, a fixed time step. The
 // same game runs as fast as the CPU allows; URLs are recorded, not opened.
+// Nothing is drawn unless `drawn` says a test reads the draw list.
 #pragma once
 
 #include "engine/PlatformBackend.h"
@@ -8,11 +9,13 @@ namespace tf {
 
 class HeadlessBackend : public PlatformBackend {
  public:
-  explicit HeadlessBackend(double fixedDeltaTime) : dt_(fixedDeltaTime) {}
+  explicit HeadlessBackend(double fixedDeltaTime, bool drawn = false) : dt_(fixedDeltaTime), drawn_(drawn) {}
   double NextDeltaTime() override { return dt_; }
+  bool DrawsFrames() const override { return drawn_; }
 
  private:
   double dt_;
+  bool drawn_;
 };
 
 }  // namespace tf

@@ -11,6 +11,7 @@ namespace tf::web {
 namespace {
 
 void (*pageLeft)() = nullptr;
+void (*pageAway)() = nullptr;
 
 // clang-format off
 EM_JS(char*, BrowserLanguages, (), {
@@ -27,6 +28,10 @@ EM_JS(char*, BrowserLanguages, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_pagehide() {
   if (pageLeft) pageLeft();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_pageaway() {
+  if (pageAway) pageAway();
 }
 
 void RunMainLoop(void (*frame)()) {
@@ -60,6 +65,18 @@ void OnPageHide(void (*left)()) {
   pageLeft = left;
   // clang-format off
   EM_ASM({ window.addEventListener('pagehide', function() { Module._tilefall_pagehide(); }); });
+  // clang-format on
+}
+
+void OnPageAway(void (*hidden)()) {
+  pageAway = hidden;
+  // clang-format off
+  EM_ASM({
+    var away = function() { Module._tilefall_pageaway(); };
+    document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') away(); });
+    window.addEventListener('pagehide', away);
+    document.addEventListener('freeze', away);
+  });
   // clang-format on
 }
 

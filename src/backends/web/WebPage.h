@@ -18,6 +18,10 @@ void ShowNotice(const std::string& text);
 std::string DeviceLocale();
 // Calls `left` when the page is hidden for good (pagehide).
 void OnPageHide(void (*left)());
+// Calls `hidden` when the page may not run again before it is closed: hidden
+// (visibilitychange), left (pagehide) or frozen (freeze). The browser runs
+// no animation frame then, so this is the last moment to store anything.
+void OnPageAway(void (*hidden)());
 
 class WebUrlOpener : public UrlOpener {
  public:

@@ -55,15 +55,36 @@ WebPrefs::WebPrefs(std::string key) : key_(std::move(key)) {
   if (!text) return;
   const std::string stored(text);
   std::free(text);
-  if (std::optional<PrefMap> values = ParsePrefsText(stored)) {
-    values_ = std::move(*values);
+  std::optional<PrefsEntries> entries = ReadPrefsEntries(stored);
+  if (entries && entries->leftOut.empty()) {
+    values_ = std::move(entries->values);
     return;
   }
-  const std::string aside = key_ + ".unreadable";
-  if (StorageSet(aside.c_str(), stored.c_str())) {
-    std::cerr << "tilefall: the stored preferences are unreadable; kept aside under " << aside << "\n";
+  // The text as it was goes under a key of its own, never over an earlier one.
+  std::string aside = key_ + ".unreadable";
+  for (int n = 2;; ++n) {
+    int failed = 0;
+    char* taken = StorageGet(aside.c_str(), &failed);
+    if (!taken) break;
+    std::free(taken);
+    aside = key_ + ".unreadable." + std::to_string(n);
+  }
+  const bool kept = StorageSet(aside.c_str(), stored.c_str()) != 0;
+  if (!entries) {
+    std::cerr << "tilefall: the stored preferences are unreadable; "
+              << (kept ? "kept aside under " + aside : std::string("they could not be kept aside")) << "\n";
+    return;
+  }
+  // One bad entry costs that entry: the others are used.
+  values_ = std::move(entries->values);
+  std::string named;
+  for (const std::string& e : entries->leftOut) named += (named.empty() ? "" : ", ") + e;
+  std::cerr << "tilefall: the stored preferences hold entries the game cannot read (" << named << "); using the others"
+            << (kept ? ", the text as it was kept aside under " + aside : std::string(", in memory only")) << "\n";
+  if (kept) {
+    WriteThrough();
   } else {
-    std::cerr << "tilefall: the stored preferences are unreadable and could not be kept aside\n";
+    readOnly_ = true;  // the text could not be kept: nothing may replace it
   }
 }
 
@@ -76,6 +97,7 @@ void WebPrefs::Failed() {
 }
 
 void WebPrefs::WriteThrough() {
+  if (readOnly_) return;
   if (batchDepth_ > 0) {
     pending_ = true;
     return;
@@ -90,6 +112,11 @@ void WebPrefs::WriteThrough() {
 
 void WebPrefs::Set(const std::string& key, PrefValue value) {
   MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void WebPrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefs::SetString(key, value);
   WriteThrough();
 }
 

@@ -3,8 +3,9 @@
 // access may throw (storage disabled, full, or refused): the game then goes
 // on with the values in memory, the page says once that progress cannot be
 // kept, and the write is tried again at the next change. A stored text that
-// is not a preference object is kept aside under a second key and the
-// store starts empty.
+// is not a JSON object is kept aside under a key of its own (numbered, never
+// over an earlier one) and the store starts empty; one with entries the game
+// cannot take is kept aside the same way and the others are used.
 #pragma once
 
 #include <string>
@@ -17,11 +18,15 @@ class WebPrefs : public MemoryPrefs {
  public:
   explicit WebPrefs(std::string key = "tilefall");
   void Set(const std::string& key, PrefValue value) override;
+  void SetString(const std::string& key, const std::string& value) override;
   void Delete(const std::string& key) override;
   void DeleteAll() override;
   void BeginBatch() override { ++batchDepth_; }
   void EndBatch() override;
   bool LastWriteFailed() const { return failing_; }
+  // localStorage keeps a write in the browser's memory: every gem is stored
+  // as it comes, and a browser closed a moment later keeps it.
+  bool WritesAreCheap() const override { return true; }
 
  private:
   void WriteThrough();
@@ -31,6 +36,7 @@ class WebPrefs : public MemoryPrefs {
   bool told_ = false;  // the page has said that progress cannot be kept
   int batchDepth_ = 0;
   bool pending_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace tf

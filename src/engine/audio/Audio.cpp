@@ -64,8 +64,16 @@ void AudioSource::Stop() {
   AudioOutput::Current().Stop(*this);
 }
 
+void AudioSource::ApplyVolume() {
+  if (playing_) AudioOutput::Current().SetGain(*this);
+}
+
+void RecordingAudioOutput::SetGain(AudioSource& s) {
+  gains.emplace_back(s.clip ? s.clip->name : "", s.volume);
+}
+
 void RecordingAudioOutput::Play(AudioSource& s) {
-  played.push_back({s.clip ? s.clip->name : "", s.volume, s.loop, s.spatialBlend, s.maxDistance, s.rolloffMode,
+  played.push_back({s.clip ? s.clip->name : "", s.volume, s.pitch, s.loop, s.spatialBlend, s.maxDistance, s.rolloffMode,
                     s.dopplerLevel, s.outputAudioMixerGroup ? s.outputAudioMixerGroup->name : "", HeardGain(s)});
 }
 

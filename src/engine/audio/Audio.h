@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -21,6 +22,7 @@ class AudioSource : public Behaviour {
 
   std::shared_ptr<AudioClip> clip;
   float volume = 1;
+  float pitch = 1;  // playback rate: 2 an octave up
   bool loop = false;
   float spatialBlend = 0;  // 0 two-dimensional, 1 fully positional
   float maxDistance = 500;
@@ -30,6 +32,8 @@ class AudioSource : public Behaviour {
 
   void Play();
   void Stop();
+  // Tells the output of a new `volume` while the source plays (fades).
+  void ApplyVolume();
   bool isPlaying() const { return playing_; }
   void OnDisable() override { Stop(); }
 
@@ -68,7 +72,9 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   virtual void Play(AudioSource& source) = 0;
   virtual void Stop(AudioSource& source) = 0;
-  // Once a frame: positions of playing sources relative to the listener.
+  // The volume of a playing source has changed.
+  virtual void SetGain(AudioSource&) {}
+  // Once a frame, after it (a recording output mixes the frame's sound here).
   virtual void Update() {}
 
   static AudioOutput& Current();
@@ -88,6 +94,7 @@ class RecordingAudioOutput : public AudioOutput {
   struct Played {
     std::string clip;
     float volume;
+    float pitch;
     bool loop;
     float spatialBlend;
     float maxDistance;
@@ -98,10 +105,14 @@ class RecordingAudioOutput : public AudioOutput {
   };
   void Play(AudioSource& source) override;
   void Stop(AudioSource& source) override;
+  void SetGain(AudioSource& source) override;
   std::vector<Played> played;
   int stopped = 0;
+  // The volumes a fade set, in order: (clip, volume).
+  std::vector<std::pair<std::string, float>> gains;
   void Clear() {
     played.clear();
+    gains.clear();
     stopped = 0;
   }
 };

@@ -78,6 +78,12 @@ void ParticleSystem::Update() {
 }
 
 void TrailRenderer::LateUpdate() {
+  // Where nothing is drawn a trail keeps no places, and the engine calls it
+  // no more.
+  if (!Engine::Current().FramesDrawn()) {
+    Behaviour::LateUpdate();
+    return;
+  }
   if (points_.empty() && !emitting) return;
   // At rest there is one place and nothing to draw; whether the object has
   // moved off it is looked at only every few frames (the place stays kept,

@@ -45,6 +45,8 @@ class SpriteRenderer : public Component {
 // (x across in [-0.5, 0.5], y along in [0, 1]); no mesh, no trail.
 class TrailRenderer : public Behaviour {
  public:
+  // Room for the places of a trail at top speed, so that one never grows in a run.
+  TrailRenderer() { points_.reserve(64); }
   const char* ClassName() const override { return "TrailRenderer"; }
   bool emitting = false;
   float time = 0.5f;  // seconds a trail point lives

@@ -21,37 +21,58 @@ void PanelAnimation::Awake() {
   baseScale_ = transform().localScale();
 }
 
+PanelAnimation::Kind PanelAnimation::KindOf(const std::string& state) {
+  static const struct {
+    const char* name;
+    Kind kind;
+  } kinds[] = {{"FloatNoLoop", Kind::Pop}, {"Shake", Kind::Shake}, {"Jump", Kind::Jump},         {"Walk", Kind::Walk},
+               {"WindowIn", Kind::FadeIn}, {"In", Kind::FadeIn},   {"WindowOut", Kind::FadeOut}, {"Out", Kind::FadeOut},
+               {"Shown", Kind::Shown},     {"Open", Kind::Shown},  {"Hidden", Kind::Hidden}};
+  for (const auto& k : kinds) {
+    if (state == k.name) return k.kind;
+  }
+  return Kind::None;
+}
+
 void PanelAnimation::LateUpdate() {
   if (!animator_) return;
   const Animator::State* s = animator_->CurrentState();
   if (!s) return;
+  // The state's name is read once when it is entered, not every frame.
+  if (!kindKnown_ || s->hash != kindState_) {
+    kind_ = KindOf(s->name);
+    kindState_ = s->hash;
+    kindKnown_ = true;
+  }
   const float k = s->length > 0 ? Clamp01(animator_->stateTime() / s->length) : 1;
   // Motion tweens, from the object's resting place and size.
   Vector3 offset{0, 0, 0};
   float pop = 1;
-  if (s->name == "FloatNoLoop") pop = 1 + 0.3f * std::sin(3.14159265f * k);
-  if (s->name == "Shake") offset.x = 18 * std::sin(6 * 3.14159265f * k) * (1 - k);
-  if (s->name == "Jump") offset.y = 0.45f * std::sin(3.14159265f * k);
-  if (s->name == "Walk") offset.y = 0.06f * std::abs(std::sin(2 * 3.14159265f * animator_->stateTime() / s->length));
-  transform().localPosition(basePosition_ + offset);
-  transform().localScale(baseScale_ * pop);
+  if (kind_ == Kind::Pop) pop = 1 + 0.3f * std::sin(3.14159265f * k);
+  if (kind_ == Kind::Shake) offset.x = 18 * std::sin(6 * 3.14159265f * k) * (1 - k);
+  if (kind_ == Kind::Jump) offset.y = 0.45f * std::sin(3.14159265f * k);
+  if (kind_ == Kind::Walk) offset.y = 0.06f * std::abs(std::sin(2 * 3.14159265f * animator_->stateTime() / s->length));
+  // A panel at rest is not placed again (nor is what hangs below it).
+  const Vector3 position = basePosition_ + offset, scale = baseScale_ * pop;
+  if (transform().localPosition() != position) transform().localPosition(position);
+  if (transform().localScale() != scale) transform().localScale(scale);
   if (!group_) return;
   if (s->hash != lastState_) {
     lastState_ = s->hash;
     from_ = group_->alpha;
   }
   const float t = s->length > 0 ? animator_->stateTime() / s->length : 1;
-  if (s->name == "WindowIn" || s->name == "In") {
+  if (kind_ == Kind::FadeIn) {
     group_->alpha = from_ + (1 - from_) * Ease(t);
-  } else if (s->name == "WindowOut" || s->name == "Out") {
+  } else if (kind_ == Kind::FadeOut) {
     group_->alpha = from_ * (1 - Ease(t));
-  } else if (s->name == "Shown" || s->name == "Open") {
+  } else if (kind_ == Kind::Shown) {
     group_->alpha = 1;
-  } else if (s->name == "Hidden") {
+  } else if (kind_ == Kind::Hidden) {
     group_->alpha = 0;
   }
   // A panel on its way out takes no more clicks; one on its way in does.
-  group_->blocksRaycasts = s->name == "WindowIn" || s->name == "In" || s->name == "Shown" || s->name == "Open";
+  group_->blocksRaycasts = kind_ == Kind::FadeIn || kind_ == Kind::Shown;
 }
 
 }  // namespace tf

@@ -5,6 +5,8 @@
 // sideways; "Jump" lifts a skin in a hop and "Walk" bobs it.
 #pragma once
 
+#include <string>
+
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
@@ -19,7 +21,12 @@ class PanelAnimation : public Behaviour {
   void LateUpdate() override;
 
  private:
+  enum class Kind : unsigned char { None, Pop, Shake, Jump, Walk, FadeIn, FadeOut, Shown, Hidden };
+  static Kind KindOf(const std::string& state);
   Handle<Animator> animator_;
+  Kind kind_ = Kind::None;
+  bool kindKnown_ = false;
+  int kindState_ = 0;
   Handle<CanvasGroup> group_;
   int lastState_ = 0;
   float from_ = 0;

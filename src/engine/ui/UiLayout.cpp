@@ -134,9 +134,14 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   for (int i = 0; i < 8; ++i) {
     if (Scene* s = engine.SceneByBuildIndex(i)) visit(*s);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
-    return a->GetComponent<Canvas>()->sortingOrder > b->GetComponent<Canvas>()->sortingOrder;
-  });
+  // A stable insertion sort: a handful of canvases, and no buffer to allocate.
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    GameObject* c = canvases[i];
+    const int order = c->GetComponent<Canvas>()->sortingOrder;
+    size_t j = i;
+    for (; j > 0 && canvases[j - 1]->GetComponent<Canvas>()->sortingOrder < order; --j) canvases[j] = canvases[j - 1];
+    canvases[j] = c;
+  }
   thread_local std::vector<UiElement> elements;
   for (GameObject* c : canvases) {
     LayoutCanvas(*c, false, vp, elements);
