@@ -69,13 +69,14 @@ class OpenAlOutput : public AudioOutput {
   };
   std::vector<Other> others_;  // reserved: admitting a sound allocates nothing
 
-  // The recorder's file, step and progress (frames of samples written).
+  // The recorder's file, step and progress (frames of samples written);
+  // the browser's OpenAL has no loopback device, so there they stay unused.
   std::FILE* wav_ = nullptr;
-  double step_ = 0;
-  long long steps_ = 0;
-  long long written_ = 0;
+  [[maybe_unused]] double step_ = 0;
+  [[maybe_unused]] long long steps_ = 0;
+  [[maybe_unused]] long long written_ = 0;
   std::vector<float> block_;
-  void* render_ = nullptr;  // alcRenderSamplesSOFT
+  [[maybe_unused]] void* render_ = nullptr;  // alcRenderSamplesSOFT
 };
 
 }  // namespace tf
