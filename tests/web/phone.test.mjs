@@ -277,3 +277,45 @@ test('the same seed gives the same state at three screen sizes', { timeout: 2400
   assert.equal(texts[2], texts[0]);
   assert.match(texts[0], /"frame":3600/);
 });
+
+// Records the page's requests for full screen (headless Chromium has no screen to fill).
+const recordFullscreen = () => {
+  window.fullscreenAsks = [];
+  Element.prototype.requestFullscreen = function () {
+    window.fullscreenAsks.push(this.tagName);
+    return Promise.resolve();
+  };
+};
+
+test('full screen: asked at a touch tap, F on the desktop; leaving it pauses until the next tap', { timeout: 180000 }, async () => {
+  const context = await browser.newContext(phones.phone);
+  await context.addInitScript(recordFullscreen);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitForGame(page);
+  await waitForState(page, (s) => s.panels.includes('Menu') && s.time > 1, 30000, 'the menu');
+  await page.touchscreen.tap(195, 600);
+  await page.waitForFunction(() => window.fullscreenAsks.length > 0, null, { timeout: 5000 });
+  // Leaving full screen: the game waits behind the veil, and the tap that takes the veil away does nothing else.
+  await page.evaluate(() => { window.tilefallLeftFullscreen = true; });
+  await page.waitForTimeout(300);
+  const t0 = (await state(page)).time;
+  await page.waitForTimeout(800);
+  const stopped = await state(page);
+  assert.ok(stopped.time - t0 < 0.05, `game time ran ${stopped.time - t0} s after leaving full screen`);
+  await page.touchscreen.tap(195, 600);
+  await waitForState(page, (s) => s.time > stopped.time + 0.3, 20000, 'game time after the tap');
+  assert.deepEqual((await state(page)).panels, stopped.panels, 'the tap only took the veil away');
+  await context.close();
+
+  const desk = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await desk.addInitScript(recordFullscreen);
+  const dpage = await desk.newPage();
+  await dpage.goto(server.url);
+  await waitForGame(dpage);
+  await dpage.mouse.click(270, 480);
+  assert.deepEqual(await dpage.evaluate(() => window.fullscreenAsks), [], 'no full screen for a click');
+  await dpage.keyboard.press('f');
+  assert.deepEqual(await dpage.evaluate(() => window.fullscreenAsks), ['HTML']);
+  await desk.close();
+});
