@@ -33,11 +33,13 @@
 #include "player/PlayerMovement.h"
 
 namespace {
+// Counted only inside the game's frames, not in the benchmark library's own work.
+std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
 void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -76,8 +78,10 @@ struct Game {
     tf::SceneManager::LoadScene(0);
   }
   void Frame() {
+    counting = true;
     bot.BeforeFrame();
     engine->RunFrame();
+    counting = false;
   }
   // Plays on until `seconds` of game time have passed since the start.
   void PlayTo(double seconds) {
@@ -187,7 +191,9 @@ void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
   const long allocationsBefore = allocations.load();
   for (auto _ : state) {
     g.Frame();
+    counting = true;
     window->Present();
+    counting = false;
     drawCalls += window->stats().drawCalls;
   }
   const auto frames = static_cast<double>(state.iterations());

@@ -97,9 +97,8 @@ files.set('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 1) 
 const favicon = icons.find((i) => !i.maskable && i.side < 192);
 let page = readFileSync(join(raw, 'index.html'), 'utf8');
 page = page
-  .replaceAll('@FILES@', JSON.stringify({ wasm: hashed['tilefall.wasm'], font: hashed['font.ttf'] }))
+  .replaceAll('@FILES@', JSON.stringify({ game: hashed['tilefall.js'], wasm: hashed['tilefall.wasm'], font: hashed['font.ttf'] }))
   .replace('@PAGE_JS@', hashed['page.js'])
-  .replace('@GAME_JS@', hashed['tilefall.js'])
   .replace('@FAVICON@', favicon ? favicon.src : 'data:,')
   .replace('@TOUCH_ICON@', icons.find((i) => i.side === 192 && !i.maskable).src);
 files.set('index.html', Buffer.from(page));

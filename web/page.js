@@ -5,7 +5,7 @@
 // offline play, and the automation (window.tilefall).
 (function () {
   'use strict';
-  var files = window.tilefallFiles || { wasm: 'tilefall.wasm', font: 'font.ttf' };
+  var files = window.tilefallFiles || { game: 'tilefall.js', wasm: 'tilefall.wasm', font: 'font.ttf' };
   var notice = document.getElementById('notice');
   var bar = document.querySelector('#bar > div');
   var loading = document.getElementById('loading');
@@ -96,9 +96,12 @@
     }
   });
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
+  // Without WebGL 2 the game cannot draw: say so, and download nothing more.
+  if (!window.WebGL2RenderingContext || !document.createElement('canvas').getContext('webgl2')) {
     loading.style.display = 'none';
-    window.tilefallNotice('Tilefall needs WebGL 2, which this browser does not offer.');
+    window.tilefallNotice('Tilefall needs WebGL 2, which this browser does not offer here. ' +
+                          'Open the game in another browser, or turn on hardware acceleration ' +
+                          'in this browser\'s settings and reload the page.');
     return;
   }
 
@@ -141,6 +144,12 @@
     },
     postRun: [function () { console.log('tilefall: running'); }]
   };
+
+  // The game itself, only once the browser can run it.
+  var game = document.createElement('script');
+  game.src = files.game;
+  game.async = true;
+  document.body.appendChild(game);
 
   window.tilefall = {
     // One command of the automation language; returns what it printed.

@@ -36,6 +36,13 @@ Cell CellOf(const Vector3& p) {
 
 }  // namespace
 
+// Room made at once, so that the bot's frames allocate nothing in a run.
+Bot::Bot() {
+  solid_.reserve(256);
+  tiles_.reserve(256);
+  spikeTemplates_.reserve(16);
+}
+
 void Bot::BeforeFrame() {
   if (!followUps_.empty()) {
     followUps_.front()();

@@ -22,6 +22,7 @@ namespace tf::app {
 
 class Bot {
  public:
+  Bot();
   // Called before each frame's input is read.
   void BeforeFrame();
 

@@ -12,7 +12,8 @@ namespace tf::app {
 const char* Usage() {
   return "usage: tilefall [OPTIONS]\n"
          "  --headless             no window and no sound device; fixed time step, as fast as possible\n"
-         "  --dt S                 fixed time step in seconds, from 0.0001 to 1 (default 1/60)\n"
+         "  --dt S                 fixed time step in seconds, from 0.0001 to 1 (default 1/60);\n"
+         "                         'measured': a window's measured step, also with a script\n"
          "  --seed N               seed of the shared random generator (default: from the clock)\n"
          "  --prefs FILE           preference file (default: $XDG_DATA_HOME/tilefall/prefs.json)\n"
          "  --date YYYY-MM-DDTHH:MM:SS  start the local clock at that date and time\n"
@@ -83,6 +84,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--dt") {
       if (!value(v)) return missing();
+      if (v == "measured") {
+        o.measuredStep = true;
+        continue;
+      }
       double d = 0;
       if (!ParseNumber(v, d) || d < MIN_TIME_STEP || d > MAX_TIME_STEP) {
         return {std::nullopt, Bad(a, v, "a time step in seconds from 0.0001 to 1")};
@@ -149,13 +154,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return {std::nullopt, "unknown option '" + Printable(a) + "'"};
     }
   }
+  if (o.measuredStep && (o.headless || o.dt)) {
+    return {std::nullopt, "option --dt measured needs a window and no other --dt"};
+  }
   // A recording brings its own seed, step, clock, screen and input.
   if (o.replayPath) {
-    const std::pair<bool, const char*> theirs[] = {
-        {o.dt.has_value(), "--dt"},        {o.seed.has_value(), "--seed"},
-        {o.date.has_value(), "--date"},    {o.scriptPath.has_value(), "--script"},
-        {o.autoplay, "--autoplay"},        {o.seconds.has_value(), "--seconds"},
-        {o.frames.has_value(), "--frames"}};
+    const std::pair<bool, const char*> theirs[] = {{o.dt.has_value() || o.measuredStep, "--dt"},
+                                                   {o.seed.has_value(), "--seed"},
+                                                   {o.date.has_value(), "--date"},
+                                                   {o.scriptPath.has_value(), "--script"},
+                                                   {o.autoplay, "--autoplay"},
+                                                   {o.seconds.has_value(), "--seconds"},
+                                                   {o.frames.has_value(), "--frames"}};
     for (const auto& [given, name] : theirs) {
       if (given)
         return {std::nullopt, std::string("option ") + name + " cannot be used with --replay (the recording gives it)"};

@@ -10,7 +10,8 @@ namespace tf::app {
 
 struct Options {
   bool headless = false;
-  std::optional<double> dt;  // fixed time step in seconds
+  std::optional<double> dt;   // fixed time step in seconds
+  bool measuredStep = false;  // "--dt measured": a window's own step, also with a script
   std::optional<std::uint64_t> seed;
   std::string prefsPath;  // "" for the default file
   std::optional<std::string> date;

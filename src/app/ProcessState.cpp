@@ -12,6 +12,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "foundation/Channels.h"
 #include "foundation/GameData.h"
@@ -43,6 +44,7 @@ void ProcessState::Reset() {
   Application::SetDeviceLocale("");
   Application::SetTouchScreen(std::nullopt);
   LocalClock::UseSystemTime();
+  Time::UseDeviceClock({});
   AudioOutput::Use(std::make_shared<NullAudioOutput>());
   JavaBridge::Use(nullptr);
 

@@ -114,7 +114,7 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     // otherwise), so that its waits mean game time whatever the machine's load.
     // A recording, too, is mixed in steps of game time.
     Options windowed = o;
-    if ((o.scriptPath || o.recordSoundPath) && !o.dt) windowed.dt = 1.0 / 60.0;
+    if ((o.scriptPath || o.recordSoundPath) && !o.dt && !o.measuredStep) windowed.dt = 1.0 / 60.0;
     std::string error;
     if (!OpenWindowHost(windowed, window, host, error)) {
       err << "tilefall: " << error << "\n";

@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/LocalClock.h"
+#include "foundation/GameData.h"
 
 namespace tf::app {
 
@@ -140,7 +141,12 @@ void ScriptRunner::Execute(const Command& c) {
     }
     case CommandKind::Platform: break;  // applied before the game starts
     case CommandKind::Autoplay: autoplay_ = c.on; break;
-    case CommandKind::State: out_ << StateJson() << std::endl; break;
+    case CommandKind::State:
+      // What a state line shows is on storage: a game killed after it has
+      // lost nothing it showed.
+      GameData::SavePending();
+      out_ << StateJson() << std::endl;
+      break;
     case CommandKind::Screenshot:
       if (!window_)
         throw ScriptStop{"script:" + std::to_string(c.line) + ": screenshots need a window (not --headless)"};

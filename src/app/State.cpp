@@ -4,6 +4,7 @@
 
 #include "app/Operations.h"
 #include "device/InGameSoundManager.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "foundation/GameData.h"
 #include "foundation/MainAssets.h"
@@ -59,6 +60,7 @@ std::string StateJson() {
   });
   s["tilesInUse"] = tiles;
   s["language"] = ToString(MainAssets::I().gameSettings->language);
+  s["touchScreen"] = Application::touchScreen();
   s["panels"] = nlohmann::ordered_json::array();
   if (auto* menu = Find<MenuController>("MenuController")) s["panels"] = menu->ShownPanels();
   s["canContinue"] = StaticGameController::CanContinue();

@@ -126,7 +126,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   startOptions = options;
-  tf::Application::SetDeviceLocale(tf::web::DeviceLocale());
   tf::PageVibrator::Use(std::make_shared<tf::WebVibrator>());
   // The start in three tasks (the page, the sound, the game), none of which
   // holds the phone for long: the loading screen shows between them.
@@ -150,6 +149,8 @@ void MakeLoop(tf::Music music) {
 
 void StartSession() {
   tf::app::HostServices host;
+  host.deviceLocale = tf::web::DeviceLocale();
+  host.touchScreen = tf::web::CoarsePointer();
   host.backend = page.get();
   host.sound = std::move(sound);
   host.urlOpener = std::make_shared<tf::web::WebUrlOpener>();

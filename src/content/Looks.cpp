@@ -68,9 +68,9 @@ void RegisterLooks() {
   // The cube's shadow: a dark, see-through patch on the tile under it.
   SpriteLooks::Register("shadow", {SpriteShape::Rect, true, {0.12f, 0.1f, 0.2f, 0.45f}, "shadow"});
 
-  Meshes::Register(TRAIL_MESH, TrailPiece());
-  Meshes::Register(SPARKLE_MESH, Sparkle());
-  Meshes::Register(PUFF_MESH, Puff());
+  Meshes::Register(TRAIL_MESH, [] { return TrailPiece(); });
+  Meshes::Register(SPARKLE_MESH, [] { return Sparkle(); });
+  Meshes::Register(PUFF_MESH, [] { return Puff(); });
 }
 
 }  // namespace tf::content

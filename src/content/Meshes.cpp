@@ -603,40 +603,48 @@ const std::vector<MagicTexture>& MagicTextures() {
 }
 
 void RegisterMeshes() {
-  Meshes::Register("tile", Tile());
-  Meshes::Register("spikes", Spikes());
-  Meshes::Register("diamond", Gem({0.45f, 0.85f, 1.0f, 1}));
-  Meshes::Register("ruby", Gem({0.95f, 0.15f, 0.3f, 1}));
-  Meshes::Register("skin_Cube", PlainCube());
-  Meshes::Register("skin_Chicken_Body", ChickenBody());
-  Meshes::Register("skin_Chicken_Head", ChickenHead());
-  Meshes::Register("skin_Chicken_WingLeft", ChickenWing(1));
-  Meshes::Register("skin_Chicken_WingRight", ChickenWing(-1));
-  Meshes::Register("skin_Chicken_Leg", ChickenLeg());
-  Meshes::Register("skin_Dirt", DirtBlock());
-  Meshes::Register("skin_Rubiks", PuzzleCube());
-  MeshData slime;
-  Append(slime, SlimeBody(), glm::translate(glm::mat4(1), -SkinPieces("Slime").front().pivot));
-  Meshes::Register("skin_Slime", slime);
-  Meshes::Register("skin_Pumpkin", Pumpkin());
-  Meshes::Register("skin_MagicCube", MagicCube([](int) { return kWhite; }));
-  Meshes::Register("skin_Sparkle", Sparkle());
-  Meshes::Register("skin_Glint", Glint());
-  Meshes::Register("particle", Particle());
-  Meshes::Register("shadow", Shadow());
+  // Each is made when first asked for: a headless run makes none.
+  Meshes::Register("tile", [] { return Tile(); });
+  Meshes::Register("spikes", [] { return Spikes(); });
+  Meshes::Register("diamond", [] { return Gem({0.45f, 0.85f, 1.0f, 1}); });
+  Meshes::Register("ruby", [] { return Gem({0.95f, 0.15f, 0.3f, 1}); });
+  Meshes::Register("skin_Cube", [] { return PlainCube(); });
+  Meshes::Register("skin_Chicken_Body", [] { return ChickenBody(); });
+  Meshes::Register("skin_Chicken_Head", [] { return ChickenHead(); });
+  Meshes::Register("skin_Chicken_WingLeft", [] { return ChickenWing(1); });
+  Meshes::Register("skin_Chicken_WingRight", [] { return ChickenWing(-1); });
+  Meshes::Register("skin_Chicken_Leg", [] { return ChickenLeg(); });
+  Meshes::Register("skin_Dirt", [] { return DirtBlock(); });
+  Meshes::Register("skin_Rubiks", [] { return PuzzleCube(); });
+  Meshes::Register("skin_Slime", [] {
+    MeshData slime;
+    Append(slime, SlimeBody(), glm::translate(glm::mat4(1), -SkinPieces("Slime").front().pivot));
+    return slime;
+  });
+  Meshes::Register("skin_Pumpkin", [] { return Pumpkin(); });
+  Meshes::Register("skin_MagicCube", [] { return MagicCube([](int) { return kWhite; }); });
+  Meshes::Register("skin_Sparkle", [] { return Sparkle(); });
+  Meshes::Register("skin_Glint", [] { return Glint(); });
+  Meshes::Register("particle", [] { return Particle(); });
+  Meshes::Register("shadow", [] { return Shadow(); });
   // The store's pictures are the skins themselves, put together at rest.
   const std::pair<const char*, const char*> pictures[] = {{"item_cube", "Cube"},   {"item_chicken", "Chicken"},
                                                           {"item_dirt", "Dirt"},   {"item_rubiks", "Rubiks"},
                                                           {"item_slime", "Slime"}, {"item_pumpkin", "Pumpkin"}};
-  for (const auto& [picture, skin] : pictures) Meshes::Register(picture, Whole(skin));
+  for (const auto& picture : pictures) {
+    const char* skin = picture.second;
+    Meshes::Register(picture.first, [skin] { return Whole(skin); });
+  }
   // The daily gift's skin, wherever the calendar shows it.
-  Meshes::Register("gift_skin", Whole("Pumpkin"));
+  Meshes::Register("gift_skin", [] { return Whole("Pumpkin"); });
   // The magic cube shows its colours: the top, front and sides each in one.
-  const MeshData coloured = MagicCube([](int face) {
-    const std::vector<MagicTexture>& t = MagicTextures();
-    return t[static_cast<size_t>(face == 0 ? 0 : face == 2 ? 3 : face == 4 ? 1 : 2)].color;
+  Meshes::Register("item_magic", [] {
+    const MeshData coloured = MagicCube([](int face) {
+      const std::vector<MagicTexture>& t = MagicTextures();
+      return t[static_cast<size_t>(face == 0 ? 0 : face == 2 ? 3 : face == 4 ? 1 : 2)].color;
+    });
+    return Whole("MagicCube", &coloured);
   });
-  Meshes::Register("item_magic", Whole("MagicCube", &coloured));
 }
 
 }  // namespace tf::content

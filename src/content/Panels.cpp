@@ -16,6 +16,7 @@
 #include "engine/ui/Switch.h"
 #include "interface/Settings.h"
 #include "interface/SoundSettingsPanel.h"
+#include "progress/ButtonLook.h"
 #include "progress/GiftController.h"
 #include "progress/GiftViews.h"
 #include "progress/HorizontalSelector.h"
@@ -84,6 +85,7 @@ void BuildShop(GameObject& panel) {
     a.AddState("Idle", 1, true).AddState("Shake", 0.4f, false, "Idle").AddTransition("Shake", "", "Shake");
     g.AddComponent<PanelAnimation>();
     Translated(AddLabel(g, "Label", "", 58, {labelX, 0}), en, pt);
+    g.AddComponent<ButtonLook>();
     return g;
   };
 
@@ -148,6 +150,7 @@ void BuildShop(GameObject& panel) {
   MakeButton(life, {520, 150}, [st] { st->BuyLife(); });
   store.skinOffer = &skins;
   store.lifeOffer = &lives;
+  store.lifeButton = &life;
 
   MakeButton(Translated(AddLabel(panel, "SkinsTab", "", 52, skinsTab), "SKINS", "SKINS").gameObject(), tabSize,
              [st] { st->ChangeJewel(static_cast<int>(JewelType::Diamond)); });

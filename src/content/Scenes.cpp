@@ -27,7 +27,9 @@
 #include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
 #include "foundation/MainAssets.h"
+#include "foundation/ParticlesAssets.h"
 #include "foundation/PlayerEvents.h"
+#include "foundation/SoundsAssets.h"
 #include "interface/BackgroundController.h"
 #include "interface/FrontUIController.h"
 #include "interface/MenuController.h"
@@ -43,6 +45,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerMovement.h"
 #include "player/SkinControllers.h"
+#include "progress/ButtonLook.h"
 #include "progress/GemsController.h"
 #include "progress/GiftController.h"
 #include "progress/RestartController.h"
@@ -179,6 +182,17 @@ void BuildGameScene(Scene& scene) {
   }
   sparks.SetActive(false);
   gc.cameraParticles = &sparks;
+
+  // The pools a run draws from already hold what an hour at top speed
+  // uses (with room to spare), made now and asleep: a run makes no copies.
+  templates.tile->WarmPool(tuning::WARM_TILES);
+  templates.gap->WarmPool(2);
+  templates.spikeTile->WarmPool(tuning::WARM_SPIKE_TILES);
+  templates.gemExplosion->WarmPool(tuning::WARM_GEM_BURSTS);
+  templates.landingPuff->WarmPool(4);
+  SoundsAssets::I().soundObject->WarmPool(tuning::WARM_SOUND_OBJECTS);
+  // The stars that ring a new best score, at the run's death.
+  ParticlesAssets::I().GetInterfaceParticle(InterfaceParticleType::Stars)->WarmPool(2);
 }
 
 void BuildInterfaceScene(Scene& scene) {
@@ -293,6 +307,13 @@ void BuildInterfaceScene(Scene& scene) {
              {620, 170}, [restartPanel] { restartPanel->ContinueQuestion(); });
   Translated(AddLabel(cont, "Continue", "", 70, {-70, -150}), "CONTINUE", "CONTINUAR");
   rc.lifeAmount = &AddLabel(cont, "Lives", "x0", 64, {200, -150});
+  // Dimmed without a life; a press then shakes it.
+  cont.AddComponent<Animator>()
+      .AddState("Idle", 1, true)
+      .AddState("Shake", 0.4f, false, "Idle")
+      .AddTransition("Shake", "", "Shake");
+  cont.AddComponent<PanelAnimation>();
+  cont.AddComponent<ButtonLook>();
   rc.continuePanel = &cont;
   GameObject& tap = restart.AddChild("TapToPlay");
   const std::vector<std::string> restartWords = MenuController::TapWords(true, Application::touchScreen());
@@ -388,6 +409,7 @@ void BuildInterfaceScene(Scene& scene) {
   auto& plus = popupsHost.AddComponent<PlusScoreManager>();
   plus.xRandomFactor = 12;
   plus.scoreTemplate = content::MakePlusScoreTemplate();
+  plus.scoreTemplate->WarmPool(tuning::WARM_SCORE_POPUPS);
 
   // Above everything, while the game is paused; it takes no clicks.
   GameObject& paused = MakeCanvas(scene, "PauseCanvas", 20);

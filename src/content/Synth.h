@@ -1,6 +1,8 @@
 // The game's sounds and music, synthesised in code: an effect with its own
-// character for every sound, and two music loops of about half a minute
-// (melody over chords, bass and drums, in sections). Everything is made with
+// character for every sound, and two music loops (melody over chords, bass
+// and drums): the game loop of about half a minute in sections, the
+// hardcore loop as long as an episode of hardcore mode. Loops are mastered
+// to a loudness behind a true-peak limiter. Everything is made with
 // integer arithmetic (fixed-point oscillators, envelopes and filters, noise
 // from fixed seeds, lengths in whole samples), so every platform and
 // compiler makes the same samples, bit for bit.

@@ -42,6 +42,14 @@ inline constexpr float SPEED_TO_ADD = 0.05f;
 
 // Tiles and path
 inline constexpr int START_TILE_AMOUNT = 14;
+// Copies each pool holds before a run: an hour of bot play at top speed
+// reaches 24 tiles, 10 spike tiles, 10 gem bursts, 7 score pop-ups and 5
+// sound objects at once; the rest is room to spare.
+inline constexpr int WARM_TILES = 32;
+inline constexpr int WARM_SPIKE_TILES = 16;
+inline constexpr int WARM_GEM_BURSTS = 16;
+inline constexpr int WARM_SCORE_POPUPS = 12;
+inline constexpr int WARM_SOUND_OBJECTS = 8;
 inline constexpr float CHANGE_COLOR_SPEED = 0.6f;
 inline constexpr float EMPTY_TILE_PROBABILITY = 0.72f;
 inline constexpr float PICK_UP_PROBABILITY = 0.3f;

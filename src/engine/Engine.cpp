@@ -21,6 +21,7 @@ Engine::Engine(PlatformBackend* backend, double fixedDeltaTime)
   updates_.reserve(256);
   lateUpdates_.reserve(256);
   pendingDestroy_.reserve(64);
+  ReserveLayoutLists();
   persistent_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
   persistent_->loaded_ = true;
 }

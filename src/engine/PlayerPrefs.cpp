@@ -138,6 +138,7 @@ void FilePrefs::Load() {
   std::optional<PrefsEntries> entries = ReadPrefsEntries(text);
   if (entries && entries->leftOut.empty()) {
     values_ = std::move(entries->values);
+    GiveTextsRoom();
     stored_ = PrefsToText(values_);
     return;
   }
@@ -229,6 +230,12 @@ void FilePrefs::EndBatch() {
   if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
 }
 
+void MemoryPrefs::GiveTextsRoom() {
+  for (auto& entry : values_) {
+    if (auto* text = std::get_if<std::string>(&entry.second)) text->reserve(128);
+  }
+}
+
 void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
@@ -236,6 +243,7 @@ void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
     return;
   }
   if (auto* text = std::get_if<std::string>(&it->second)) {
+    if (text->capacity() < value.size()) text->reserve(2 * value.size());
     *text = value;
   } else {
     it->second = value;

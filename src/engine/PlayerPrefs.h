@@ -37,7 +37,7 @@ class PrefsStore {
 class MemoryPrefs : public PrefsStore {
  public:
   MemoryPrefs() = default;
-  explicit MemoryPrefs(PrefMap values) : values_(std::move(values)) {}
+  explicit MemoryPrefs(PrefMap values) : values_(std::move(values)) { GiveTextsRoom(); }
   const PrefMap& Values() const override { return values_; }
   void Set(const std::string& key, PrefValue value) override { values_[key] = std::move(value); }
   // In place over an earlier text of the key: a save during a run allocates nothing.
@@ -46,6 +46,9 @@ class MemoryPrefs : public PrefsStore {
   void DeleteAll() override { values_.clear(); }
 
  protected:
+  // Each text value gets room to grow (records of counts grow by digits),
+  // so that rewriting one during a run allocates nothing.
+  void GiveTextsRoom();
   PrefMap values_;
 };
 

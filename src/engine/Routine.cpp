@@ -47,6 +47,16 @@ void Free(void* p, std::size_t size) {
   node->next = freeLists[c];
   freeLists[c] = node;
 }
+void Warm() {
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    // Many small routines run at once (a spin per gem, a delay per sound);
+    // big frames are few.
+    const int wanted = c < 8 ? 64 : c < 16 ? 8 : 2;
+    int have = 0;
+    for (FreeNode* n = freeLists[c]; n && have < wanted; n = n->next) ++have;
+    for (; have < wanted; ++have) Free(::operator new((c + 1) * kGranule), (c + 1) * kGranule);
+  }
+}
 }  // namespace framepool
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
@@ -62,6 +72,12 @@ void WaitForNextFrame::await_suspend(Routine::Handle h) const {
 }
 
 RoutineScheduler::RoutineScheduler() {
+  framepool::Warm();
+  // Records for the routines that run at once in a run, made ahead.
+  constexpr std::size_t RECORDS = 256;
+  free_.reserve(4 * RECORDS);
+  for (std::size_t i = 0; i < RECORDS; ++i) free_.push_back(&records_.emplace_back());
+  std::reverse(free_.begin(), free_.end());  // handed out in the order they were made
   timed_.reserve(256);
   endOfFrame_.reserve(64);
   endOfFrameRunning_.reserve(64);

@@ -27,6 +27,9 @@ struct RoutineRecord;
 namespace framepool {
 void* Allocate(std::size_t size);
 void Free(void* p, std::size_t size);
+// Fills the free lists ahead (at an engine's start), so that the routines a
+// run starts find their frames there.
+void Warm();
 }  // namespace framepool
 
 class Routine {

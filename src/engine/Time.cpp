@@ -1,5 +1,7 @@
 #include "engine/Time.h"
 
+#include <chrono>
+
 #include "engine/Engine.h"
 
 namespace tf {
@@ -13,6 +15,19 @@ double Time::time() {
 double Time::realtimeSinceStartup() {
   return Engine::Current().Time().realtimeSinceStartup;
 }
+namespace {
+std::function<double()> deviceClock;
+}  // namespace
+
+double Time::deviceSeconds() {
+  if (deviceClock) return deviceClock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Time::UseDeviceClock(std::function<double()> clock) {
+  deviceClock = std::move(clock);
+}
+
 long Time::frameCount() {
   return Engine::Current().Time().frameCount;
 }

@@ -1,5 +1,8 @@
-// Game time of the current engine, as game code reads it.
+// Game time of the current engine, as game code reads it, and the device's
+// monotonic clock, which runs on whatever game time does.
 #pragma once
+
+#include <functional>
 
 namespace tf {
 
@@ -9,6 +12,12 @@ class Time {
   static double time();                  // game seconds since start-up
   static double realtimeSinceStartup();  // seconds, not slowed by pauses
   static long frameCount();              // frames run so far (the current one included)
+
+  // Seconds of the device's monotonic clock: never set back, and as fast as
+  // the wall's, however fast a headless run plays or however long a window
+  // waits in the background. Tests may give their own (empty: the device's).
+  static double deviceSeconds();
+  static void UseDeviceClock(std::function<double()> clock);
 };
 
 }  // namespace tf

@@ -16,6 +16,7 @@ std::optional<GameData> instance;
 // A change SaveSoon held back, and when the last paced write was made.
 bool savePending = false;
 double lastPacedSave = -std::numeric_limits<double>::infinity();
+std::string saveText;
 
 void PacedSave(double now) {
   GameData::SaveValues();
@@ -24,7 +25,10 @@ void PacedSave(double now) {
 }  // namespace
 
 GameData& GameData::GetSerializedInstance() {
-  if (!instance) instance = GetInstance();
+  if (!instance) {
+    instance = GetInstance();
+    saveText.reserve(128);  // the record's text is written here, in a run without allocating
+  }
   return *instance;
 }
 
@@ -37,9 +41,8 @@ void GameData::ResetForNewProcess() {
 void GameData::SaveValues() {
   savePending = false;
   if (!instance) return;
-  static std::string text;
-  instance->WriteJson(text);
-  PlayerPrefs::SetString(KEY, text);
+  instance->WriteJson(saveText);
+  PlayerPrefs::SetString(KEY, saveText);
 }
 
 void GameData::SaveSoon(double now) {
@@ -48,6 +51,10 @@ void GameData::SaveSoon(double now) {
   } else {
     savePending = true;
   }
+}
+
+void GameData::SavePending() {
+  if (savePending) SaveValues();
 }
 
 void GameData::SaveIfDue(double now) {

@@ -1,7 +1,7 @@
 // The player's saved progress: the equipped skin, the best score, the lives
 // and the two gem counts. One shared record per process, loaded from the
 // preference store on first use; written by SaveValues, and by SaveSoon at
-// most once a second while a run changes its counts. A stored text that is
+// most once a second of the device's clock while a run changes its counts. A stored text that is
 // not such a record is kept under a key of its own, never overwritten.
 #pragma once
 
@@ -27,13 +27,18 @@ class GameData {
   static void SaveValues();
 
   // Paced writes while a run goes on, so that a crash loses at most the last
-  // second's gems. `now` is the engine's real time in seconds.
+  // second's gems and a fast headless run or a phone is not held up by a
+  // flush to disk per second of play. `now` is the device's monotonic clock
+  // in seconds (Time::deviceSeconds).
   static constexpr double SAVE_INTERVAL = 1.0;
   // The record changed: it is written at once when the last paced write is
   // SAVE_INTERVAL or more ago, else by SaveIfDue once that much has passed.
   static void SaveSoon(double now);
   // Writes a change SaveSoon held back, once it is due (called every frame).
   static void SaveIfDue(double now);
+  // Writes a change SaveSoon held back, now: what the game shows outside
+  // (a state line) is on storage too.
+  static void SavePending();
 
   // The stored text: {"skinIndex":2,"maxScore":57,"lifeAmount":1,"jewelsAmount":[12,3]}
   std::string ToJson() const;

@@ -21,6 +21,9 @@ class ObjectPool : public Behaviour {
   PooledObject& GetObject();
   // A copy already waiting in the pool is not added twice.
   void AddObject(PooledObject& obj);
+  // Makes copies until the pool holds `copies`, in use or waiting; each
+  // stays asleep until it is first handed out.
+  void Warm(int copies);
   // A restart: every copy not waiting in the pool is deactivated and waits
   // again, behind the copies that were returned before.
   void TakeBackCopiesInUse();
@@ -39,6 +42,9 @@ class ObjectPool : public Behaviour {
  private:
   Handle<PooledObject> template_;
   std::vector<Handle<PooledObject>> availableObjects_;
+  // Copies made ahead by Warm, never handed out yet: taken only when no
+  // returned copy waits, where a new clone would be made (last made first in).
+  std::vector<Handle<PooledObject>> asleep_;
 };
 
 }  // namespace tf

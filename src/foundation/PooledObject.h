@@ -36,6 +36,9 @@ class PooledObject : public Behaviour {
   }
 
   void ReturnToPool();
+  // On a template: its pool holds at least `copies` copies from now on, the
+  // new ones waiting, so that a run never has to make one.
+  void WarmPool(int copies);
   // The copy is back in its pool, waiting to be handed out again.
   bool waitingInPool() const { return waitingInPool_; }
 

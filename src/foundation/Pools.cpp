@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -27,6 +28,14 @@ PooledObject& PooledObject::TakeFromPool() {
   return templatePool_->GetObject();
 }
 
+void PooledObject::WarmPool(int copies) {
+  if (!templatePool_) {
+    const PoolFlags flags = GetPoolFlags();
+    templatePool_ = &ObjectPool::GetPool(*this, flags.isCanvasObject, flags.shouldReset);
+  }
+  templatePool_->Warm(copies);
+}
+
 void PooledObject::ReturnToPool() {
   if (ObjectPool* pool = pool_.Get()) {
     pool->AddObject(*this);
@@ -49,12 +58,42 @@ PooledObject& ObjectPool::GetObject() {
       return *obj;
     }
   }
+  // A copy made ahead stands in for a new clone, in the order they were made.
+  while (!asleep_.empty()) {
+    Handle<PooledObject> h = asleep_.back();
+    asleep_.pop_back();
+    if (PooledObject* obj = h.Get()) {
+      obj->waitingInPool_ = false;
+      obj->gameObject().SetActive(true);
+      return *obj;
+    }
+  }
   if (!template_) throw std::logic_error("the template of pool '" + gameObject().name + "' is gone");
   GameObject& clone = Instantiate(template_->gameObject(), &transform());
   auto* copy = clone.GetComponent<PooledObject>();
   if (!copy) throw std::logic_error("a clone of '" + clone.name + "' has no poolable component");
   copy->Pool(this);
   return *copy;
+}
+
+void ObjectPool::Warm(int copies) {
+  if (!template_) return;
+  GameObject& host = gameObject();
+  const size_t before = asleep_.size();
+  while (static_cast<int>(host.children().size()) < copies) {
+    // Built apart and put away asleep: nothing of it wakes (Awake, OnEnable)
+    // before it is first handed out, as with a copy made then.
+    std::unique_ptr<GameObject> clone = BuildClone(template_->gameObject());
+    clone->SetActive(false);
+    auto* copy = clone->GetComponent<PooledObject>();
+    if (!copy) throw std::logic_error("a clone of '" + clone->name + "' has no poolable component");
+    host.Adopt(std::move(clone), false);
+    copy->Pool(this);
+    copy->waitingInPool_ = true;
+    asleep_.emplace_back(copy);
+  }
+  // The first made is handed out first, as new clones would be.
+  std::reverse(asleep_.begin() + static_cast<std::ptrdiff_t>(before), asleep_.end());
 }
 
 void ObjectPool::AddObject(PooledObject& obj) {

@@ -8,6 +8,19 @@ namespace tf {
 
 void BackgroundController::Start() {
   canvas = GetComponent<Canvas>();
+  // The blends' starting slots get their room now, not at the first change of theme.
+  // A blend holds the keys of both its themes: room for all of them.
+  size_t colorKeys = 0, alphaKeys = 0;
+  for (const Gradient& theme : gradients) {
+    colorKeys += theme.colorKeys().size();
+    alphaKeys += theme.alphaKeys().size();
+  }
+  for (Gradient& slot : fromGradients_) {
+    slot.RebuildKeys([&](std::vector<GradientColorKey>& c, std::vector<GradientAlphaKey>& a) {
+      c.reserve(colorKeys);
+      a.reserve(alphaKeys);
+    });
+  }
   GameEvents::ChangeThemeEvent.AddListener(*this, [this](int index) { CallChangeColor(index); });
   StartRoutine(AttachCamera());
 }

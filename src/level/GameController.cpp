@@ -39,7 +39,7 @@ void GameController::ConfigureServices() {
 }
 
 void GameController::Update() {
-  GameData::SaveIfDue(Time::realtimeSinceStartup());
+  GameData::SaveIfDue(Time::deviceSeconds());
 }
 
 void GameController::GameStarted() {

@@ -34,6 +34,7 @@ class AbstractTileController : public PooledObject, public ITile {
 
 class DefaultTileController : public AbstractTileController {
  public:
+  DefaultTileController() { colliders_.reserve(8); }  // found at its first use in a run, into room made here
   const char* ClassName() const override { return "DefaultTileController"; }
   static constexpr float MOVE_TIME = 0.5f;
 

@@ -19,34 +19,47 @@ void TileManager::Awake() {
 
 void TileManager::ConfigureStart() {
   material->SetColor(BASE_COLOR, colors.at(0));
-  LayOpening(1);  // a new run's cube starts facing forward
-  for (int i = 0; i < settings->startTileAmount - OPENING_TILE_AMOUNT; ++i) SpawnTile();
+  lastTile = initialTile->GetComponent<AbstractTileController>();
+  // A new run's cube starts facing forward: the steps it reaches before a
+  // player can act go that way, plain, resting and without gems.
+  openingDirection_ = 1;
+  openingSteps_ = OPENING_STEP_AMOUNT;
+  for (int i = 0; i < settings->startTileAmount; ++i) SpawnTile();
+  openingSteps_ = 0;
 }
 
 void TileManager::LayOpening(int direction) {
   currentDirection_ = direction;
   lastTile = initialTile->GetComponent<AbstractTileController>();
-  for (int i = 0; i < OPENING_TILE_AMOUNT; ++i) CreateTile(TileType::Filled, true);
+  for (int i = 0; i < CONTINUE_TILE_AMOUNT; ++i) CreateTile(TileType::Filled, true);
 }
 
 void TileManager::SpawnTile() {
   HandleTileCreation();
   HandleTilePickUp();
+  if (openingSteps_ > 0) --openingSteps_;
 }
 
+// Every step draws as the path always does; an opening step keeps the
+// cube's direction and places neither hazard nor gem.
 void TileManager::HandleTileCreation() {
+  const bool opening = openingSteps_ > 0;
   const float v = Random::value();
   if (v > settings->emptyTileProbability) {
     const float w = Random::value();
-    CreateTile(w > 0.5f ? TileType::Empty : TileType::Spike);
+    if (!opening) CreateTile(w > 0.5f ? TileType::Empty : TileType::Spike);
   } else {
     currentDirection_ = Random::Range(0, DIRECTIONS_AMOUNT);
   }
-  CreateTile(TileType::Filled);
+  if (opening) currentDirection_ = openingDirection_;
+  CreateTile(TileType::Filled, opening);
 }
 
 void TileManager::HandleTilePickUp() {
-  if (Random::value() < settings->pickUpProbability) currentTile->SetPickUp(GetGemIndex());
+  if (Random::value() < settings->pickUpProbability) {
+    const int gem = GetGemIndex();
+    if (openingSteps_ == 0) currentTile->SetPickUp(gem);
+  }
 }
 
 int TileManager::GetGemIndex() const {
@@ -91,7 +104,7 @@ void TileManager::ResetLevelBasedOnPool(GameRestartBehaviour behaviour) {
 
 void TileManager::ContinueConfig() {
   LayOpening(0);  // a continued run's cube starts facing left
-  for (int i = 0; i < settings->startTileAmount - OPENING_TILE_AMOUNT; ++i) SpawnTile();
+  for (int i = 0; i < settings->startTileAmount - CONTINUE_TILE_AMOUNT; ++i) SpawnTile();
 }
 
 Routine TileManager::ChangeMaterialColorRoutine() {

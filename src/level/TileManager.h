@@ -1,8 +1,9 @@
 // Lays the path: a chain of tiles on a 6-unit grid running forward (+z) or
 // left (-x), turning at random, with gaps, spike tiles and gems. One step
 // more for every plain tile that starts to fall, so the path ahead keeps its
-// length; rebuilt on a restart, opening with plain tiles resting in the
-// cube's direction. Also owns the tiles' shared colour, blended to a palette
+// length; rebuilt on a restart: a new run from the random steps, whose first
+// ones lie plain and resting in the cube's direction, a continued run from
+// three plain tiles to the left. Also owns the tiles' shared colour, blended to a palette
 // colour at every landing.
 #pragma once
 
@@ -27,9 +28,12 @@ class TileManager : public Behaviour {
   const char* ClassName() const override { return "TileManager"; }
   static constexpr int DIRECTIONS_AMOUNT = 2;
   static constexpr const char* BASE_COLOR = "_BaseColor";
-  // Plain tiles, resting from the start, that every run begins with in the
-  // direction its cube starts: a player gets time to look before acting.
-  static constexpr int OPENING_TILE_AMOUNT = 3;
+  // The plain tiles a continued run begins with, to the left, resting.
+  static constexpr int CONTINUE_TILE_AMOUNT = 3;
+  // The first steps of a new run, which its cube reaches before a player
+  // can act: a second of plain ground at the starting speed, in the cube's
+  // direction, resting, with nothing on it.
+  static constexpr int OPENING_STEP_AMOUNT = 2;
 
   std::shared_ptr<Material> material;
   Handle<GameObject> initialTile;
@@ -58,6 +62,8 @@ class TileManager : public Behaviour {
   Routine ChangeMaterialColorRoutine();
 
   int currentDirection_ = 0;
+  int openingDirection_ = 1;
+  int openingSteps_ = 0;                       // opening steps still to lay
   AbstractTileController* lastTile = nullptr;  // tiles live in pools or the scene for the whole game
   DefaultTileController* currentTile = nullptr;
 };

@@ -51,8 +51,8 @@ void GemsController::UpdateGems(const UpdateGemsData& data) {
   currentGemsList.at(i) = Saturated(currentGemsList.at(i), data.gemDelta);
   gameData.jewelsAmount.at(i) = currentGemsList[i];
   Announce();
-  // A gem picked up in a run reaches storage within the second.
-  GameData::SaveSoon(Time::realtimeSinceStartup());
+  // A gem picked up in a run reaches storage within the device's second.
+  GameData::SaveSoon(Time::deviceSeconds());
 }
 
 void GemsController::LifeItemChange(int delta) {

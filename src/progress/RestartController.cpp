@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/InGameSoundManager.h"
+#include "engine/GameObject.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
@@ -10,6 +11,7 @@
 #include "foundation/RunScore.h"
 #include "foundation/StaticGameController.h"
 #include "foundation/StoreEvents.h"
+#include "progress/ButtonLook.h"
 
 namespace tf {
 
@@ -24,6 +26,8 @@ void RestartController::PlayerDead(PlayerDeathType) {
   currentScore->text = std::to_string(RunScore::Current());
   maxScore->text = std::to_string(gameData->maxScore);
   lifeAmount->text = "x" + std::to_string(gameData->lifeAmount);
+  // Without a life the continue cannot act, and looks so.
+  if (ButtonLook* look = continuePanel->GetComponent<ButtonLook>()) look->ShowCanAct(gameData->lifeAmount > 0);
 }
 
 void RestartController::NewMaxScore() {
@@ -33,6 +37,10 @@ void RestartController::NewMaxScore() {
 }
 
 void RestartController::ContinueQuestion() {
+  if (gameData->lifeAmount <= 0 && StaticGameController::CanContinue()) {
+    if (ButtonLook* look = continuePanel->GetComponent<ButtonLook>()) look->Refuse();
+    return;
+  }
   if (gameData->lifeAmount <= 0 || !StaticGameController::CanContinue()) return;
   tapToPlayBtn->SetActive(false);
   modalWindow->descriptionText = MainAssets::I().gameSettings->language == Language::PT

@@ -13,6 +13,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
+#include "progress/ButtonLook.h"
 #include "progress/GemsController.h"
 
 namespace tf {
@@ -202,7 +203,27 @@ void StoreController::HandleParticles() {
   GameEvents::InterfaceParticlesEvent.Invoke(InterfaceParticleType::Ruby);
 }
 
+void StoreController::Update() {
+  // The buttons that cannot act look so: a skin's BUY without the gems, PUT
+  // ON for the skin worn, the life's BUY without the rubies.
+  if (!gameData || !horizontalSelector) return;
+  const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(currentItemIndex));
+  if (item.type == JewelType::Diamond) ShowCanAct(buyButton ? &buyButton->gameObject() : nullptr, CanBeBought(item));
+  ShowCanAct(useButton ? &useButton->gameObject() : nullptr, currentItemIndex != gameData->skinIndex);
+  ShowCanAct(lifeButton.Get(), CanBeBought(lifeData));
+}
+
+void StoreController::ShowCanAct(GameObject* button, bool canAct) {
+  ButtonLook* look = button ? button->GetComponent<ButtonLook>() : nullptr;
+  if (look && look->dimmed() == canAct) look->ShowCanAct(canAct);
+}
+
 void StoreController::UseItem() {
+  if (gameData && currentItemIndex == gameData->skinIndex) {
+    // Already worn: nothing to put on.
+    if (useButton) useButton->SetTrigger("Shake");
+    return;
+  }
   // Worn from now on, also after a crash: the choice is saved with it.
   SetPlayerSkin(currentItemIndex);
   GameData::SaveValues();

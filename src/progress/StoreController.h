@@ -42,10 +42,12 @@ class StoreController : public Behaviour {
   // offer in use is shown, so only its buy button can be pressed.
   Handle<GameObject> skinOffer;
   Handle<GameObject> lifeOffer;
+  Handle<GameObject> lifeButton;  // the life's buy button
   StoreItemData lifeData;
   int currentItemIndex = 0;
 
   void Start() override;
+  void Update() override;
   void ChangeCurrentItem(int newIndex);
   void BuyItem();
   void BuyLife();
@@ -74,6 +76,7 @@ class StoreController : public Behaviour {
   void HandleBuyLife();
   void HandleParticles();
   void ShowButtons(bool use, bool buy, bool lock);
+  static void ShowCanAct(GameObject* button, bool canAct);
   void ShowOffer();
   void Vibrate();
 

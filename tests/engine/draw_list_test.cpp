@@ -43,6 +43,7 @@ class DrawListTest : public GameTest {
 };
 
 TEST_F(DrawListTest, ARunsFrameHoldsTheCubeTheTilesTheScoreAndTheShadow) {
+  for (int i = 0; i < 16; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});  // straight on: the run is still on at 2 s
   StartRun();
   Seconds(2);
   const DrawList& f = Frame();

@@ -87,11 +87,24 @@ std::string CheckDayMonth(const std::string& text) {
     if (FormatDayMonth(*read) != text) return "accepted a date it writes as " + FormatDayMonth(*read);
     if (*read > today || DaysBetween(*read, today) > 9 * 366) return "read a date ahead of today or years ago";
   }
+  // The same text as a full date: read only as the game writes it.
+  if (const std::optional<LocalDay> full = ParseFullDate(text); full && FormatFullDate(*full) != text) {
+    return "accepted a full date it writes as " + FormatFullDate(*full);
+  }
   return "";
 }
 
 std::string CheckPrefsFile(const std::string& text) {
   const std::optional<PrefMap> read = ParsePrefsText(text);
+  // Read entry by entry, a file keeps what it can of itself, and a file of
+  // the game's own loses nothing.
+  const std::optional<PrefsEntries> entries = ReadPrefsEntries(text);
+  if (read && (!entries || !entries->leftOut.empty() || entries->values != *read)) {
+    return "entry by entry, a file of the game's own reads otherwise";
+  }
+  if (entries && ParsePrefsText(PrefsToText(entries->values)) != entries->values) {
+    return "cannot read back the entries it kept";
+  }
   if (!read) return "";
   const std::string written = PrefsToText(*read);
   if (nlohmann::json::parse(text, nullptr, false) != nlohmann::json::parse(written, nullptr, false)) {

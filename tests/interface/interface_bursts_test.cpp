@@ -24,13 +24,29 @@ TEST_F(InterfaceBursts, EachKindShowsWhereItBelongsFadesAndIsReused) {
                         Case{InterfaceParticleType::Diamonds, "DiamondsBurst Pool", {270, 480 + 100}},
                         Case{InterfaceParticleType::Ruby, "RubyBurst Pool", {270, 480 + 100}}}) {
     SCOPED_TRACE(c.pool);
+    const GameObject* first = nullptr;
+    size_t copies = 0;
     for (int round = 0; round < 2; ++round) {
       GameEvents::InterfaceParticlesEvent.Invoke(c.type);
       GameObject* pool = GameObject::Find(c.pool);
       ASSERT_NE(pool, nullptr);
-      ASSERT_EQ(pool->children().size(), 1u) << "the copy of the first burst serves the second";
-      GameObject& burst = *pool->children()[0];
-      ASSERT_TRUE(burst.activeSelf());
+      // The one copy out (a pool may hold more, made ahead).
+      GameObject* out = nullptr;
+      for (const auto& child : pool->children()) {
+        if (child->activeSelf()) {
+          ASSERT_EQ(out, nullptr) << "one burst, one copy";
+          out = child.get();
+        }
+      }
+      ASSERT_NE(out, nullptr);
+      if (round == 0) {
+        first = out;
+        copies = pool->children().size();
+      } else {
+        EXPECT_EQ(out, first) << "the copy of the first burst serves the second";
+        EXPECT_EQ(pool->children().size(), copies) << "no copy made for the second";
+      }
+      GameObject& burst = *out;
       Frames(12);
       std::vector<UiElement> elements;
       LayoutCanvas(*pool, true, GameViewport(540, 960), elements);

@@ -16,12 +16,13 @@ const PrefMap kOneLife{
     {"GameDataInitialized", 1},
     {"GameData", std::string(R"({"skinIndex":0,"maxScore":0,"lifeAmount":1,"jewelsAmount":[0,0]})")}};
 
-// Every run opens with three plain tiles (z 6 to 18); then, from set values,
-// a plain tile at z 24, a spike tile at z 30, a plain tile at z 36 and a
-// straight line.
+// A new run opens with two plain tiles (z 6 and 12); then, from set values,
+// plain tiles at z 18 and 24, a spike tile at z 30, a plain tile at z 36 and
+// a straight line.
 class SpikedPath : public GameTest {
  protected:
   SpikedPath() : GameTest(kOneLife) {
+    for (int i = 0; i < 3; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
     Random::QueueValues({0.5f, 0.9f, 0.9f, 0.9f, 0.2f, 0.9f});
     for (int i = 0; i < 12; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
     PlayerEvents::PlayerDeadEvent.AddListener([this](PlayerDeathType) { ++deaths; });
@@ -40,9 +41,9 @@ class SpikedPath : public GameTest {
   int steps = 0;
 };
 
-TEST_F(SpikedPath, EveryRunOpensWithThreePlainTilesRestingAhead) {
+TEST_F(SpikedPath, ANewRunOpensWithTwoPlainTilesRestingAheadThenTheRandomSteps) {
   Frames(2);  // the game scene is up: the path has just been laid
-  for (float z : {6.0f, 12.0f, 18.0f}) {
+  for (float z : {6.0f, 12.0f}) {
     DefaultTileController* t = TileAt(0, z);
     ASSERT_NE(t, nullptr) << z;
     ASSERT_FALSE(HasSpikes(t)) << z;
@@ -50,8 +51,31 @@ TEST_F(SpikedPath, EveryRunOpensWithThreePlainTilesRestingAhead) {
     EXPECT_EQ(t->transform().position(), Vector3(0, 0, z));
     EXPECT_FALSE(t->gameObject().FindChild("Diamond")->activeSelf() || t->gameObject().FindChild("Ruby")->activeSelf());
   }
+  ASSERT_NE(TileAt(0, 18), nullptr);
+  EXPECT_FALSE(TileAt(0, 18)->isResting());  // the random steps fly in
   EXPECT_TRUE(HasSpikes(TileAt(0, 30)));
-  EXPECT_FALSE(TileAt(0, 30)->isResting());  // the rest of the path flies in
+}
+
+// The opening steps draw as every step does, so that the path after them is
+// the random path; a draw for a hazard, a turn or a gem places none there.
+class OpeningDraws : public GameTest {
+ protected:
+  OpeningDraws() {
+    Random::QueueValues({0.5f, 0.1f, 0.0f, 0.0f});  // a turn to the left and a ruby
+    Random::QueueValues({0.9f, 0.2f, 0.0f, 0.9f});  // a spike tile and a diamond
+    for (int i = 0; i < 14; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
+  }
+};
+
+TEST_F(OpeningDraws, PlaceNoHazardTurnOrGemBeforeThePlayerCanAct) {
+  Frames(2);
+  for (float z : {6.0f, 12.0f}) {
+    DefaultTileController* t = TileAt(0, z);
+    ASSERT_NE(t, nullptr) << z;
+    EXPECT_FALSE(t->gameObject().FindChild("Spikes")) << z;
+    EXPECT_FALSE(t->gameObject().FindChild("Diamond")->activeSelf() || t->gameObject().FindChild("Ruby")->activeSelf());
+  }
+  EXPECT_NE(TileAt(0, 18), nullptr);  // then straight on, as drawn
 }
 
 // A tile on its way into place is not there yet: a spike tile or a gem

@@ -5,6 +5,7 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "engine/Time.h"
 #include "foundation/StoreEvents.h"
 #include "progress/GemsController.h"
 #include "support/EngineTest.h"
@@ -42,7 +43,10 @@ class PacedSaves : public GameTest {
     counting = prefs.get();
     PlayerPrefs::UseStore(std::move(prefs));
     autoplay = true;
+    // A device playing in real time: its clock runs with game time.
+    Time::UseDeviceClock([] { return Time::realtimeSinceStartup(); });
   }
+  ~PacedSaves() override { Time::UseDeviceClock({}); }
   CountingPrefs* counting = nullptr;
 };
 
@@ -77,6 +81,25 @@ class CheapPrefs : public MemoryPrefs {
   bool WritesAreCheap() const override { return true; }
 };
 
+TEST_F(PacedSaves, AFastHeadlessRunWritesOnceADeviceSecondAndAStateLineStoresWhatItShows) {
+  double device = 100;  // the device's clock, stopped while a minute of play runs
+  Time::UseDeviceClock([&device] { return device; });
+  Seconds(4);
+  const int writesBefore = counting->recordWrites;
+  Seconds(60);
+  ASSERT_EQ(Game().deaths(), 0);
+  EXPECT_GT(GemsController::CurrentGemsList()[0], 15);
+  EXPECT_LE(counting->recordWrites - writesBefore, 1);  // the first gem's, at most
+  EXPECT_LT(StoredGems()[0], GemsController::CurrentGemsList()[0]);
+  device += 1.0;  // a second later the held gems are written, at the next frame
+  Frames(1);
+  EXPECT_EQ(StoredGems()[0], GemsController::CurrentGemsList()[0]);
+  Seconds(5);
+  GameData::SavePending();  // what a state line does before it shows the wallet
+  EXPECT_EQ(StoredGems()[0], GemsController::CurrentGemsList()[0]);
+  EXPECT_LE(counting->recordWrites - writesBefore, 3);
+}
+
 class CheapSaves : public EngineTest {};
 
 TEST_F(CheapSaves, EveryGemIsStoredAsItComes) {
@@ -106,6 +129,10 @@ class WritesPrefs : public MemoryPrefs {
  public:
   void Set(const std::string& key, PrefValue value) override {
     MemoryPrefs::Set(key, std::move(value));
+    Changed();
+  }
+  void SetString(const std::string& key, const std::string& value) override {
+    MemoryPrefs::SetString(key, value);
     Changed();
   }
   void Delete(const std::string& key) override {

@@ -4,7 +4,9 @@
 #include "content/Skins.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
+#include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
+#include "progress/ButtonLook.h"
 #include "progress/StoreController.h"
 #include "support/CerrCapture.h"
 #include "support/GameTest.h"
@@ -110,6 +112,42 @@ TEST_F(StoreWhileTheGiftGrants, TheStoreActsAgainOnTheCarouselsItem) {
   EXPECT_EQ(GameData::GetSerializedInstance().skinIndex, 1);
   EXPECT_EQ(GameData::GetSerializedInstance().jewelsAmount[0], 40);
   EXPECT_TRUE(Shown("Equipped"));
+}
+
+class StoreWithoutGems : public Store {
+ protected:
+  StoreWithoutGems() : Store(Wallet(0, 0)) {}
+  bool Dimmed(const char* name) { return Shop().gameObject().FindChild(name)->GetComponent<ButtonLook>()->dimmed(); }
+  bool Shaking(const char* name) {
+    return Shop().gameObject().FindChild(name)->GetComponent<Animator>()->IsTriggerSet("Shake");
+  }
+};
+
+// A button that cannot act looks so, and a press on it shows it: BUY
+// without the gems shakes, PUT ON for the skin worn shakes and puts nothing
+// on, the life's BUY without the rubies stays silent.
+TEST_F(StoreWithoutGems, ButtonsThatCannotActAreDimmedAndAPressShowsIt) {
+  Seconds(0.2);
+  int equips = 0;
+  PlayerEvents::EquipItemEvent.AddListener([&](const SkinData&) { ++equips; });
+  EXPECT_TRUE(Dimmed("Use"));  // the cube, worn
+  Shop().UseItem();
+  EXPECT_TRUE(Shaking("Use"));
+  EXPECT_EQ(equips, 0);
+  Carousel().ForwardClick();
+  Frames(1);
+  EXPECT_TRUE(Dimmed("Buy"));
+  Shop().BuyItem();
+  EXPECT_TRUE(Shaking("Buy"));
+  EXPECT_TRUE(Dimmed("BuyLife"));
+  StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(60, 0));
+  StoreEvents::UpdateGemsEvent.Invoke(UpdateGemsData(15, 1));
+  Frames(1);
+  EXPECT_FALSE(Dimmed("Buy"));
+  EXPECT_FALSE(Dimmed("BuyLife"));
+  Carousel().PreviousClick();
+  Frames(1);
+  EXPECT_TRUE(Dimmed("Use"));
 }
 
 class Carousel_ : public Store {

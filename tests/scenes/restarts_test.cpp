@@ -12,12 +12,13 @@
 namespace tf::test {
 namespace {
 
-// The same path for every run, drawn from set values: a tile with a diamond
-// ahead of the start tile, a gap, then a straight line.
+// The same path for every run, drawn from set values: the two plain tiles
+// a new run opens with, a tile with a diamond, a gap, then a straight line.
 void QueuePathWithDiamondAndGap() {
   Random::ClearQueuedValues();
-  Random::QueueValues({0.5f, 0.9f, 0.0f, 0.99f});  // no hazard, forward, a gem, a diamond: tile at z 6
-  Random::QueueValues({0.9f, 0.9f, 0.9f});         // a gap at z 12, tile at z 18, no gem
+  for (int i = 0; i < 2; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
+  Random::QueueValues({0.5f, 0.9f, 0.0f, 0.99f});  // no hazard, forward, a gem, a diamond: tile at z 18
+  Random::QueueValues({0.9f, 0.9f, 0.9f});         // a gap at z 24, tile at z 30, no gem
   for (int i = 0; i < 40; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
 }
 

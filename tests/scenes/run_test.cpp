@@ -4,6 +4,7 @@
 #include "device/InGameSoundManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/PlayerEvents.h"
+#include "progress/ButtonLook.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -12,10 +13,11 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-// The first steps of the path, drawn from set values: after the three plain
-// tiles every run opens with (z 6 to 18), a one-tile gap (or spike tile) at
-// z 24, then a straight line.
+// The first steps of the path, drawn from set values: the two plain tiles
+// every new run opens with (z 6 and 12) and one more at z 18, a one-tile gap
+// (or spike tile) at z 24, then a straight line.
 void QueueStraightPathWith(TileType hazard) {
+  for (int i = 0; i < 3; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
   Random::QueueValues({0.9f, hazard == TileType::Empty ? 0.9f : 0.2f, 0.9f});  // hazard at z 24, tile at z 30
   for (int i = 0; i < 12; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
 }
@@ -174,6 +176,25 @@ const PrefMap kTwoLives{
     {"GameDataInitialized", 1},
     {"GameData", std::string(R"({"skinIndex":0,"maxScore":500,"lifeAmount":2,"jewelsAmount":[5,1]})")}};
 
+// Without a life the continue button is dimmed, and a press shakes it and
+// asks nothing.
+TEST_F(Run, WithoutALifeTheContinueIsDimmedAndAPressShakesIt) {
+  StartRun();
+  Seconds(kToTheHazard);
+  ASSERT_EQ(Player().playerState(), PlayerState::Dead);
+  Seconds(1);
+  GameObject* cont = GameObject::Find("ContinuePanel");
+  ASSERT_NE(cont, nullptr);
+  EXPECT_TRUE(cont->GetComponent<ButtonLook>()->dimmed());
+  Engine::Current().Input().InjectMouseDown(0, {270, 405});  // on CONTINUE
+  Frames(1);
+  EXPECT_TRUE(cont->GetComponent<Animator>()->IsTriggerSet("Shake") ||
+              cont->GetComponent<Animator>()->CurrentState()->name == "Shake");
+  Seconds(0.5);
+  EXPECT_THAT(Panels(), Contains("Restart"));
+  EXPECT_TRUE(GameObject::Find("TapToPlay")->activeInHierarchy());  // no question took its place
+}
+
 class Continue : public GameTest {
  protected:
   Continue() : GameTest(kTwoLives) { QueueStraightPathWith(TileType::Empty); }
@@ -186,6 +207,7 @@ TEST_F(Continue, ALifeContinuesOnceAndARestartStartsAfresh) {
   const int score = FrontUIController::CurrentScore();
   const float speed = Player().currentSpeed();
   EXPECT_EQ(GameObject::Find("Lives")->GetComponent<Text>()->text, "x2");
+  EXPECT_FALSE(GameObject::Find("ContinuePanel")->GetComponent<ButtonLook>()->dimmed());
 
   RestartPanel().ContinueQuestion();
   EXPECT_EQ(GameObject::Find("Description")->GetComponent<Text>()->text, "WANT TO USE A LIFE TO CONTINUE?");

@@ -1,5 +1,5 @@
 // Measuring sound as a listener hears it: spectra, pitch classes, the pulse
-// of onsets, and a .wav reader for what OpenAL Soft's wave backend wrote.
+// of onsets, and a .wav reader for the game's recordings (--record-sound).
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 // The game's page in Debian's Chromium, as a player meets it: boot, real
 // mouse and touch input, progress across reloads and browser restarts,
-// storage that refuses, sound after the first gesture, a hidden page, the
-// same runs as the native build, and what the canvas shows.
+// storage that refuses, sound after the first gesture, a hidden page and
+// every other pause, keys, a pinch, the browser's languages and main input,
+// a browser without WebGL 2, the same runs as the native build, and what
+// the canvas shows.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -112,6 +114,36 @@ test('sound starts suspended and runs after the first real click', { timeout: 18
   await context.close();
 });
 
+// What reaches the speakers stays under full scale: an analyser taps the
+// destination's input (the limiter's output) while the bot plays.
+test('a run\'s sound stays under full scale at the speakers', { timeout: 180000 }, async () => {
+  const { context, page, errors } = await openPage();
+  await startRun(page, () => clickGame(page, 270, 480));
+  await page.evaluate(() => {
+    const ctx = AL.currentCtx;
+    const tap = ctx.audioCtx.createAnalyser();
+    tap.fftSize = 2048;
+    ctx.limiter.connect(tap);
+    const block = new Float32Array(tap.fftSize);
+    window.soundTap = { peak: 0, reads: 0 };
+    setInterval(() => {
+      tap.getFloatTimeDomainData(block);
+      for (const v of block) window.soundTap.peak = Math.max(window.soundTap.peak, Math.abs(v));
+      window.soundTap.reads++;
+    }, 20);
+    window.tilefall.command('autoplay on');
+  });
+  await gameWait(page, 15);
+  const tap = await page.evaluate(() => ({ ...window.soundTap, state: window.tilefall.audioState() }));
+  assert.equal(tap.state, 'running');
+  assert.ok(tap.reads > 100, `${tap.reads} reads of the tap`);
+  assert.ok(tap.peak > 0.01, `the run is heard (peak ${tap.peak})`);
+  assert.ok(tap.peak < 1, `under full scale (peak ${tap.peak})`);
+  console.log(`the page's output peak over a run: ${tap.peak}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a hidden page is paused and its time does not jump when shown again', { timeout: 180000 }, async () => {
   const { context, page } = await openPage();
   await waitForState(page, atMenu, 30000, 'the menu');
@@ -127,9 +159,10 @@ test('a hidden page is paused and its time does not jump when shown again', { ti
   const t1 = (await state(page)).time;
   assert.ok(t1 - t0 < 0.05, `game time ran ${t1 - t0} s while hidden`);
   await setHidden(false);
+  await clickGame(page, 270, 480);  // the pause ends at a click on the veil
   await page.waitForTimeout(300);
   const t2 = (await state(page)).time;
-  assert.ok(t2 > t1, 'time runs again once shown');
+  assert.ok(t2 > t1, 'time runs again once shown and clicked');
   assert.ok(t2 - t1 < 1.0, `no catch-up burst after being shown (${t2 - t1} s in 0.3 s)`);
   await context.close();
 });
@@ -307,4 +340,126 @@ test('the whole site, gzip, stays within 500 KB', { timeout: 180000 }, () => {
     total += gz;
   }
   assert.ok(total <= 500 * 1024, `the site is ${total} bytes gzip: ${JSON.stringify(sizes)}`);
+});
+
+test('a pause ends only at a click on the veil, and that click does nothing else', { timeout: 180000 }, async () => {
+  const { context, page } = await openPage();
+  await waitForState(page, atMenu, 30000, 'the menu');
+  await gameWait(page, 0.5);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const lifecycle = (name) => page.evaluate((n) => document.dispatchEvent(new Event(n)), name);
+  const standsStill = async (what) => {
+    const t0 = (await state(page)).time;
+    await page.waitForTimeout(600);
+    const t1 = (await state(page)).time;
+    assert.ok(t1 - t0 < 0.02, `game time ran ${t1 - t0} s ${what}`);
+  };
+  // Each way of going away, then back: the game waits for a click.
+  const ways = [
+    ['the tab hidden', () => setHidden(true), () => setHidden(false)],
+    ['the page frozen', () => lifecycle('freeze'), () => lifecycle('resume')],
+    ['Escape', () => page.keyboard.press('Escape'), async () => {}],
+  ];
+  for (const [what, away, back] of ways) {
+    await away();
+    await page.waitForTimeout(200);
+    await back();
+    await standsStill(`after ${what} ended`);
+    await clickGame(page, 270, 480);  // on the menu's play area, under the veil
+    await gameWait(page, 0.5);
+    const s = await state(page);
+    assert.deepEqual(s.panels, ['Menu'], `the click that ended the pause (${what}) only ended it`);
+  }
+  await context.close();
+});
+
+test('keys: Space taps, the Up arrow jumps, a key held repeats nothing', { timeout: 180000 }, async () => {
+  const { context, page } = await openPage();
+  const alive = await startRun(page, () => page.keyboard.press('Space'));
+  await page.keyboard.press('Enter');
+  await waitForState(page, (s) => s.direction !== alive.direction, 2000, 'a turn');
+  await page.keyboard.press('ArrowUp');
+  await waitForState(page, (s) => s.playerState === 'Jumping' || s.playerState === 'Dead', 2000, 'a jump');
+  const dead = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+  await gameWait(page, 1.5);
+  await clickGame(page, 270, 740);  // restart
+  await waitForState(page, (s) => s.playerState === 'Waiting', 5000, 'waiting after the restart');
+  await gameWait(page, 0.5);
+  await page.keyboard.press('Space');
+  const second = await waitForState(page, (s) => s.playerState === 'Alive' && s.runs === dead.runs + 1, 5000, 'a run');
+  // Held down, Space turns once: the browser's repeats are not taps.
+  await page.keyboard.down('Space');
+  await gameWait(page, 0.1);
+  const turned = await state(page);
+  await page.waitForTimeout(800);
+  await page.keyboard.up('Space');
+  const after = await state(page);
+  assert.notEqual(turned.direction, second.direction, 'the press turned');
+  if (after.playerState === 'Alive') assert.equal(after.direction, turned.direction, 'the repeats did not');
+  await context.close();
+});
+
+test('a pinch on the menu is no tap', { timeout: 180000 }, async () => {
+  const { context, page } = await openPage('', { hasTouch: true, isMobile: false });
+  await waitForState(page, atMenu, 30000, 'the menu');
+  await gameWait(page, 0.5);
+  const cdp = await context.newCDPSession(page);
+  const two = (d) => [{ x: 270 - d, y: 480, id: 1 }, { x: 270 + d, y: 480, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [two(40)[0]] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: two(40) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: two(120) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [two(120)[1]] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await gameWait(page, 0.8);
+  assert.deepEqual((await state(page)).panels, ['Menu'], 'the pinch did nothing');
+  await page.touchscreen.tap(270, 480);  // one finger still taps
+  await waitForState(page, (s) => s.panels.includes('HowToPlay'), 5000, 'how to play');
+  await context.close();
+});
+
+test('the browser\'s languages: any Portuguese among them gives Portuguese', { timeout: 180000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await context.addInitScript(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['en-US', 'pt-BR'] });
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitForGame(page);
+  const s = await waitForState(page, (x) => x.time >= 0.5, 30000, 'the scenes up');
+  assert.equal(s.language, 'PT');
+  await context.close();
+});
+
+test('a touch screen gets the words of touch, a mouse those of the mouse', { timeout: 180000 }, async () => {
+  for (const [options, touch] of [[{ hasTouch: true, isMobile: true }, true], [{}, false]]) {
+    const { context, page } = await openPage('', options);
+    const s = await state(page);
+    assert.equal(s.touchScreen, touch, JSON.stringify(options));
+    await context.close();
+  }
+});
+
+test('without WebGL 2 the page says what to do and downloads no game', { timeout: 180000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  await context.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(server.url);
+  await page.waitForTimeout(1500);
+  const notice = await page.textContent('#notice');
+  assert.match(notice, /WebGL 2/);
+  assert.match(notice, /another browser/);
+  assert.match(notice, /hardware acceleration/);
+  assert.ok(!asked.some((p) => /tilefall\.(js|wasm)$/.test(p)), `downloaded ${asked.join(', ')}`);
+  await context.close();
 });

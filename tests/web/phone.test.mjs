@@ -86,8 +86,10 @@ test('a phone on its side: a "turn your phone" sign, and the game waits', { time
   await page.waitForTimeout(1000);
   const t1 = (await state(page)).time;
   assert.ok(t1 - t0 < 0.05, `game time ran ${t1 - t0} s under the sign`);
-  // Upright again: the sign goes and the game runs.
+  // Upright again: the sign goes, and the game goes on at the next tap (as after any pause).
   await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(300);
+  await page.touchscreen.tap(195, 600);
   await waitForState(page, (s) => s.time > t1 + 0.5, 20000, 'game time after turning upright');
   assert.equal(await page.evaluate(() => window.getComputedStyle(document.getElementById('turn')).display), 'none');
   assert.deepEqual(errors, []);
@@ -267,7 +269,7 @@ test('navigator.vibrate: a landing, the hardcore pattern, nothing with the switc
 
 test('the same seed gives the same state at three screen sizes', { timeout: 240000 }, async () => {
   const texts = [];
-  for (const options of [phones.phone, phones.tablet, { viewport: { width: 540, height: 960 } }]) {
+  for (const options of [phones.phone, phones.tablet, phones.small]) {  // all touch screens: the state names the input
     const { context, page } = await open(options, '?seed=7&dt=0.016666666666666666&hold=1&autoplay=1&date=2026-12-23T10:00:00');
     for (let i = 0; i < 30; ++i) await page.evaluate(() => window.tilefall.advance(120));
     texts.push(await page.evaluate(() => window.tilefall.stateText()));

@@ -137,23 +137,31 @@ class MixRecording : public EngineTest {
   std::shared_ptr<OpenAlOutput> recorder;
 };
 
-// Loudness of a loop as the game plays it: the clip at its volume.
-double LoopLoudness(Music music, float volume) {
+// A loop as the game plays it: the clip at its volume.
+Measure LoopMeasure(Music music, float volume) {
   for (const auto& c : SoundsAssets::I().musicAudioClips) {
     if (c->music != music) continue;
     std::vector<float> s = c->audioClip->Samples();
     for (float& x : s) x *= volume;
-    return Measured(s, 1, c->audioClip->frequency).integrated;
+    return Measured(s, 1, c->audioClip->frequency);
   }
-  return -HUGE_VAL;
+  return {};
 }
 
 TEST_F(MixRecording, TheHardcoreLoopIsAboutTwoLoudnessUnitsOverTheGameLoop) {
   const SoundSettings& v = *MainAssets::I().soundSettings;
-  const double game = LoopLoudness(Music::Game, v.gameMusic), hardcore = LoopLoudness(Music::Hardcore, v.hardcoreMusic);
+  const double game = LoopMeasure(Music::Game, v.gameMusic).integrated,
+               hardcore = LoopMeasure(Music::Hardcore, v.hardcoreMusic).integrated;
   std::cout << "the game loop " << game << " LUFS, the hardcore loop " << hardcore
             << " LUFS (mono, at their volumes)\n";
   EXPECT_NEAR(hardcore - game, 2, 0.75);
+  // Mastered by loudness behind a limiter: at full volume neither passes -1 dBTP.
+  for (const Music m : {Music::Game, Music::Hardcore}) {
+    const Measure full = LoopMeasure(m, 1);
+    std::cout << "loop " << static_cast<int>(m) << " mastered: " << full.integrated << " LUFS, " << full.truePeak
+              << " dBTP\n";
+    EXPECT_LE(full.truePeak, -1) << static_cast<int>(m);
+  }
 }
 
 // Into hardcore, out of it, and off: the old track fades out and is silent

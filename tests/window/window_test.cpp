@@ -123,10 +123,14 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
 
   const Picture restart(Path("restart.png"));
   EXPECT_LT(restart.Brightness(), run.Brightness() - 15) << "the restart panel darkens the whole screen";
-  EXPECT_GT(
+  // Without a life the continue button is there, dimmed: it cannot act.
+  EXPECT_LT(
       restart.Count(120, 510, 420, 600, [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 150 && p[2] < 150; }),
-      5000)
-      << "the continue button";
+      500)
+      << "the continue button, not at full strength";
+  EXPECT_GT(restart.Count(120, 510, 420, 600, [](const std::uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 30; }),
+            5000)
+      << "the continue button, dimmed";
 }
 
 TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
@@ -152,7 +156,10 @@ TEST_F(Window, TheLoadingScreenAndEverySidePanelLookAsTheyShould) {
   const Picture store(Path("store.png"));
   EXPECT_GT(store.Count(200, 110, 340, 155, White), 300) << "the store's title";
   EXPECT_GT(store.Count(190, 260, 350, 440, colour(140, 140, 140)), 8000) << "the plain cube's picture";
-  EXPECT_GT(store.Count(150, 580, 390, 640, colour(-120, 120, 200)), 5000) << "the put-on button of an owned skin";
+  // The skin shown is the one worn: its put-on button is there, dimmed.
+  EXPECT_LT(store.Count(150, 580, 390, 640, colour(-120, 120, 200)), 500) << "put on, not at full strength";
+  EXPECT_GT(store.Count(150, 580, 390, 640, [](const std::uint8_t* p) { return p[2] > 100 && p[2] > p[0] + 40; }), 5000)
+      << "the put-on button of the skin worn, dimmed";
   EXPECT_GT(store.Count(90, 695, 250, 745, colour(-120, 180, -150)), 4000) << "the offer switch on the skins";
   EXPECT_LT(store.Count(290, 695, 450, 745, colour(200, -120, 1)), 100) << "the life offer waits behind its switch";
 

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <AL/alext.h>
 #endif
 
@@ -80,6 +82,28 @@ std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
     std::cerr << "tilefall: the sound device could not start; the game runs muted\n";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // Web Audio sums without a limit: a limiter goes between the context's
+  // gain and the speakers (a compressor with a hard knee just under full
+  // scale, its attack as quick as the browser allows).
+  // clang-format off
+  EM_ASM({
+    var ctx = (typeof AL !== 'undefined') ? AL.currentCtx : null;
+    if (!ctx || !ctx.audioCtx || !ctx.gain || ctx.limiter) return;
+    var ac = ctx.audioCtx;
+    var limiter = ac.createDynamicsCompressor();
+    limiter.threshold.value = -2;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.001;
+    limiter.release.value = 0.1;
+    ctx.gain.disconnect();
+    ctx.gain.connect(limiter);
+    limiter.connect(ac.destination);
+    ctx.limiter = limiter;
+  });
+  // clang-format on
+#endif
   return out;
 }
 

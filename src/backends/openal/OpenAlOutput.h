@@ -70,7 +70,7 @@ class OpenAlOutput : public AudioOutput {
   std::vector<Other> others_;  // reserved: admitting a sound allocates nothing
 
   // The recorder's file, step and progress (frames of samples written);
-  // the browser's OpenAL has no loopback device, so there they stay unused.
+  // the browser's OpenAL has no loopback device.
   std::FILE* wav_ = nullptr;
   [[maybe_unused]] double step_ = 0;
   [[maybe_unused]] long long steps_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "backends/gles3/GlRenderer.h"
 #include "engine/Engine.h"
@@ -16,6 +17,8 @@ namespace tf {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+WebBackend* lifecycleTarget = nullptr;  // the page's one backend, for the lifecycle's events
 
 WebBackend* self(void* data) {
   return static_cast<WebBackend*>(data);
@@ -51,29 +54,45 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* data) {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
   if (e->numTouches < 1) return EM_TRUE;
   int which = 0;  // the touch that changed in this event
+  int changed = 0;
   for (int i = 0; i < e->numTouches; ++i) {
     if (e->touches[i].isChanged) {
-      which = i;
-      break;
+      if (changed++ == 0) which = i;
     }
   }
   const EmscriptenTouchPoint& t = e->touches[which];
   const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
-  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self(data)->OnTouchStart(x, y);
-  if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+  // The event lists the touches still down and those that just changed.
+  const bool lifting = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+  const int down = lifting ? e->numTouches - changed : e->numTouches;
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) self(data)->OnTouchStart(x, y, down);
+  if (type == EMSCRIPTEN_EVENT_TOUCHMOVE && down > 1) self(data)->OnTouchStart(x, y, down);
+  if (lifting) {
     ResumeAudio();
     // Inside the gesture, where the browser allows full screen.
     // clang-format off
-    EM_ASM({ if (window.tilefallFullscreen) window.tilefallFullscreen(); });
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) EM_ASM({ if (window.tilefallFullscreen) window.tilefallFullscreen(); });
     // clang-format on
-    self(data)->OnTouchEnd(x, y);
+    self(data)->OnTouchEnd(x, y, type == EMSCRIPTEN_EVENT_TOUCHEND, down);
   }
   return EM_TRUE;  // no scrolling, zooming or emulated mouse events
 }
 
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent*, void*) {
+// Keys stand for the mouse's buttons: Space or Enter taps, the Up arrow or
+// W jumps, Escape pauses. A key held down repeats nothing.
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
   ResumeAudio();
-  return EM_FALSE;
+  const std::string code = e->code;
+  int button = -1;
+  if (code == "Space" || code == "Enter" || code == "NumpadEnter") button = 0;
+  if (code == "ArrowUp" || code == "KeyW") button = 1;
+  if (code == "Escape") {
+    if (!e->repeat) self(data)->OnPauseKey();
+    return EM_TRUE;
+  }
+  if (button < 0) return EM_FALSE;
+  if (!e->repeat) self(data)->OnKeyPress(button);
+  return EM_TRUE;  // no scrolling by Space or the arrows
 }
 
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
@@ -92,6 +111,11 @@ EM_BOOL OnRestored(int, const void*, void* data) {
 }
 
 }  // namespace
+
+// The page lifecycle's freeze and resume (the page's own listeners call this).
+extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_page_frozen(int frozen) {
+  if (lifecycleTarget) lifecycleTarget->OnFrozen(frozen != 0);
+}
 
 std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTime, std::string fontPath,
                                              float swipeDistance, std::string& error) {
@@ -134,11 +158,19 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
     if (c) c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   }, kCanvas);
   // clang-format on
+  lifecycleTarget = b.get();
+  // clang-format off
+  EM_ASM({
+    document.addEventListener('freeze', function() { Module._tilefall_page_frozen(1); });
+    document.addEventListener('resume', function() { Module._tilefall_page_frozen(0); });
+  });
+  // clang-format on
   b->lastTime_ = emscripten_get_now();
   return b;
 }
 
 WebBackend::~WebBackend() {
+  if (lifecycleTarget == this) lifecycleTarget = nullptr;
   renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -176,7 +208,7 @@ void WebBackend::FitCanvas() {
   const double right = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[1] : 0; });
   const double bottom = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[2] : 0; });
   const double left = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[3] : 0; });
-  turned_ = EM_ASM_INT({ return window.tilefallTurned ? 1 : 0; }) != 0;
+  const bool turned = EM_ASM_INT({ return window.tilefallTurned ? 1 : 0; }) != 0;
   const bool leftFullscreen = EM_ASM_INT({ var l = window.tilefallLeftFullscreen; window.tilefallLeftFullscreen = false; return l ? 1 : 0; }) != 0;
   // clang-format on
   if (top + bottom + left + right > 0) {
@@ -186,9 +218,12 @@ void WebBackend::FitCanvas() {
   } else {
     Screen::UseWholeScreenAsSafeArea();
   }
-  // Leaving full screen pauses behind the veil until the next tap.
-  if (leftFullscreen) awayFromFullscreen_ = true;
-  SetPaused(hidden_ || contextLost_ || turned_ || awayFromFullscreen_);
+  // A phone on its side waits under the sign; leaving full screen pauses until a press.
+  if (turned != turned_) {
+    turned_ = turned;
+    SetAway();
+  }
+  if (leftFullscreen) gate_.Request();
 }
 
 double WebBackend::NextDeltaTime() {
@@ -196,8 +231,8 @@ double WebBackend::NextDeltaTime() {
   const double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (paused_) return 0;     // time does not run while the page is away
-  return std::min(dt, 0.1);  // nor jumps after a stall
+  if (gate_.paused()) return 0;  // time does not run while the game is paused
+  return std::min(dt, 0.1);      // nor jumps after a stall
 }
 
 void WebBackend::PollInput(InputState& input) {
@@ -219,49 +254,68 @@ void WebBackend::Render() {
 }
 
 int WebBackend::TakePauseChange() {
-  const int c = pauseChange_;
-  pauseChange_ = 0;
+  const int c = gate_.TakeChange();
+  // Coming back must not count the time away as one long frame.
+  if (c < 0) lastTime_ = emscripten_get_now();
   return c;
 }
 
 void WebBackend::OnButtonDown(int button, float cssX, float cssY) {
-  if (awayFromFullscreen_) {
-    awayFromFullscreen_ = false;  // this tap takes the veil away, and is no move
-    return;
-  }
-  pendingDown_[button] = true;
   downX_ = cssX;
   downY_ = cssY;
+  if (gate_.Swallows()) return;  // the press that ends a pause does only that
+  pendingDown_[button] = true;
 }
 
-void WebBackend::OnTouchStart(float cssX, float cssY) {
-  touchX_ = cssX;
-  touchY_ = cssY;
+void WebBackend::OnKeyPress(int button) {
+  if (gate_.Swallows()) return;
+  pendingDown_[button] = true;  // where the last press was
 }
 
-void WebBackend::OnTouchEnd(float /*cssX*/, float cssY) {
+void WebBackend::OnPauseKey() {
+  gate_.Request();
+}
+
+void WebBackend::OnTouchStart(float cssX, float cssY, int down) {
+  // A second finger makes the gesture a pinch or the like: it neither taps
+  // nor swipes, until every finger has left.
+  if (down > 1) {
+    multiTouch_ = true;
+    return;
+  }
+  if (down == 1 && !multiTouch_) {
+    touchX_ = cssX;
+    touchY_ = cssY;
+  }
+}
+
+void WebBackend::OnTouchEnd(float /*cssX*/, float cssY, bool ended, int down) {
+  const bool single = !multiTouch_;
+  if (down == 0) multiTouch_ = false;
+  if (!single || !ended) return;
   // Page y grows downwards: an upward swipe has the end above the start.
   const bool swipeUp = touchY_ - cssY > swipeDistance_;
   OnButtonDown(swipeUp ? 1 : 0, touchX_, touchY_);
 }
 
-void WebBackend::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  pauseChange_ = paused ? 1 : -1;
-  // Coming back must not count the time away as one long frame.
-  lastTime_ = emscripten_get_now();
+void WebBackend::SetAway() {
+  gate_.SetAway(hidden_ || frozen_ || contextLost_ || turned_);
 }
 
 void WebBackend::OnVisibility(bool hidden) {
   hidden_ = hidden;
-  SetPaused(hidden_ || contextLost_ || turned_ || awayFromFullscreen_);
+  SetAway();
+}
+
+void WebBackend::OnFrozen(bool frozen) {
+  frozen_ = frozen;
+  SetAway();
 }
 
 void WebBackend::OnContextLost() {
   contextLost_ = true;
   ShowNotice("The graphics were lost; the game is paused until the browser gives them back.");
-  SetPaused(true);
+  SetAway();
 }
 
 void WebBackend::OnContextRestored() {
@@ -274,7 +328,7 @@ void WebBackend::OnContextRestored() {
     return;
   }
   ShowNotice("");
-  SetPaused(hidden_ || turned_ || awayFromFullscreen_);
+  SetAway();
 }
 
 }  // namespace tf

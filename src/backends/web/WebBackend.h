@@ -2,17 +2,19 @@
 // the same renderer as the desktop, the canvas kept at its CSS size times
 // the device pixel ratio (at most 2, and at most about 2.5 million pixels),
 // the page's safe area as the screen's, mouse and touch through the page's events (left
-// button or a short touch taps, right button or an upward swipe jumps; the
-// context menu, scrolling and zooming never happen on the canvas), audio
-// resumed at the first gesture, the page's visibility as the application's
-// pause, and a lost WebGL context, the "turn your phone" sign and leaving
-// full screen (until the next tap) as pauses.
+// button, a short touch of one finger, Space or Enter taps; right button, an
+// upward swipe, the Up arrow or W jumps; the context menu, scrolling and
+// zooming never happen on the canvas), audio resumed at the first gesture,
+// the page hidden or frozen, a lost WebGL context and Escape as the
+// application's pause, held until a press once the page is back; so are
+// the "turn your phone" sign and leaving full screen.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/PauseGate.h"
 #include "engine/PlatformBackend.h"
 
 namespace tf {
@@ -44,15 +46,20 @@ class WebBackend : public PlatformBackend {
 
   // Event handlers of the page (called from the html5 callbacks).
   void OnButtonDown(int button, float cssX, float cssY);
-  void OnTouchStart(float cssX, float cssY);
-  void OnTouchEnd(float cssX, float cssY);  // a tap where it began, or a jump if it went up far enough
+  void OnKeyPress(int button);  // a key standing for a mouse button
+  void OnPauseKey();
+  // `down`: the fingers on the screen after the event. Only a gesture of
+  // one finger taps (where it began) or jumps (if it went up far enough).
+  void OnTouchStart(float cssX, float cssY, int down);
+  void OnTouchEnd(float cssX, float cssY, bool ended, int down);
   void OnVisibility(bool hidden);
+  void OnFrozen(bool frozen);  // the page lifecycle's freeze and resume
   void OnContextLost();
   void OnContextRestored();
 
  private:
   WebBackend() = default;
-  void SetPaused(bool paused);
+  void SetAway();
   bool MakeRenderer();
   void FitCanvas();
 
@@ -64,11 +71,11 @@ class WebBackend : public PlatformBackend {
   double lastTime_ = 0;  // ms
   bool hidden_ = false;
   bool contextLost_ = false;
-  bool turned_ = false;              // a phone on its side: the sign covers the game
-  bool awayFromFullscreen_ = false;  // left full screen, and not tapped since
+  bool turned_ = false;  // a phone on its side: the sign covers the game
   bool drawing_ = true;
-  bool paused_ = false;
-  int pauseChange_ = 0;
+  bool frozen_ = false;
+  PauseGate gate_;
+  bool multiTouch_ = false;
   bool pendingDown_[2] = {};
   float downX_ = 0, downY_ = 0;    // CSS pixels, y down
   float touchX_ = 0, touchY_ = 0;  // where the touch began

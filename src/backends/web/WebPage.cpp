@@ -65,6 +65,12 @@ std::string DeviceLocale() {
   return langs.empty() ? "" : langs.front();
 }
 
+bool CoarsePointer() {
+  // clang-format off
+  return EM_ASM_INT({ return (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ? 1 : 0; }) != 0;
+  // clang-format on
+}
+
 void OnPageHide(void (*left)()) {
   pageLeft = left;
   // clang-format off

@@ -1,6 +1,6 @@
 // The page's services for the browser's host: the main loop paced by the
 // browser's animation frame, the page's notice line, the browser's
-// languages, links opened in a new tab, and the page being left.
+// languages and main pointer, links opened in a new tab, and the page being left.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ void CancelMainLoop();
 void ShowNotice(const std::string& text);
 // The browser's language list: any Portuguese in it, else the first one.
 std::string DeviceLocale();
+// Whether the page's main pointer is coarse (a finger on a touch screen).
+bool CoarsePointer();
 // Calls `left` when the page is hidden for good (pagehide).
 void OnPageHide(void (*left)());
 // Calls `hidden` when the page may not run again before it is closed: hidden

@@ -58,6 +58,7 @@ WebPrefs::WebPrefs(std::string key) : key_(std::move(key)) {
   std::optional<PrefsEntries> entries = ReadPrefsEntries(stored);
   if (entries && entries->leftOut.empty()) {
     values_ = std::move(entries->values);
+    GiveTextsRoom();
     return;
   }
   // The text as it was goes under a key of its own, never over an earlier one.

@@ -32,19 +32,35 @@ void MeshData::Box(const Vector3& c, const Vector3& size, const Color& top, cons
 }
 
 namespace {
-std::map<std::string, MeshData>& Library() {
-  static std::map<std::string, MeshData> library;
+struct Entry {
+  std::function<MeshData()> make;  // empty once made
+  MeshData mesh;
+};
+std::map<std::string, Entry>& Library() {
+  static std::map<std::string, Entry> library;
   return library;
 }
 }  // namespace
 
 void Meshes::Register(const std::string& name, MeshData mesh) {
-  Library()[name] = std::move(mesh);
+  Library()[name] = Entry{nullptr, std::move(mesh)};
+}
+
+void Meshes::Register(const std::string& name, std::function<MeshData()> make) {
+  Library()[name] = Entry{std::move(make), {}};
 }
 
 const MeshData* Meshes::Find(const std::string& name) {
   auto it = Library().find(name);
-  return it == Library().end() ? nullptr : &it->second;
+  if (it == Library().end()) return nullptr;
+  Entry& e = it->second;
+  if (e.make) {
+    // Taken out first: a maker may ask for other meshes.
+    std::function<MeshData()> make = std::move(e.make);
+    e.make = nullptr;
+    e.mesh = make();
+  }
+  return &e.mesh;
 }
 
 }  // namespace tf

@@ -32,27 +32,43 @@ Rect InterfaceArea(int w, int h) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+struct LayoutStep {
+  GameObject* object;
+  Vector2 at;    // centre, in pixels
+  Vector2 size;  // in pixels: what the children's anchors divide
+  float alpha;
+  bool interactive;
+};
+// The layout's and the clicks' working lists, kept from frame to frame and
+// given their room when an engine starts, so that no click in a run allocates.
+thread_local std::vector<LayoutStep> layoutStack;
+thread_local std::vector<const GameObject*> modals;
+thread_local std::vector<GameObject*> canvases;
+thread_local std::vector<UiElement> elements;
+}  // namespace
+
+void ReserveLayoutLists() {
+  layoutStack.reserve(64);
+  modals.reserve(16);
+  canvases.reserve(32);
+  elements.reserve(512);
+}
+
 void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out, float scaleAsked) {
   out.clear();
   const float scale = scaleAsked > 0 ? scaleAsked : CanvasScale(vp);
   const Vector2 centre{vp.x + vp.width / 2, vp.y + vp.height / 2};
   // Depth first, parents before children, children in order.
-  struct Step {
-    GameObject* object;
-    Vector2 at;    // centre, in pixels
-    Vector2 size;  // in pixels: what the children's anchors divide
-    float alpha;
-    bool interactive;
-  };
   // A pool's copies stand at screen pixels (Screen's, from its lower left
   // corner): this many drawn pixels per screen pixel.
   const Rect safe = Screen::safeArea();
   const float pixel = safe.height > 0 ? vp.height / safe.height : 1;
-  thread_local std::vector<Step> stack;
+  std::vector<LayoutStep>& stack = layoutStack;
   stack.clear();
   stack.push_back({&root, centre, Vector2{vp.width, vp.height}, 1, true});
   while (!stack.empty()) {
-    Step s = stack.back();
+    LayoutStep s = stack.back();
     stack.pop_back();
     GameObject& g = *s.object;
     if (!g.activeInHierarchy()) continue;
@@ -109,7 +125,6 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   const float scale = CanvasScale(vp);
   // An open question window takes every click: its own controls get theirs,
   // and nothing behind or beside it gets any, also while it fades in.
-  thread_local std::vector<const GameObject*> modals;
   modals.clear();
   engine.ForEachActiveBehaviour([](Behaviour& b) {
     if (auto* m = dynamic_cast<ModalWindow*>(&b); m && Holds(*m)) modals.push_back(&m->gameObject());
@@ -122,7 +137,6 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
     return false;
   };
   // The canvases that take pointer input, topmost first.
-  thread_local std::vector<GameObject*> canvases;
   canvases.clear();
   auto visit = [](const Scene& s) {
     for (const auto& root : s.roots()) {
@@ -142,7 +156,6 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
     for (; j > 0 && canvases[j - 1]->GetComponent<Canvas>()->sortingOrder < order; --j) canvases[j] = canvases[j - 1];
     canvases[j] = c;
   }
-  thread_local std::vector<UiElement> elements;
   for (GameObject* c : canvases) {
     LayoutCanvas(*c, false, vp, elements);
     for (size_t i = elements.size(); i-- > 0;) {

@@ -39,7 +39,11 @@ class UiParticleBurst : public Behaviour {
     Vector2 size;
   };
   void Place();
-  std::vector<Piece> pieces_;
+  std::vector<Piece> pieces_ = [] {  // room made with the copy, so its first burst in a run allocates nothing
+    std::vector<Piece> v;
+    v.reserve(16);
+    return v;
+  }();
   float elapsed_ = 0;
   bool finished_ = false;
 };
