@@ -1,48 +1,106 @@
 # The browser build (Debian's Emscripten 3.1.6). As a cross build it takes
 # the header-only libraries from a folder of its own (CMakeLists.txt); here:
 # exceptions on at compile and link time (a throw would otherwise abort the
-# page), and the browser's ports of WebGL 2 and OpenAL instead of the
-# desktop's libraries.
+# page), WebAssembly's own exceptions (Chromium 95, Firefox 100, Safari 15.2,
+# node 17 on): JavaScript's way wraps every call that may throw in a call out
+# of the module, which made the game 2.8 times slower and its code 8 % larger;
+# and the browser's ports of WebGL 2 and OpenAL instead of the desktop's
+# libraries.
 
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+set(TILEFALL_WEB_EXCEPTIONS wasm CACHE STRING "wasm (WebAssembly's exceptions) or js (JavaScript's)")
+if(TILEFALL_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+else()
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+endif()
+# The code that runs every frame and the sound's synthesis, optimised
+# otherwise than the rest when set (e.g. -O2 in a build made at -Oz).
+set(TILEFALL_WEB_HOT_FLAGS "" CACHE STRING "compile options of the engine and the game's run in the browser build")
 # Its libc++ has only <experimental/coroutine>; engine/Coroutine.h picks it.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
-# The page: the game's wasm and its loader, the project's own index.html and
-# script, and the font cut down to the glyphs the game shows.
+# The page: the game's wasm and its loader, the project's own index.html,
+# script and service worker, the font cut down to the glyphs the game shows
+# and the app's icons drawn from the game's cube. They are made in raw/; the
+# site (site/) is raw/ put together by web/build-site.mjs: files named by
+# their hashes, the manifest, the worker's list, brotli and gzip copies.
 function(tf_web_page)
   tf_folder_library(tf_web src/backends/web tf_gles3 tf_openal)
   # EM_ASM's JavaScript names its arguments $0, $1, ... (after the warnings that -Wpedantic turns on).
   get_target_property(web_srcs tf_web SOURCES)
   set_source_files_properties(${web_srcs} PROPERTIES COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
 
+  if(TILEFALL_WEB_HOT_FLAGS)
+    separate_arguments(hot UNIX_COMMAND "${TILEFALL_WEB_HOT_FLAGS}")
+    foreach(t tf_engine tf_foundation tf_device tf_level tf_player tf_headless)
+      get_target_property(kind ${t} TYPE)
+      if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+        target_compile_options(${t} PRIVATE ${hot})
+      endif()
+    endforeach()
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/content/Synth.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
+  endif()
+
+  set(raw ${PROJECT_BINARY_DIR}/raw)
   set(site ${PROJECT_BINARY_DIR}/site)
   add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/app/WebMain.cpp)
   target_link_libraries(tilefall PRIVATE tf_app tf_web tf_warnings)
-  set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+  set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${raw})
   target_link_options(tilefall PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
     -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432)
 
+  # The headless game under node (`node build/web/node/tilefall.js --headless ...`):
+  # the page's code measured against the native build.
+  add_executable(tilefall_node ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
+  target_link_libraries(tilefall_node PRIVATE tf_app tf_warnings)
+  set_target_properties(tilefall_node PROPERTIES OUTPUT_NAME tilefall RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/node)
+  target_link_options(tilefall_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+
+  # The icons: drawn at build time by a small node program on the game's meshes (one file:
+  # this node's fetch cannot read the loader's path to a separate wasm).
+  add_executable(tilefall_icons ${PROJECT_SOURCE_DIR}/src/app/IconMain.cpp)
+  target_link_libraries(tilefall_icons PRIVATE tf_content tf_warnings)
+  set_target_properties(tilefall_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+  target_link_options(tilefall_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+  set(icons)
+  foreach(icon 48:0:icon-48 192:0:icon-192 512:0:icon-512 512:1:icon-512-maskable)
+    string(REPLACE ":" ";" parts ${icon})
+    list(GET parts 0 side)
+    list(GET parts 1 maskable)
+    list(GET parts 2 name)
+    add_custom_command(OUTPUT ${raw}/${name}.rgba
+      COMMAND node $<TARGET_FILE:tilefall_icons> ${side} ${maskable} ${raw}/${name}.rgba
+      DEPENDS tilefall_icons VERBATIM)
+    list(APPEND icons ${raw}/${name}.rgba)
+  endforeach()
+
   find_program(PYFTSUBSET pyftsubset REQUIRED)
   set(font ${PROJECT_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf)
-  add_custom_command(OUTPUT ${site}/font.ttf
+  add_custom_command(OUTPUT ${raw}/font.ttf
     COMMAND ${PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF --layout-features= --no-hinting
-            --desubroutinize --output-file=${site}/font.ttf
+            --desubroutinize --output-file=${raw}/font.ttf
     DEPENDS ${font} VERBATIM)
   set(page_files)
-  foreach(f index.html page.js)
-    add_custom_command(OUTPUT ${site}/${f}
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${site}/${f}
+  foreach(f index.html page.js sw.js)
+    add_custom_command(OUTPUT ${raw}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${raw}/${f}
       DEPENDS ${PROJECT_SOURCE_DIR}/web/${f} VERBATIM)
-    list(APPEND page_files ${site}/${f})
+    list(APPEND page_files ${raw}/${f})
   endforeach()
   file(GLOB licences ${PROJECT_SOURCE_DIR}/assets/fonts/*LICENSE* ${PROJECT_SOURCE_DIR}/assets/fonts/*COPYRIGHT*)
-  add_custom_target(site ALL DEPENDS ${site}/font.ttf ${page_files})
+  set(licence_copies)
   foreach(l ${licences})
     get_filename_component(n ${l} NAME)
-    add_custom_command(TARGET site POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy ${l} ${site}/${n})
+    add_custom_command(OUTPUT ${raw}/${n} COMMAND ${CMAKE_COMMAND} -E copy ${l} ${raw}/${n} DEPENDS ${l} VERBATIM)
+    list(APPEND licence_copies ${raw}/${n})
   endforeach()
+  add_custom_command(OUTPUT ${site}/build.txt
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw} ${site}
+    DEPENDS tilefall ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw}/font.ttf ${page_files} ${icons} ${licence_copies}
+    VERBATIM)
+  add_custom_target(site ALL DEPENDS ${site}/build.txt)
 endfunction()

@@ -1,8 +1,11 @@
 // The page around the game: the download's progress, one line of notice,
 // the URL's parameters as the game's command line, the font handed to the
-// game's file system, and the automation (window.tilefall).
+// game's file system, the safe area, the "turn your phone" sign, full
+// screen, the phone's vibrator, the service worker that keeps the site for
+// offline play, and the automation (window.tilefall).
 (function () {
   'use strict';
+  var files = window.tilefallFiles || { game: 'tilefall.js', wasm: 'tilefall.wasm', font: 'font.ttf' };
   var notice = document.getElementById('notice');
   var bar = document.querySelector('#bar > div');
   var loading = document.getElementById('loading');
@@ -12,6 +15,86 @@
     notice.textContent = text;
     notice.style.display = text ? 'block' : 'none';
   };
+
+  // The site stays in the browser for offline play; a new build's worker
+  // takes over at the next start, never under an open game.
+  if ('serviceWorker' in navigator && window.location.protocol !== 'file:') {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('service worker: ' + e.message); });
+    });
+  }
+
+  var touchScreen = window.matchMedia('(pointer: coarse)').matches;
+  if (/^pt\b/i.test(navigator.language || '')) {
+    document.getElementById('turn-text').textContent = 'Vire o telefone na vertical para jogar';
+  }
+
+  // The device's safe area as insets in CSS pixels [top, right, bottom, left],
+  // and whether the "turn your phone" sign covers the game.
+  var safe = document.getElementById('safe');
+  var turn = document.getElementById('turn');
+  window.tilefallInsets = [0, 0, 0, 0];
+  window.tilefallTurned = false;
+  function measure() {
+    var r = safe.getBoundingClientRect();
+    window.tilefallInsets = [r.top, window.innerWidth - r.right, window.innerHeight - r.bottom, r.left];
+    window.tilefallTurned = window.getComputedStyle(turn).display !== 'none';
+  }
+  measure();
+  window.addEventListener('resize', measure);
+  window.addEventListener('orientationchange', measure);
+
+  // The vibrator, where the phone has one (Android's browsers): a desktop
+  // browser may define navigator.vibrate but has nothing to shake.
+  var canVibrate = touchScreen && typeof navigator.vibrate === 'function';
+  var repeatTimer = 0;
+  window.tilefallVibrator = {
+    available: function () { return canVibrate; },
+    // Off/on durations starting with off (the game's form); repeat >= 0
+    // plays the pattern again from that entry until cancel.
+    pattern: function (durations, repeat) {
+      if (!canVibrate) return;
+      window.clearTimeout(repeatTimer);
+      var web = [0].concat(durations);  // the browser's form starts with a vibration
+      navigator.vibrate(web);
+      if (repeat < 0 || repeat >= durations.length) return;
+      var first = durations.reduce(function (a, b) { return a + b; }, 0);
+      var again = durations.slice(repeat);
+      var period = again.reduce(function (a, b) { return a + b; }, 0);
+      if (period <= 0) return;
+      var loop = function () {
+        navigator.vibrate((repeat % 2 === 0 ? [0] : []).concat(again));
+        repeatTimer = window.setTimeout(loop, period);
+      };
+      repeatTimer = window.setTimeout(loop, first);
+    },
+    once: function (ms) { if (canVibrate) navigator.vibrate(ms); },
+    cancel: function () {
+      window.clearTimeout(repeatTimer);
+      if (canVibrate) navigator.vibrate(0);
+    }
+  };
+
+  // Full screen: on a touch screen the first tap that starts play asks for
+  // it and a portrait lock (the game calls this); on the desktop F toggles it.
+  window.tilefallFullscreen = function () {
+    if (!touchScreen || document.fullscreenElement || !document.documentElement.requestFullscreen) return;
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait').catch(function () {});
+    }).catch(function () {});
+  };
+  window.tilefallLeftFullscreen = false;
+  document.addEventListener('fullscreenchange', function () {
+    if (!document.fullscreenElement) window.tilefallLeftFullscreen = true;
+  });
+  window.addEventListener('keydown', function (e) {
+    if (touchScreen || e.repeat || (e.key !== 'f' && e.key !== 'F') || e.ctrlKey || e.metaKey || e.altKey) return;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  });
 
   // Without WebGL 2 the game cannot draw: say so, and download nothing more.
   if (!window.WebGL2RenderingContext || !document.createElement('canvas').getContext('webgl2')) {
@@ -40,6 +123,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    locateFile: function (path) { return path === 'tilefall.wasm' ? files.wasm : path; },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {
@@ -48,7 +132,7 @@
     },
     preRun: [function () {
       Module.addRunDependency('font');
-      fetch('font.ttf').then(function (r) {
+      fetch(files.font).then(function (r) {
         if (!r.ok) throw new Error('font.ttf: ' + r.status);
         return r.arrayBuffer();
       }).then(function (buf) {
@@ -117,7 +201,7 @@
   });
   // The game itself, only once the browser can run it.
   var game = document.createElement('script');
-  game.src = 'tilefall.js';
+  game.src = files.game;
   game.async = true;
   document.body.appendChild(game);
 

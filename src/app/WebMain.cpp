@@ -24,9 +24,11 @@
 #include "backends/web/WebBackend.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebPrefs.h"
+#include "backends/web/WebVibrator.h"
 #include "content/Tuning.h"
 #include "engine/Application.h"
 #include "foundation/GameData.h"
+#include "foundation/SoundsAssets.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ bool over = false;                         // the session has ended
 std::ostringstream printed;                // what the automation's commands print
 std::string reply;                         // the last text handed to the page
 bool held = false;                         // frames run only when the page's automation asks
+tf::app::Options startOptions;
+std::shared_ptr<tf::AudioOutput> sound;  // made in a task of its own, before the game
 
 void Fail(const std::exception& e) {
   std::cerr << "tilefall: error: " << e.what() << "\n";
@@ -61,6 +65,8 @@ bool StepOnce() {
 void Frame() {
   if (!held) StepOnce();
 }
+
+void StartSession();
 
 }  // namespace
 
@@ -162,11 +168,34 @@ int main(int argc, char** argv) {
     tf::web::ShowNotice(error);
     return 1;
   }
+  startOptions = options;
+  tf::PageVibrator::Use(std::make_shared<tf::WebVibrator>());
+  // The start in three tasks (the page, the sound, the game), none of which
+  // holds the phone for long: the loading screen shows between them.
+  tf::web::RunLater([] {
+    sound = tf::OpenAlOutput::Open();
+    tf::web::RunLater(StartSession);
+  });
+  return 0;
+}
+
+namespace {
+void MakeLoop(tf::Music music) {
+  try {
+    for (const auto& entry : tf::SoundsAssets::I().musicAudioClips) {
+      if (entry->music == music && entry->audioClip) entry->audioClip->Samples();
+    }
+  } catch (const std::exception& e) {
+    Fail(e);
+  }
+}
+
+void StartSession() {
   tf::app::HostServices host;
   host.deviceLocale = tf::web::DeviceLocale();
   host.touchScreen = tf::web::CoarsePointer();
   host.backend = page.get();
-  host.sound = tf::OpenAlOutput::Open();
+  host.sound = std::move(sound);
   host.urlOpener = std::make_shared<tf::web::WebUrlOpener>();
   // A replay plays on the recorded preferences and keeps nothing.
   if (replay) {
@@ -175,11 +204,11 @@ int main(int argc, char** argv) {
     host.prefs = std::make_unique<tf::WebPrefs>();
   }
   try {
-    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed, std::cerr,
-                                        replay ? &*replay : nullptr);
+    session = std::make_unique<Session>(startOptions, std::vector<tf::app::Command>{}, std::move(host), printed,
+                                        std::cerr, replay ? &*replay : nullptr);
   } catch (const std::exception& e) {
     Fail(e);
-    return 1;
+    return;
   }
   // A page hidden, left or frozen may be closed without running again: the
   // record is stored at once (every other change already is).
@@ -191,7 +220,15 @@ int main(int argc, char** argv) {
   tf::web::OnPageHide([] {
     if (session) tf::Application::NotifyQuit();
   });
-  // The browser's animation frame paces the game; nothing blocks in the page.
-  tf::web::RunMainLoop(Frame);
-  return 0;
+  // The music's loops are made before the first frame asks for them, one
+  // task each, the hardcore one first (making the game's would make both).
+  // Then the browser's animation frame paces the game; nothing blocks in the page.
+  tf::web::RunLater([] {
+    MakeLoop(tf::Music::Hardcore);
+    tf::web::RunLater([] {
+      MakeLoop(tf::Music::Game);
+      tf::web::RunMainLoop(Frame);
+    });
+  });
 }
+}  // namespace

@@ -100,6 +100,7 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
       {1280, 720, {0, 0, 1280, 720}, {0, 0, 1280, 720}, 0.375f},
       {390, 844, {0, 34, 390, 763}, {0, 34, 390, 763}, 390 / 1080.0f},  // a notch above, a bar below
       {600, 1400, {0, 0, 600, 1400}, {0, 0, 600, 1400}, 600 / 1080.0f},
+      {360, 800, {0, 0, 360, 800}, {0, 0, 360, 800}, 360 / 1080.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -110,10 +111,25 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
     EXPECT_EQ(f.area, c.area);
     EXPECT_FLOAT_EQ(f.scale, c.scale);
     EXPECT_EQ(f.behind.front().size, Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
+    // The background's gradient covers the screen whatever its shape.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;  // what its strips span
+    for (const UiItem& item : f.behind) {
+      if (!item.source || item.source->name != "Gradient") continue;
+      x0 = std::min(x0, item.centre.x - item.size.x / 2);
+      x1 = std::max(x1, item.centre.x + item.size.x / 2);
+      y0 = std::min(y0, item.centre.y - item.size.y / 2);
+      y1 = std::max(y1, item.centre.y + item.size.y / 2);
+    }
+    EXPECT_LE(x0, 1.0f);
+    EXPECT_LE(y0, 1.0f);
+    EXPECT_GE(x1, static_cast<float>(c.width) - 1);
+    EXPECT_GE(y1, static_cast<float>(c.height) - 1);
     // Every button and text of the menu inside the safe area.
     for (const UiItem& item : f.front) {
       if (!item.source || (!item.source->GetComponent<Button>() && item.kind != UiKind::Text)) continue;
       SCOPED_TRACE(item.source->name);
+      // Readable on the smallest phone: no text under 12 pixels (CSS pixels on the page).
+      if (item.kind == UiKind::Text) EXPECT_GE(item.px, 12.0f);
       EXPECT_GE(item.centre.x - item.size.x / 2, c.area.x - 1);
       EXPECT_LE(item.centre.x + item.size.x / 2, c.area.x + c.area.width + 1);
       EXPECT_GE(item.centre.y, c.area.y);

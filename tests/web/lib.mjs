@@ -32,8 +32,8 @@ export const browserArgs = [
   '--autoplay-policy=user-gesture-required',
 ];
 
-export async function serveSite() {
-  const child = spawn(process.execPath, [join(projectDir, 'scripts/serve-web.mjs'), siteDir, '0'],
+export async function serveSite(dir = siteDir) {
+  const child = spawn(process.execPath, [join(projectDir, 'scripts/serve-web.mjs'), dir, '0'],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((ok, fail) => {
     let text = '';

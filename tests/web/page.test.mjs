@@ -334,7 +334,7 @@ test('the canvas shows the menu and a run', { timeout: 180000 }, async () => {
 test('the whole site, gzip, stays within 500 KB', { timeout: 180000 }, () => {
   let total = 0;
   const sizes = {};
-  for (const name of readdirSync(siteDir)) {
+  for (const name of readdirSync(siteDir).filter((n) => !/\.(br|gz)$/.test(n))) {
     const gz = gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
     sizes[name] = gz;
     total += gz;

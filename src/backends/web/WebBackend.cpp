@@ -69,6 +69,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
   if (type == EMSCRIPTEN_EVENT_TOUCHMOVE && down > 1) self(data)->OnTouchStart(x, y, down);
   if (lifting) {
     ResumeAudio();
+    // Inside the gesture, where the browser allows full screen.
+    // clang-format off
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) EM_ASM({ if (window.tilefallFullscreen) window.tilefallFullscreen(); });
+    // clang-format on
     self(data)->OnTouchEnd(x, y, type == EMSCRIPTEN_EVENT_TOUCHEND, down);
   }
   return EM_TRUE;  // no scrolling, zooming or emulated mouse events
@@ -176,10 +180,18 @@ bool WebBackend::MakeRenderer() {
   return renderer_->Init(fontPath_);
 }
 
+double WebBackend::DrawnRatio(double cssWidth, double cssHeight, double deviceRatio) {
+  double ratio = std::min(deviceRatio, kMaxPixelRatio);
+  const double pixels = cssWidth * cssHeight * ratio * ratio;
+  if (pixels > kMaxPixels) ratio *= std::sqrt(kMaxPixels / pixels);
+  return ratio;
+}
+
 void WebBackend::FitCanvas() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  // A ratio-3 phone draws what a ratio-2 one does; CSS scales it up.
+  const double ratio = DrawnRatio(cssW, cssH, emscripten_get_device_pixel_ratio());
   cssWidth_ = std::max(1, static_cast<int>(std::lround(cssW)));
   cssHeight_ = std::max(1, static_cast<int>(std::lround(cssH)));
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
@@ -190,6 +202,28 @@ void WebBackend::FitCanvas() {
     fbHeight_ = h;
   }
   Screen::SetSize(cssWidth_, cssHeight_);
+  // The safe area from the page's insets (top, right, bottom, left), y up.
+  // clang-format off
+  const double top = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[0] : 0; });
+  const double right = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[1] : 0; });
+  const double bottom = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[2] : 0; });
+  const double left = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[3] : 0; });
+  const bool turned = EM_ASM_INT({ return window.tilefallTurned ? 1 : 0; }) != 0;
+  const bool leftFullscreen = EM_ASM_INT({ var l = window.tilefallLeftFullscreen; window.tilefallLeftFullscreen = false; return l ? 1 : 0; }) != 0;
+  // clang-format on
+  if (top + bottom + left + right > 0) {
+    Screen::SetSafeArea(Rect{static_cast<float>(left), static_cast<float>(bottom),
+                             static_cast<float>(std::max(1.0, cssW - left - right)),
+                             static_cast<float>(std::max(1.0, cssH - top - bottom))});
+  } else {
+    Screen::UseWholeScreenAsSafeArea();
+  }
+  // A phone on its side waits under the sign; leaving full screen pauses until a press.
+  if (turned != turned_) {
+    turned_ = turned;
+    SetAway();
+  }
+  if (leftFullscreen) gate_.Request();
 }
 
 double WebBackend::NextDeltaTime() {
@@ -265,7 +299,7 @@ void WebBackend::OnTouchEnd(float /*cssX*/, float cssY, bool ended, int down) {
 }
 
 void WebBackend::SetAway() {
-  gate_.SetAway(hidden_ || frozen_ || contextLost_);
+  gate_.SetAway(hidden_ || frozen_ || contextLost_ || turned_);
 }
 
 void WebBackend::OnVisibility(bool hidden) {

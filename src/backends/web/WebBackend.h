@@ -1,11 +1,13 @@
 // The browser page's host: a WebGL 2 context on the page's canvas drawn by
 // the same renderer as the desktop, the canvas kept at its CSS size times
-// the device pixel ratio, mouse and touch through the page's events (left
+// the device pixel ratio (at most 2, and at most about 2.5 million pixels),
+// the page's safe area as the screen's, mouse and touch through the page's events (left
 // button, a short touch of one finger, Space or Enter taps; right button, an
 // upward swipe, the Up arrow or W jumps; the context menu, scrolling and
 // zooming never happen on the canvas), audio resumed at the first gesture,
 // the page hidden or frozen, a lost WebGL context and Escape as the
-// application's pause, held until a press once the page is back.
+// application's pause, held until a press once the page is back; so are
+// the "turn your phone" sign and leaving full screen.
 #pragma once
 
 #include <memory>
@@ -37,6 +39,11 @@ class WebBackend : public PlatformBackend {
   // Frames run while drawing is off are not drawn (the automation's runs of many frames at once).
   void SetDrawing(bool on) { drawing_ = on; }
 
+  // Drawn pixels per CSS pixel for a canvas of that CSS size on a screen of that device ratio.
+  static double DrawnRatio(double cssWidth, double cssHeight, double deviceRatio);
+  static constexpr double kMaxPixelRatio = 2;
+  static constexpr double kMaxPixels = 2.5e6;
+
   // Event handlers of the page (called from the html5 callbacks).
   void OnButtonDown(int button, float cssX, float cssY);
   void OnKeyPress(int button);  // a key standing for a mouse button
@@ -64,6 +71,7 @@ class WebBackend : public PlatformBackend {
   double lastTime_ = 0;  // ms
   bool hidden_ = false;
   bool contextLost_ = false;
+  bool turned_ = false;  // a phone on its side: the sign covers the game
   bool drawing_ = true;
   bool frozen_ = false;
   PauseGate gate_;

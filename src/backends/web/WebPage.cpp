@@ -38,6 +38,10 @@ void RunMainLoop(void (*frame)()) {
   emscripten_set_main_loop(frame, 0, false);
 }
 
+void RunLater(void (*task)()) {
+  emscripten_async_call([](void* t) { reinterpret_cast<void (*)()>(t)(); }, reinterpret_cast<void*>(task), 0);
+}
+
 void CancelMainLoop() {
   emscripten_cancel_main_loop();
 }

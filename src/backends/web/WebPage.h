@@ -11,6 +11,8 @@ namespace tf::web {
 
 // Calls `frame` at every animation frame until CancelMainLoop; returns at once.
 void RunMainLoop(void (*frame)());
+// Runs `task` in a task of its own, after the page's pending work (a long start cut in pieces).
+void RunLater(void (*task)());
 void CancelMainLoop();
 // Shows `text` on the page's notice line (if the page has one).
 void ShowNotice(const std::string& text);

@@ -150,8 +150,8 @@ void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const
 }
 
 void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out) {
-  // The background reaches every edge; the rest stands in the safe area.
-  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_);
+  // The background covers every edge; the rest stands in the safe area.
+  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_, scale);
   for (const UiElement& e : elements_) {
     GameObject& g = *e.object;
     if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
@@ -304,9 +304,11 @@ void DrawList::Build(Engine& engine, int w, int h) {
   }
   for (size_t i : idx) {
     const bool isBehind = canvases_[i]->GetComponent<Canvas>()->renderMode == RenderMode::ScreenSpaceCamera;
+    scale = isBehind ? CoverScale(viewport) : CanvasScale(area);
     DrawCanvas(*canvases_[i], poolCanvas_[i] != 0, isBehind ? behind : front);
   }
 
+  scale = CanvasScale(area);
   for (MeshBatch& b : batches) b.instances.clear();
   if (!camera) return;
   hasCamera = true;

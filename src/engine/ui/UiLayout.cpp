@@ -55,9 +55,9 @@ void ReserveLayoutLists() {
   elements.reserve(512);
 }
 
-void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out) {
+void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out, float scaleAsked) {
   out.clear();
-  const float scale = CanvasScale(vp);
+  const float scale = scaleAsked > 0 ? scaleAsked : CanvasScale(vp);
   const Vector2 centre{vp.x + vp.width / 2, vp.y + vp.height / 2};
   // Depth first, parents before children, children in order.
   // A pool's copies stand at screen pixels (Screen's, from its lower left

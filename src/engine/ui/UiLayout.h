@@ -30,13 +30,20 @@ Rect InterfaceArea(int width, int height);
 // input). `pool`: a pool's canvas, whose direct children stand at screen
 // pixels (Screen's, y up, from the screen's lower left corner) unless they
 // are laid out by a RectTransform, like every other element.
-void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector<UiElement>& out);
+// `scale`: canvas units to pixels, CanvasScale(viewport) when 0.
+void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector<UiElement>& out, float scale = 0);
 // Canvas units to pixels in this area: the canvases' scaler (reference
 // 1080x1920, matched on the height), but never so large that the
 // reference's width spills over the sides of a screen narrower than 9:16.
 inline float CanvasScale(const Rect& area) {
   const float byHeight = area.height / 1920.0f, byWidth = area.width / 1080.0f;
   return byHeight < byWidth ? byHeight : byWidth;
+}
+// The scale at which the reference covers the whole area: the background's,
+// which must reach every edge of any screen.
+inline float CoverScale(const Rect& area) {
+  const float byHeight = area.height / 1920.0f, byWidth = area.width / 1080.0f;
+  return byHeight > byWidth ? byHeight : byWidth;
 }
 
 // Delivers a click or tap at `screen` (pixels, y up, in a screen of

@@ -1,0 +1,127 @@
+#!/usr/bin/env node
+// Puts the browser build's site together: build-site.mjs RAW_DIR SITE_DIR.
+// RAW_DIR holds what the compiler and the font cutter made (tilefall.js,
+// tilefall.wasm, font.ttf), the page (index.html, page.js, sw.js) and the
+// icons as raw RGBA (icon-SIZE[-maskable].rgba). SITE_DIR gets:
+// - every file a page loads under a name carrying its content's hash, so a
+//   browser may keep it for a year; index.html, sw.js and the manifest keep
+//   their names and are never cached;
+// - the icons encoded as PNG, the manifest naming them;
+// - sw.js with the list of the site's files and a cache named by the hash of
+//   them all;
+// - a brotli (.br) and a gzip (.gz) copy beside each file that compresses.
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants, deflateSync, gzipSync } from 'node:zlib';
+
+const [raw, site] = process.argv.slice(2);
+if (!raw || !site) {
+  console.error('usage: build-site.mjs RAW_DIR SITE_DIR');
+  process.exit(2);
+}
+rmSync(site, { recursive: true, force: true });
+mkdirSync(site, { recursive: true });
+
+const hash = (buf) => createHash('sha256').update(buf).digest('hex').slice(0, 12);
+const files = new Map(); // name in the site -> contents
+const hashed = {}; // plain name -> hashed name
+function addHashed(name, body) {
+  const dot = name.indexOf('.');
+  const out = `${name.slice(0, dot)}.${hash(body)}${name.slice(dot)}`;
+  files.set(out, body);
+  hashed[name] = out;
+}
+
+// PNG: 8-bit RGBA, one filter byte (none) per row, zlib at its best.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xffffffff;
+  for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const len = Buffer.alloc(4);
+  len.writeUInt32BE(data.length);
+  const td = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(td));
+  return Buffer.concat([len, td, crc]);
+}
+function png(rgba, side) {
+  const rows = Buffer.alloc((side * 4 + 1) * side);
+  for (let y = 0; y < side; y++) rgba.copy(rows, y * (side * 4 + 1) + 1, y * side * 4, (y + 1) * side * 4);
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(side, 0);
+  ihdr.writeUInt32BE(side, 4);
+  ihdr.set([8, 6, 0, 0, 0], 8);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(rows, { level: 9 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+for (const name of ['tilefall.js', 'tilefall.wasm', 'font.ttf', 'page.js']) addHashed(name, readFileSync(join(raw, name)));
+const icons = [];
+for (const name of readdirSync(raw).filter((n) => /^icon-\d+(-maskable)?\.rgba$/.test(n)).sort()) {
+  const [, side, maskable] = /^icon-(\d+)(-maskable)?/.exec(name);
+  const plain = name.replace('.rgba', '.png');
+  addHashed(plain, png(readFileSync(join(raw, name)), Number(side)));
+  icons.push({ side: Number(side), maskable: !!maskable, src: hashed[plain] });
+}
+for (const name of readdirSync(raw).filter((n) => /COPYRIGHT|LICENSE/.test(n))) files.set(name, readFileSync(join(raw, name)));
+
+const manifest = {
+  id: './',
+  name: 'Tilefall',
+  short_name: 'Tilefall',
+  description: 'Steer a sliding cube along a falling path of tiles: tap to turn, swipe up to jump.',
+  start_url: './',
+  scope: './',
+  display: 'fullscreen',
+  orientation: 'portrait',
+  theme_color: '#0f0f17',
+  background_color: '#0f0f17',
+  icons: icons
+    .filter((i) => i.side >= 192)
+    .map((i) => ({ src: i.src, sizes: `${i.side}x${i.side}`, type: 'image/png', purpose: i.maskable ? 'maskable' : 'any' })),
+};
+files.set('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 1) + '\n'));
+
+const favicon = icons.find((i) => !i.maskable && i.side < 192);
+let page = readFileSync(join(raw, 'index.html'), 'utf8');
+page = page
+  .replaceAll('@FILES@', JSON.stringify({ game: hashed['tilefall.js'], wasm: hashed['tilefall.wasm'], font: hashed['font.ttf'] }))
+  .replace('@PAGE_JS@', hashed['page.js'])
+  .replace('@FAVICON@', favicon ? favicon.src : 'data:,')
+  .replace('@TOUCH_ICON@', icons.find((i) => i.side === 192 && !i.maskable).src);
+files.set('index.html', Buffer.from(page));
+
+// The worker caches every file but itself, and build.txt (the build's name,
+// for a page to ask which build serves it); its cache's name changes with any of them.
+const cached = [...files.keys()].filter((n) => n !== 'index.html').sort();
+const build = hash(Buffer.concat(['index.html', ...cached].map((n) => Buffer.concat([Buffer.from(n), files.get(n)]))));
+const worker = readFileSync(join(raw, 'sw.js'), 'utf8')
+  .replace('@BUILD@', build)
+  .replace('@FILES@', JSON.stringify(['./', ...cached, 'build.txt']));
+files.set('sw.js', Buffer.from(worker));
+files.set('build.txt', Buffer.from(build + '\n'));
+
+for (const [name, body] of files) {
+  writeFileSync(join(site, name), body);
+  if (/\.(png)$/.test(name) || name === 'build.txt') continue;
+  writeFileSync(join(site, name + '.gz'), gzipSync(body, { level: 9 }));
+  writeFileSync(
+    join(site, name + '.br'),
+    brotliCompressSync(body, {
+      params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length },
+    }),
+  );
+}
+console.log(`site ${build}: ${files.size} files in ${site}`);
