@@ -22,7 +22,8 @@ class CountingPrefs : public MemoryPrefs {
     MemoryPrefs::Set(key, std::move(value));
   }
   void SetString(const std::string& key, const std::string& value) override {
-    if (key == GameData::KEY) ++recordWrites;
+    // A key not yet stored goes through Set, which counts it.
+    if (key == GameData::KEY && Values().count(key) > 0) ++recordWrites;
     MemoryPrefs::SetString(key, value);
   }
   int recordWrites = 0;
