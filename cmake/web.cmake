@@ -23,7 +23,7 @@ function(tf_web_page)
   set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
   target_link_options(tilefall PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
     -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432)
 
   find_program(PYFTSUBSET pyftsubset REQUIRED)

@@ -31,6 +31,11 @@
   });
   if (params.get('autoplay') === '1') args.push('--autoplay');
   if (params.get('hold') === '1') args.push('--hold');
+  // A replay: ?replay=TEXT, or a shared link's #replay=TEXT (a fragment is
+  // never sent to the server), TEXT being the recording as base64url.
+  var hash = window.location.hash.indexOf('#replay=') === 0 ? window.location.hash.slice(8) : null;
+  var replay = params.get('replay') || hash;
+  if (replay) args.push('--replay', replay);
 
   window.Module = {
     canvas: canvas,
@@ -61,6 +66,55 @@
     postRun: [function () { console.log('tilefall: running'); }]
   };
 
+  // One offer at a time under the game, as a link: share the run just
+  // played, or play the path a replay showed with its score to beat.
+  var offer = document.createElement('a');
+  offer.id = 'offer';
+  offer.style.cssText = 'position:fixed;left:0;right:0;top:env(safe-area-inset-top);padding:8px 12px;' +
+    'text-align:center;background:rgba(15,15,23,0.85);color:#ffbf00;display:none;text-decoration:none';
+  document.body.appendChild(offer);
+  function offerLink(text, href) {
+    offer.textContent = text;
+    offer.href = href;
+    offer.style.display = text ? 'block' : 'none';
+  }
+  function pageAddress() { return window.location.origin + window.location.pathname; }
+  var challenge = params.get('challenge');
+  if (challenge && !replay) window.tilefallNotice('Score to beat: ' + challenge);
+  // After a run (the cube fell) the run can be shared; after a replay, its path played.
+  setInterval(function () {
+    if (!Module.calledRun || params.get('hold') === '1') return;
+    var info = JSON.parse(Module.ccall('tilefall_replay', 'string', [], []));
+    if (info.replay) {
+      if (info.over && !offer.textContent) {
+        offerLink('Play this path: score ' + info.score + ' to beat',
+                  pageAddress() + '?seed=' + info.seed + '&challenge=' + info.score);
+      }
+      return;
+    }
+    var state = window.tilefall.state();
+    if (state && state.playerState === 'Dead') {
+      offerLink('Share this run (score ' + state.score + ')', window.tilefall.shareLink());
+    } else if (offer.textContent) {
+      offerLink('', '');
+    }
+  }, 500);
+  // A recording dropped on the page is played, as its link would play it.
+  function toLinkText(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i++) s += String.fromCharCode(bytes[i]);
+    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  window.addEventListener('dragover', function (e) { e.preventDefault(); });
+  window.addEventListener('drop', function (e) {
+    e.preventDefault();
+    var file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    file.arrayBuffer().then(function (buf) {
+      window.location.hash = 'replay=' + toLinkText(new Uint8Array(buf));
+      window.location.reload();
+    });
+  });
   // The game itself, only once the browser can run it.
   var game = document.createElement('script');
   game.src = 'tilefall.js';
@@ -68,6 +122,10 @@
   document.body.appendChild(game);
 
   window.tilefall = {
+    // The session's recording as a link that replays it (the recording in the fragment).
+    shareLink: function () {
+      return pageAddress() + '#replay=' + Module.ccall('tilefall_recording', 'string', [], []);
+    },
     // One command of the automation language; returns what it printed.
     command: function (line) { return Module.ccall('tilefall_command', 'string', ['string'], [line]); },
     // The game's state as an object.

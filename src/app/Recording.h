@@ -34,6 +34,8 @@ constexpr int kMaxFingerId = 1 << 20;
 constexpr std::uint32_t kMaxStepUnits = 60000;
 constexpr long kMaxRecordedFrames = 1000000000;
 constexpr std::size_t kMaxRecordingBytes = 16u << 20;
+// The best run kept beside the preferences is at most this (an hour of play at a measured step).
+constexpr std::size_t kMaxBestRunBytes = 1u << 20;
 
 // The time step a frame uses for `seconds`: rounded to the format's resolution.
 std::uint32_t StepUnits(double seconds);

@@ -129,6 +129,7 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     }
   }
   Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
+  if (!replay) session.KeepBestRunsAt(RecordingBesidePrefs(o.prefsPath, "best-run.tfreplay"));
   session.RunToEnd([] { return StopSignals::Caught() != 0; });
   const int status = session.Finish();
   // Stopped by a signal: the status a shell gives a process it ended.

@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/audio/Audio.h"
+#include "foundation/InterfaceEvents.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -207,6 +208,20 @@ bool Session::Step() {
     return End();
   }
   return true;
+}
+
+void Session::KeepBestRunsAt(const std::string& path) {
+  if (!recorder_) return;
+  InterfaceEvents::NewMaxScoreEvent.AddListener([this, path] {
+    const std::string bytes = recorder_->writer().Bytes();
+    if (bytes.size() > kMaxBestRunBytes) return;
+    // Written beside and renamed, so a best run is whole or the one before.
+    const std::string next = path + ".new";
+    if (!WriteRecording(next, bytes, err_)) return;
+    std::error_code ec;
+    std::filesystem::rename(next, path, ec);
+    if (ec) err_ << "tilefall: cannot keep the best run in " << path << "\n";
+  });
 }
 
 void Session::RunToEnd(bool (*stopRequested)()) {

@@ -72,6 +72,10 @@ class Session {
   // Writes the recording so far beside the preference file after an error,
   // and says where on the error stream.
   void KeepRecordingAfterError();
+  // From now on every run that beats the best score leaves the session's
+  // recording up to its end in `path` (in place of the one before; none
+  // past kMaxBestRunBytes).
+  void KeepBestRunsAt(const std::string& path);
 
  private:
   bool End();

@@ -3,15 +3,20 @@
 // seed and a clock), and the browser's animation frame runs the same
 // session step as the desktop and headless hosts. The page's automation
 // (window.tilefall.command, .state and .advance) reaches the functions
-// below, which the build exports.
+// below, which the build exports. ?replay= or #replay= (a shared link, or a
+// dropped file) plays a recording, carried as link text, instead of a game;
+// tilefall_recording hands the page the session's recording to share.
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Recorder.h"
+#include "app/Recording.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/State.h"
@@ -29,9 +34,11 @@ using tf::app::Session;
 
 std::unique_ptr<tf::WebBackend> page;
 std::unique_ptr<Session> session;
-std::ostringstream printed;  // what the automation's commands print
-std::string reply;           // the last text handed to the page
-bool held = false;           // frames run only when the page's automation asks
+std::optional<tf::app::Recording> replay;  // the recording the page plays, if any
+bool over = false;                         // the session has ended
+std::ostringstream printed;                // what the automation's commands print
+std::string reply;                         // the last text handed to the page
+bool held = false;                         // frames run only when the page's automation asks
 
 void Fail(const std::exception& e) {
   std::cerr << "tilefall: error: " << e.what() << "\n";
@@ -43,6 +50,7 @@ bool StepOnce() {
   try {
     if (session->Step()) return true;
     session->Finish();
+    over = true;
   } catch (const std::exception& e) {
     Fail(e);
   }
@@ -85,6 +93,28 @@ const char* tilefall_state() {
   return reply.c_str();
 }
 
+// The session's recording so far as link text ("" while a replay plays).
+const char* tilefall_recording() {
+  reply = session && session->Recorder() ? tf::app::ToLinkText(session->Recorder()->writer().Bytes()) : "";
+  return reply.c_str();
+}
+
+// What the page offers around a replay: {"replay":false} for a game, else
+// the recording's seed (the path it plays), whether it is over, and the
+// score it ended with (the score to beat).
+const char* tilefall_replay() {
+  if (!replay || !session) {
+    reply = "{\"replay\":false}";
+    return reply.c_str();
+  }
+  const std::string state = tf::app::StateJson();
+  const auto at = state.find("\"score\":");
+  const std::string score = at == std::string::npos ? "0" : state.substr(at + 8, state.find(',', at) - at - 8);
+  reply = "{\"replay\":true,\"over\":" + std::string(over ? "true" : "false") + ",\"seed\":\"" +
+          std::to_string(replay->header.seed) + "\",\"score\":" + score + "}";
+  return reply.c_str();
+}
+
 // Runs n frames at once (the page's automation, with ?hold=1); returns how many ran.
 int tilefall_advance(int frames) {
   int ran = 0;
@@ -113,6 +143,19 @@ int main(int argc, char** argv) {
   }
   tf::app::Options options = *parsed.options;
   std::string error;
+  if (options.replayPath) {
+    // In the page the recording comes as link text, not as a file.
+    const std::optional<std::string> bytes = tf::app::FromLinkText(*options.replayPath);
+    tf::app::RecordingRead read;
+    if (!bytes) read.error = "the link does not carry a recording";
+    if (bytes) read = tf::app::ReadRecording(*bytes);
+    if (!read.recording) {
+      std::cerr << "tilefall: cannot play the replay: " << read.error << "\n";
+      tf::web::ShowNotice("This replay cannot be played: " + read.error + ".");
+      return 2;
+    }
+    replay = std::move(read.recording);
+  }
   page = tf::WebBackend::Open(options.dt, "/assets/font.ttf", tf::tuning::DISTANCE_TO_SWIPE, error);
   if (!page) {
     std::cerr << "tilefall: " << error << "\n";
@@ -125,9 +168,15 @@ int main(int argc, char** argv) {
   host.backend = page.get();
   host.sound = tf::OpenAlOutput::Open();
   host.urlOpener = std::make_shared<tf::web::WebUrlOpener>();
-  host.prefs = std::make_unique<tf::WebPrefs>();
+  // A replay plays on the recorded preferences and keeps nothing.
+  if (replay) {
+    host.prefs = std::make_unique<tf::MemoryPrefs>(replay->header.prefs);
+  } else {
+    host.prefs = std::make_unique<tf::WebPrefs>();
+  }
   try {
-    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed, std::cerr);
+    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed, std::cerr,
+                                        replay ? &*replay : nullptr);
   } catch (const std::exception& e) {
     Fail(e);
     return 1;
@@ -135,7 +184,7 @@ int main(int argc, char** argv) {
   // A page hidden, left or frozen may be closed without running again: the
   // record is stored at once (every other change already is).
   tf::web::OnPageAway([] {
-    if (session) tf::GameData::SaveValues();
+    if (session && !replay) tf::GameData::SaveValues();
   });
   // Leaving the page is the application's quit: the progress is saved. The
   // game itself stays as it was, for a page the browser brings back.

@@ -102,6 +102,26 @@ TEST_F(RecordReplay, DamagedOrForeignFilesAreRefusedInOneLineWithStatusTwo) {
   EXPECT_THAT(mixed.err, StartsWith("tilefall: option --seed cannot be used with --replay"));
 }
 
+TEST_F(RecordReplay, ARunThatBeatsTheBestScoreIsKeptAndPlaysToItsEnd) {
+  // Two runs: the first sets a best score, the second (left alone) does not beat it.
+  Write("script.txt",
+        "wait 3.4\nclick 270 480\nwait 0.5\nclick 270 480\nautoplay on\nwait 12\nautoplay off\n"
+        "wait-until Dead 30\nwait 2\nstate\nclick 270 740\nwait 1\nclick 270 480\nwait-until Dead 30\nwait 1\n");
+  const Outcome live = Tilefall(
+      {"--headless", "--seed", "3", "--script", Path("script.txt"), "--prefs", Path("prefs.json"), "--report", "-"});
+  ASSERT_EQ(live.status, 0) << live.err;
+  const std::string firstDeath = live.out.substr(0, live.out.find('\n'));
+  ASSERT_THAT(firstDeath, HasSubstr("\"deaths\":1"));
+  const Outcome best = Tilefall({"--headless", "--replay", Path("best-run.tfreplay"), "--report", "-"});
+  ASSERT_EQ(best.status, 0) << best.err;
+  // It plays up to the frame of the death that set the best score.
+  const auto frameOf = [](const std::string& state) { return std::stol(state.substr(state.find(':') + 1)); };
+  EXPECT_THAT(best.out, HasSubstr("\"playerState\":\"Dead\""));
+  EXPECT_THAT(best.out, HasSubstr("\"deaths\":1"));
+  EXPECT_LT(frameOf(best.out), frameOf(firstDeath));
+  EXPECT_GT(frameOf(best.out), frameOf(firstDeath) - 130);  // the two seconds waited after it
+}
+
 // A host that fails at its 100th frame, as a bug would.
 class FailingHost : public HeadlessBackend {
  public:

@@ -22,8 +22,7 @@ class CountingPrefs : public MemoryPrefs {
     MemoryPrefs::Set(key, std::move(value));
   }
   void SetString(const std::string& key, const std::string& value) override {
-    // A key not yet stored goes through Set, which counts it.
-    if (key == GameData::KEY && Values().count(key) > 0) ++recordWrites;
+    if (key == GameData::KEY && Values().count(key)) ++recordWrites;  // a new key is counted by Set
     MemoryPrefs::SetString(key, value);
   }
   int recordWrites = 0;
@@ -133,7 +132,7 @@ class WritesPrefs : public MemoryPrefs {
     Changed();
   }
   void SetString(const std::string& key, const std::string& value) override {
-    MemoryPrefs::SetString(key, value);
+    MemoryPrefs::Set(key, value);  // through Set alone: a new key is one change, not two
     Changed();
   }
   void Delete(const std::string& key) override {

@@ -97,8 +97,11 @@ TEST_P(ReplayWindow, EveryFrameOfTheWindowSessionIsReplayedAndTheWindowReplayEnd
   // The measured session's steps are the window's own, many of them.
   const auto read = app::ReadRecording(Slurp(Path("run.tfreplay")));
   ASSERT_TRUE(read.recording);
-  if (!step.empty()) EXPECT_GT(read.recording->steps.size(), 20u);
-  if (step.empty()) EXPECT_EQ(read.recording->steps.size(), 1u);
+  if (!step.empty()) {
+    EXPECT_GT(read.recording->steps.size(), 20u);
+  } else {
+    EXPECT_EQ(read.recording->steps.size(), 1u);
+  }
   EXPECT_THAT(Slurp(Path("live.json")), ::testing::HasSubstr("\"skinIndex\":1"));  // the skin was bought
 
   // Replayed in a window: the same report.

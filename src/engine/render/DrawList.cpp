@@ -331,6 +331,16 @@ void DrawList::Build(Engine& engine, int w, int h) {
     }
   }
   for (const auto& root : engine.PersistentScene().roots()) Collect(*root);
+  // Opaque instances nearest first, so that the depth test spares the
+  // fragments behind them; the blended ones keep their order.
+  const Vector3 eye = eye_;
+  for (MeshBatch& b : batches) {
+    if (b.transparent || b.instances.size() < 2) continue;
+    std::sort(b.instances.begin(), b.instances.end(), [&eye](const MeshInstance& x, const MeshInstance& y) {
+      const Vector3 dx = Vector3(x.model[3]) - eye, dy = Vector3(y.model[3]) - eye;
+      return glm::dot(dx, dx) < glm::dot(dy, dy);
+    });
+  }
 }
 
 }  // namespace tf
