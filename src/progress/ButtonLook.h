@@ -17,6 +17,9 @@ class ButtonLook : public Behaviour {
   const char* ClassName() const override { return "ButtonLook"; }
   static constexpr float DIMMED_ALPHA = 0.4f;
 
+  // The colours are taken before the first frame, so that a change of look
+  // during a run allocates nothing.
+  void Start() override { TakeColours(); }
   void ShowCanAct(bool canAct);
   bool dimmed() const { return dimmed_; }
   // The answer to a press that cannot act: a short shake.
