@@ -16,6 +16,7 @@ class ButtonLook : public Behaviour {
  public:
   const char* ClassName() const override { return "ButtonLook"; }
   static constexpr float DIMMED_ALPHA = 0.4f;
+  ButtonLook();
 
   void ShowCanAct(bool canAct);
   bool dimmed() const { return dimmed_; }
