@@ -239,7 +239,7 @@ void MemoryPrefs::GiveTextsRoom() {
 void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    Set(key, value);
+    MemoryPrefs::Set(key, value);  // a store that writes through does so after this, once
     return;
   }
   if (auto* text = std::get_if<std::string>(&it->second)) {

@@ -16,6 +16,7 @@ class ButtonLook : public Behaviour {
  public:
   const char* ClassName() const override { return "ButtonLook"; }
   static constexpr float DIMMED_ALPHA = 0.4f;
+  ButtonLook();
 
   // The colours are taken before the first frame, so that a change of look
   // during a run allocates nothing.
