@@ -129,10 +129,10 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
   const std::vector<Refusal> cases = {
       {"empty", "", "not a recording of this game"},
       {"preference file", "{\"maxScore\":3}", "not a recording of this game"},
-      {"an older format", Reversioned(0, 1), "a recording of format 0; this build plays format 1"},
-      {"a newer format", Reversioned(2, 1), "a recording of format 2; this build plays format 1"},
+      {"an older format", Reversioned(0, 2), "a recording of format 0; this build plays format 1"},
+      {"a newer format", Reversioned(2, 2), "a recording of format 2; this build plays format 1"},
       {"another game logic", Reversioned(1, 0),
-       "a recording of game logic version 0; this build plays version 1 (the game has changed since it was "
+       "a recording of game logic version 0; this build plays version 2 (the game has changed since it was "
        "recorded)"},
       {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
       {"one byte more", sample + "x", "damaged"},
