@@ -153,7 +153,7 @@ bool ReadHeader(Reader& r, RecordingHeader& h) {
   if (!r.Fixed64(h.seed)) return false;
   if (!r.Signed(h.clock)) return false;
   if (h.clock < 0 || h.clock > kLastSecond) return r.Bad("a date out of range");
-  if (!r.Bounded(0, 2, h.platform) || !r.Bounded(0, 2, h.language)) return false;
+  if (!r.Bounded(0, 2, h.platform) || !r.Bounded(0, 2, h.language) || !r.Bounded(0, 1, h.touchScreen)) return false;
   if (!r.Bounded(0, 16384, h.width) || !r.Bounded(0, 16384, h.height)) return false;
   if (!r.Varint(v)) return false;
   if (v > kMaxPrefs) return r.Bad("too many preferences");
@@ -313,6 +313,7 @@ void RecordingWriter::Begin(const RecordingHeader& h, std::size_t reserve) {
   Signed(h.clock);
   Varint(static_cast<std::uint64_t>(h.platform));
   Varint(static_cast<std::uint64_t>(h.language));
+  Varint(static_cast<std::uint64_t>(h.touchScreen));
   Varint(static_cast<std::uint64_t>(h.width));
   Varint(static_cast<std::uint64_t>(h.height));
   Varint(h.prefs.size());

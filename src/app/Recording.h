@@ -21,7 +21,7 @@
 namespace tf::app {
 
 // The recording format this build reads and writes.
-constexpr int kRecordingFormat = 1;
+constexpr int kRecordingFormat = 2;
 // Changes whenever a change of the game would change the course of a
 // recorded session (the old recordings then no longer play).
 constexpr int kGameLogicVersion = 2;
@@ -71,6 +71,7 @@ struct RecordingHeader {
   std::int64_t clock = 0;  // local seconds since 1970 at the start
   int platform = 0;        // RuntimePlatform
   int language = 0;        // SystemLanguage of the device
+  int touchScreen = 0;     // 1: the device's pointer is a touch screen
   int width = 540, height = 960;
   PrefMap prefs;
   bool operator==(const RecordingHeader&) const = default;

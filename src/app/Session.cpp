@@ -105,6 +105,7 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
     // The recorded device: its platform, language, screen, seed and clock.
     const RecordingHeader& h = replay->header;
     Application::SetPlatform(static_cast<RuntimePlatform>(h.platform));
+    Application::SetTouchScreen(h.touchScreen != 0);
     const auto language = static_cast<SystemLanguage>(h.language);
     Application::SetDeviceLocale(language == SystemLanguage::Portuguese ? "pt"
                                  : language == SystemLanguage::English  ? "en"
@@ -147,6 +148,7 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
     h.clock = LocalClock::Now().time_since_epoch().count();
     h.platform = static_cast<int>(Application::platform());
     h.language = static_cast<int>(Application::systemLanguage());
+    h.touchScreen = Application::touchScreen() ? 1 : 0;
     h.width = Screen::width();
     h.height = Screen::height();
     h.prefs = PlayerPrefs::Store().Values();

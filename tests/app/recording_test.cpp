@@ -21,6 +21,7 @@ app::RecordingHeader Header() {
   h.clock = 1767225600;  // 2026-01-01T00:00:00
   h.platform = 2;
   h.language = 1;
+  h.touchScreen = 1;
   h.width = 540;
   h.height = 960;
   h.prefs = {{"maxScore", 41}, {"negative", -7}, {"GameData", std::string("{\"gems\":[3,4]}")}};
@@ -129,11 +130,19 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
   const std::vector<Refusal> cases = {
       {"empty", "", "not a recording of this game"},
       {"preference file", "{\"maxScore\":3}", "not a recording of this game"},
+<<<<<<< HEAD
       {"an older format", Reversioned(0, 1), "a recording of format 0; this build plays format 1"},
       {"a newer format", Reversioned(2, 1), "a recording of format 2; this build plays format 1"},
       {"another game logic", Reversioned(1, 0),
        "a recording of game logic version 0; this build plays version " + std::to_string(app::kGameLogicVersion) +
            " (the game has changed since it was recorded)"},
+=======
+      {"an older format", Reversioned(1, 2), "a recording of format 1; this build plays format 2"},
+      {"a newer format", Reversioned(3, 2), "a recording of format 3; this build plays format 2"},
+      {"another game logic", Reversioned(2, 0),
+       "a recording of game logic version 0; this build plays version 2 (the game has changed since it was "
+       "recorded)"},
+>>>>>>> replays
       {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
       {"one byte more", sample + "x", "damaged"},
       {"megabytes", std::string(app::kMaxRecordingBytes + 1, 'T'), "larger than 16 MB"},
