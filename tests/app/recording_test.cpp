@@ -115,7 +115,7 @@ TEST(RecordingFormat, AMinuteAtTheFixedStepTakesAFewBytesAndAMeasuredOneAFewKilo
 struct Refusal {
   const char* name;
   std::string bytes;
-  std::string reason;
+  const char* reason;
 };
 
 std::string Reversioned(int format, int logic) {
@@ -130,19 +130,11 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
   const std::vector<Refusal> cases = {
       {"empty", "", "not a recording of this game"},
       {"preference file", "{\"maxScore\":3}", "not a recording of this game"},
-<<<<<<< HEAD
-      {"an older format", Reversioned(0, 1), "a recording of format 0; this build plays format 1"},
-      {"a newer format", Reversioned(2, 1), "a recording of format 2; this build plays format 1"},
-      {"another game logic", Reversioned(1, 0),
-       "a recording of game logic version 0; this build plays version " + std::to_string(app::kGameLogicVersion) +
-           " (the game has changed since it was recorded)"},
-=======
       {"an older format", Reversioned(1, 2), "a recording of format 1; this build plays format 2"},
       {"a newer format", Reversioned(3, 2), "a recording of format 3; this build plays format 2"},
       {"another game logic", Reversioned(2, 0),
        "a recording of game logic version 0; this build plays version 2 (the game has changed since it was "
        "recorded)"},
->>>>>>> replays
       {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
       {"one byte more", sample + "x", "damaged"},
       {"megabytes", std::string(app::kMaxRecordingBytes + 1, 'T'), "larger than 16 MB"},
