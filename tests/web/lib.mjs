@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -49,6 +50,21 @@ export async function serveSite(dir = siteDir) {
 
 export async function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserArgs });
+}
+
+// One served site and one browser for a test file, opened before its first
+// test and closed after its last: `shared.server`, `shared.browser`.
+export function sharedSiteAndBrowser() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serveSite();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
 }
 
 // A persistent profile (for a browser restart on the same profile).

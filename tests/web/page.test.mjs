@@ -4,7 +4,7 @@
 // every other pause, keys, a pinch, the browser's languages and main input,
 // a browser without WebGL 2, the same runs as the native build, and what
 // the canvas shows.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
@@ -12,26 +12,17 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  serveSite, launch, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState,
+  sharedSiteAndBrowser, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState,
   clickGame, decodePng, count, white, projectDir, gameWait, startRun, siteDir,
 } from './lib.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = sharedSiteAndBrowser();
 
 async function openPage(query = '', contextOptions = {}) {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 }, ...contextOptions });
   const page = await context.newPage();
   const errors = watchErrors(page);
-  await page.goto(server.url + query);
+  await page.goto(shared.server.url + query);
   await waitForGame(page);
   return { context, page, errors };
 }
@@ -87,7 +78,7 @@ test('sound starts suspended and runs after the first real click', { timeout: 18
   // autoplay flags, so the page gets the policy of the browsers players use:
   // a context starts suspended, and only a real gesture may resume it. No
   // evaluate runs before the check: Playwright's evaluate counts as a gesture.
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {
     const Real = window.AudioContext;
     window.AudioContext = class extends Real {
@@ -103,7 +94,7 @@ test('sound starts suspended and runs after the first real click', { timeout: 18
   });
   const page = await context.newPage();
   const running = page.waitForEvent('console', { predicate: (m) => m.text() === 'tilefall: running', timeout: 30000 });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await running;
   const audio = () => page.evaluate(() => window.tilefall.audioState());
   assert.equal(await audio(), 'suspended');
@@ -175,12 +166,12 @@ test('progress survives a reload and a browser restart on the same profile', { t
     let page = context.pages()[0] || await context.newPage();
     // A player with 100 diamonds saved (written from another page of the
     // site: leaving the game's page is a quit, which saves the game's own record).
-    await page.goto(server.url + 'Roboto-COPYRIGHT');
+    await page.goto(shared.server.url + 'Roboto-COPYRIGHT');
     await page.evaluate(() => localStorage.setItem('tilefall', JSON.stringify({
       GameDataInitialized: 1,
       GameData: JSON.stringify({ skinIndex: 0, maxScore: 0, lifeAmount: 0, jewelsAmount: [100, 0] }),
     })));
-    await page.goto(server.url + '?date=2026-12-23T10:00:00');
+    await page.goto(shared.server.url + '?date=2026-12-23T10:00:00');
     await waitForGame(page);
     await waitForState(page, (s) => atMenu(s) && s.gems[0] === 100, 30000, 'the saved diamonds');
     // The daily gift, then the next skin in the store.
@@ -202,7 +193,7 @@ test('progress survives a reload and a browser restart on the same profile', { t
     await context.close();
     context = await launchPersistent(dir);
     page = context.pages()[0] || await context.newPage();
-    await page.goto(server.url + '?date=2026-12-23T10:05:00');
+    await page.goto(shared.server.url + '?date=2026-12-23T10:05:00');
     await waitForGame(page);
     s = await waitForState(page, atMenu, 30000, 'the menu after a browser restart');
     assert.deepEqual(s.gems, gems, 'the gems after a browser restart');
@@ -220,7 +211,7 @@ test('every gem is in localStorage as it is shown, and a browser closed right af
   try {
     context = await launchPersistent(dir);
     let page = context.pages()[0] || await context.newPage();
-    await page.goto(server.url + '?autoplay=1&seed=5');
+    await page.goto(shared.server.url + '?autoplay=1&seed=5');
     await waitForGame(page);
     await waitForState(page, (st) => st.playerState === 'Alive', 60000, 'a run');
     // The wallet shown and the record stored, read between two frames.
@@ -245,7 +236,7 @@ test('every gem is in localStorage as it is shown, and a browser closed right af
     await context.close();
     context = await launchPersistent(dir);
     page = context.pages()[0] || await context.newPage();
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForGame(page);
     const back = await waitForState(page, atMenu, 30000, 'the menu after the browser restart');
     assert.ok(back.gems[0] >= last.shown[0], `stored ${back.gems[0]} diamonds, shown ${last.shown[0]} before the close`);
@@ -256,7 +247,7 @@ test('every gem is in localStorage as it is shown, and a browser closed right af
 });
 
 test('storage that throws on every call: the game boots, plays and says once that progress cannot be kept', { timeout: 180000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {
     const refuse = () => { throw new DOMException('refused', 'SecurityError'); };
     Object.defineProperty(window, 'localStorage', { configurable: true, get: refuse });
@@ -269,7 +260,7 @@ test('storage that throws on every call: the game boots, plays and says once tha
     const show = () => window.recordNotice(document.getElementById('notice').textContent);
     new MutationObserver(show).observe(document, { subtree: true, childList: true, characterData: true });
   });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   await startRun(page, () => clickGame(page, 270, 480));
   const text = await page.evaluate(() => document.getElementById('notice').textContent);
@@ -422,12 +413,12 @@ test('a pinch on the menu is no tap', { timeout: 180000 }, async () => {
 });
 
 test('the browser\'s languages: any Portuguese among them gives Portuguese', { timeout: 180000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {
     Object.defineProperty(navigator, 'languages', { get: () => ['en-US', 'pt-BR'] });
   });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   const s = await waitForState(page, (x) => x.time >= 0.5, 30000, 'the scenes up');
   assert.equal(s.language, 'PT');
@@ -444,7 +435,7 @@ test('a touch screen gets the words of touch, a mouse those of the mouse', { tim
 });
 
 test('without WebGL 2 the page says what to do and downloads no game', { timeout: 180000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {
     const real = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -454,7 +445,7 @@ test('without WebGL 2 the page says what to do and downloads no game', { timeout
   const page = await context.newPage();
   const asked = [];
   page.on('request', (r) => asked.push(new URL(r.url()).pathname));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForTimeout(1500);
   const notice = await page.textContent('#notice');
   assert.match(notice, /WebGL 2/);

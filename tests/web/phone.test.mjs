@@ -2,26 +2,17 @@
 // pixel budget, the app's manifest and icons, offline play through the
 // service worker and a new build taken at the next start, navigator.vibrate,
 // and the same state at every size.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, writeFileSync, rmSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, gzipSync } from 'node:zlib';
 import {
-  serveSite, launch, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState, decodePng, count, gameWait, siteDir,
+  sharedSiteAndBrowser, serveSite, launchPersistent, profileDir, removeDir, watchErrors, waitForGame, state, waitForState, decodePng, count, gameWait, siteDir,
 } from './lib.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = sharedSiteAndBrowser();
 
 const phones = {
   phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
@@ -30,8 +21,8 @@ const phones = {
   landscape: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
 };
 
-async function open(options, query = '', url = server.url) {
-  const context = await browser.newContext(options);
+async function open(options, query = '', url = shared.server.url) {
+  const context = await shared.browser.newContext(options);
   const page = await context.newPage();
   const errors = watchErrors(page);
   await page.goto(url + query);
@@ -102,7 +93,7 @@ test('installable: the manifest, its icons and no installability error', { timeo
   const context = await launchPersistent(profile, phones.phone);
   const page = context.pages()[0] || await context.newPage();
   const errors = watchErrors(page);
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
   assert.equal(manifest.name, 'Tilefall');
@@ -136,20 +127,20 @@ test('installable: the manifest, its icons and no installability error', { timeo
 });
 
 test('served as a site: brotli or gzip by Accept-Encoding, a year for hashed files, the page never cached', { timeout: 60000 }, async () => {
-  const page = await (await fetch(server.url, { headers: { 'Accept-Encoding': 'br' } }));
+  const page = await (await fetch(shared.server.url, { headers: { 'Accept-Encoding': 'br' } }));
   assert.equal(page.headers.get('content-encoding'), 'br');
   assert.equal(page.headers.get('cache-control'), 'no-cache');
   const html = await page.text();
   const wasm = /tilefall\.[0-9a-f]{12}\.wasm/.exec(html)[0];
-  const gz = await fetch(server.url + wasm, { headers: { 'Accept-Encoding': 'gzip, br;q=0' } });
+  const gz = await fetch(shared.server.url + wasm, { headers: { 'Accept-Encoding': 'gzip, br;q=0' } });
   assert.equal(gz.headers.get('content-encoding'), 'gzip');
   assert.equal(gz.headers.get('content-type'), 'application/wasm');
   assert.match(gz.headers.get('cache-control'), /max-age=31536000/);
   assert.equal(Buffer.from(await gz.arrayBuffer()).length, readFileSync(join(siteDir, wasm)).length);
-  const plain = await fetch(server.url + wasm, { headers: { 'Accept-Encoding': 'identity' } });
+  const plain = await fetch(shared.server.url + wasm, { headers: { 'Accept-Encoding': 'identity' } });
   assert.equal(plain.headers.get('content-encoding'), null);
   for (const name of ['sw.js', 'manifest.webmanifest']) {
-    assert.equal((await fetch(server.url + name)).headers.get('cache-control'), 'no-cache');
+    assert.equal((await fetch(shared.server.url + name)).headers.get('cache-control'), 'no-cache');
   }
 });
 
@@ -178,7 +169,7 @@ test('offline: the service worker keeps the site; a new build waits for the next
   cpSync(siteDir, dir, { recursive: true });
   const copy = await serveSite(dir);
   try {
-    const context = await browser.newContext(phones.phone);
+    const context = await shared.browser.newContext(phones.phone);
     let page = await context.newPage();
     const errors = watchErrors(page);
     await page.goto(copy.url);
@@ -229,10 +220,10 @@ const recordVibrations = () => {
 };
 
 test('navigator.vibrate: a landing, the hardcore pattern, nothing with the switch off', { timeout: 240000 }, async () => {
-  const context = await browser.newContext(phones.phone);
+  const context = await shared.browser.newContext(phones.phone);
   await context.addInitScript(recordVibrations);
   const page = await context.newPage();
-  await page.goto(server.url + '?seed=7&dt=0.016666666666666666&hold=1&autoplay=1');
+  await page.goto(shared.server.url + '?seed=7&dt=0.016666666666666666&hold=1&autoplay=1');
   await waitForGame(page);
   assert.equal(await page.evaluate(() => window.tilefallVibrator.available()), true);
   let s = await state(page);
@@ -248,20 +239,20 @@ test('navigator.vibrate: a landing, the hardcore pattern, nothing with the switc
             `the hardcore pattern in ${JSON.stringify(calls.filter((c) => Array.isArray(c)))}`);
   await context.close();
 
-  const off = await browser.newContext(phones.phone);
+  const off = await shared.browser.newContext(phones.phone);
   await off.addInitScript(recordVibrations);
   await off.addInitScript(() => window.localStorage.setItem('tilefall', JSON.stringify({ shouldVibrate: 0 })));
   const quiet = await off.newPage();
-  await quiet.goto(server.url + '?seed=7&dt=0.016666666666666666&hold=1&autoplay=1');
+  await quiet.goto(shared.server.url + '?seed=7&dt=0.016666666666666666&hold=1&autoplay=1');
   await waitForGame(quiet);
   for (let i = 0; i < 60; ++i) await quiet.evaluate(() => window.tilefall.advance(60));
   assert.deepEqual(await quiet.evaluate(() => window.vibrations.filter((c) => c !== 0 && !(Array.isArray(c) && c.length === 0))), []);
   await off.close();
 
   // A desktop browser: nothing to shake.
-  const desk = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const desk = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   const dpage = await desk.newPage();
-  await dpage.goto(server.url);
+  await dpage.goto(shared.server.url);
   await waitForGame(dpage);
   assert.equal(await dpage.evaluate(() => window.tilefallVibrator.available()), false);
   await desk.close();
@@ -290,10 +281,10 @@ const recordFullscreen = () => {
 };
 
 test('full screen: asked at a touch tap, F on the desktop; leaving it pauses until the next tap', { timeout: 180000 }, async () => {
-  const context = await browser.newContext(phones.phone);
+  const context = await shared.browser.newContext(phones.phone);
   await context.addInitScript(recordFullscreen);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForGame(page);
   await waitForState(page, (s) => s.panels.includes('Menu') && s.time > 1, 30000, 'the menu');
   await page.touchscreen.tap(195, 600);
@@ -310,10 +301,10 @@ test('full screen: asked at a touch tap, F on the desktop; leaving it pauses unt
   assert.deepEqual((await state(page)).panels, stopped.panels, 'the tap only took the veil away');
   await context.close();
 
-  const desk = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const desk = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   await desk.addInitScript(recordFullscreen);
   const dpage = await desk.newPage();
-  await dpage.goto(server.url);
+  await dpage.goto(shared.server.url);
   await waitForGame(dpage);
   await dpage.mouse.click(270, 480);
   assert.deepEqual(await dpage.evaluate(() => window.fullscreenAsks), [], 'no full screen for a click');

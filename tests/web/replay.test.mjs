@@ -2,27 +2,18 @@
 // browser's own frame times is replayed exactly (by the page itself and by
 // the native build), and its share link goes round: the run's link opens
 // its replay, which then offers the same path with the score to beat.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  serveSite, launch, removeDir, watchErrors, waitForGame, waitForState, clickGame, gamePoint, projectDir,
+  sharedSiteAndBrowser, removeDir, watchErrors, waitForGame, waitForState, clickGame, gamePoint, projectDir,
   startRun, gameWait,
 } from './lib.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = sharedSiteAndBrowser();
 
 const native = process.env.TILEFALL_NATIVE || join(projectDir, 'build/release/tilefall');
 
@@ -32,10 +23,10 @@ const stateAndLink = (page) => page.evaluate(() => ({
 }));
 
 test('mouse and touch play in real time is replayed exactly, in the page and by the native build', { timeout: 240000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
   const page = await context.newPage();
   const errors = watchErrors(page);
-  await page.goto(server.url + '?seed=4&date=2026-03-14T10:00:00');
+  await page.goto(shared.server.url + '?seed=4&date=2026-03-14T10:00:00');
   await waitForGame(page);
   await startRun(page, () => clickGame(page, 270, 480));
   const p = await gamePoint(page, 270, 480);
@@ -61,7 +52,7 @@ test('mouse and touch play in real time is replayed exactly, in the page and by 
 
   // And so does the page, from the link, all frames at once.
   const again = await context.newPage();
-  await again.goto(server.url + '?hold=1' + live.link.slice(live.link.indexOf('#')));
+  await again.goto(shared.server.url + '?hold=1' + live.link.slice(live.link.indexOf('#')));
   await waitForGame(again);
   await again.evaluate(() => window.tilefall.advance(1000000));
   assert.equal(await again.evaluate(() => window.tilefall.stateText()), live.state);
@@ -72,12 +63,12 @@ test('mouse and touch play in real time is replayed exactly, in the page and by 
 });
 
 test('the share link round trip: a run shared, its replay watched, its path offered with the score to beat', { timeout: 240000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await context.newPage();
   const errors = watchErrors(page);
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
-  await page.goto(server.url + '?seed=9');
+  await page.goto(shared.server.url + '?seed=9');
   await waitForGame(page);
   await startRun(page, () => clickGame(page, 270, 480));
   await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
@@ -85,7 +76,7 @@ test('the share link round trip: a run shared, its replay watched, its path offe
   await share.waitFor({ state: 'visible', timeout: 10000 });
   assert.match(await share.textContent(), /^Share this run \(score \d+\)$/);
   const href = await share.getAttribute('href');
-  assert.ok(href.startsWith(server.url.split('?')[0]) && href.includes('#replay='), href);
+  assert.ok(href.startsWith(shared.server.url.split('?')[0]) && href.includes('#replay='), href);
   // Opening it plays the run again; at its end, the same path is offered.
   await page.goto(href);
   await waitForGame(page);
