@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "support/GameRunTest.h"
 
 namespace tf::test {
 namespace {
@@ -24,28 +25,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class RecordReplay : public ::testing::Test {
+class RecordReplay : public GameRunTest {
  protected:
-  RecordReplay() {
-    dir = fs::temp_directory_path() / ("tilefall-replay-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  ~RecordReplay() override {
-    fs::remove_all(dir);
-    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-  }
-  Outcome Tilefall(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = app::RunTilefall(args, out, err);
-    return {status, out.str(), err.str()};
-  }
+  RecordReplay() : GameRunTest("tilefall-replay-") {}
+  static Outcome Tilefall(const std::vector<std::string>& args) { return RunGame(args); }
   std::string Path(const char* name) const { return (dir / name).string(); }
   std::string Read(const char* name) const {
     std::ifstream in(dir / name, std::ios::binary);
@@ -54,8 +37,6 @@ class RecordReplay : public ::testing::Test {
     return s.str();
   }
   void Write(const char* name, const std::string& bytes) const { std::ofstream(dir / name, std::ios::binary) << bytes; }
-
-  fs::path dir;
 };
 
 TEST_F(RecordReplay, TheReplayReportsWhatTheSessionReported) {

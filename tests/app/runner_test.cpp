@@ -12,6 +12,7 @@
 #include "app/Script.h"
 #include "engine/Application.h"
 #include "support/CaseNames.h"
+#include "support/GameRunTest.h"
 
 namespace tf::test {
 namespace {
@@ -20,23 +21,9 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class Runner : public ::testing::Test {
+class Runner : public GameRunTest {
  protected:
-  Runner() {
-    dir = fs::temp_directory_path() / ("tilefall-run-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  ~Runner() override {
-    fs::remove_all(dir);
-    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-  }
+  Runner() : GameRunTest("tilefall-run-") {}
 
   Outcome Tilefall(std::vector<std::string> args, const std::string& script = "") {
     if (!script.empty()) {
@@ -47,12 +34,8 @@ class Runner : public ::testing::Test {
     }
     args.push_back("--prefs");
     args.push_back((dir / "prefs.json").string());
-    std::ostringstream out, err;
-    const int status = app::RunTilefall(args, out, err);
-    return {status, out.str(), err.str()};
+    return RunGame(args);
   }
-
-  fs::path dir;
 };
 
 TEST_F(Runner, HeadlessRunReportsItsStateAsJson) {
