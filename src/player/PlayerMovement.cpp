@@ -17,8 +17,6 @@
 
 namespace tf {
 
-const RaycastHitComparer RaycastHitComparer::Default{};
-
 namespace {
 const SoundSettings& Volumes() {
   return *MainAssets::I().soundSettings;
