@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/Check.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
@@ -91,7 +91,7 @@ void StoreController::SelectCorrectButton(const StoreItemData& item) {
   switch (item.type) {
     case JewelType::Day: ShowButtons(false, false, true); break;
     case JewelType::Diamond: ShowButtons(false, true, false); break;
-    default: throw std::out_of_range("item.type");
+    default: TF_CHECK(false, "a store item of neither kind", ShowButtons(false, false, false));
   }
 }
 
@@ -237,9 +237,8 @@ void StoreController::UseItem() {
 }
 
 void StoreController::ChangeJewel(int index) {
-  if (index != static_cast<int>(JewelType::Diamond) && index != static_cast<int>(JewelType::Ruby)) {
-    throw std::invalid_argument("the store's offers are 0 (skins) and 1 (a life), not " + std::to_string(index));
-  }
+  TF_CHECK(index == static_cast<int>(JewelType::Diamond) || index == static_cast<int>(JewelType::Ruby),
+           "the store's offers are 0 (skins) and 1 (a life)", return );
   const auto jewel = static_cast<JewelType>(index);
   if (jewel == currentJewel) return;
   currentJewel = jewel;
