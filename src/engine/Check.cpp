@@ -18,12 +18,13 @@ const char* FromSource(const char* file) {
 }
 }  // namespace
 
-void ReportBrokenInvariant(const char* what, const char* condition, const char* file, int line) {
+bool ReportBrokenInvariant(const char* what, const char* condition, const char* file, int line) {
   const std::string where = std::string(FromSource(file)) + ":" + std::to_string(line);
   std::cerr << "tilefall: " << what << " (" << condition << " failed at " << where << "); going on\n";
   std::vector<BrokenInvariant>& reports = Reports();
   if (reports.size() >= 16) reports.erase(reports.begin());
   reports.push_back({what, where});
+  return true;
 }
 
 const std::vector<BrokenInvariant>& BrokenInvariants() {

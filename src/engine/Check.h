@@ -6,7 +6,7 @@
 // step). Outside input (files, scripts, flags) is not checked this way: it
 // gets its own messages where it is read.
 //
-//   TF_CHECK(tile != nullptr, "a tile type without a template", return);
+//   TF_CHECK(tile != nullptr, "a tile type without a template") return;
 #pragma once
 
 #include <string>
@@ -19,18 +19,18 @@ struct BrokenInvariant {
   std::string where;  // file:line
 };
 
-// Logs and keeps one report (the last 16 are kept).
-void ReportBrokenInvariant(const char* what, const char* condition, const char* file, int line);
+// Logs and keeps one report (the last 16 are kept); true.
+bool ReportBrokenInvariant(const char* what, const char* condition, const char* file, int line);
 // The reports since the last clear, oldest first.
 const std::vector<BrokenInvariant>& BrokenInvariants();
 void ClearBrokenInvariants();
 
 }  // namespace tf
 
-#define TF_CHECK(condition, what, safePath)                                \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      ::tf::ReportBrokenInvariant((what), #condition, __FILE__, __LINE__); \
-      safePath;                                                            \
-    }                                                                      \
-  } while (false)
+// The statement after the check is its safe path, run only when the
+// condition fails (after the report); where the code after the check is
+// the safe path already, the statement is empty: TF_CHECK(...) {}
+#define TF_CHECK(condition, what)                                                          \
+  if ((condition) || !::tf::ReportBrokenInvariant((what), #condition, __FILE__, __LINE__)) \
+    (void)0;                                                                               \
+  else

@@ -11,7 +11,8 @@ const char* ToString(PlayerState s) {
     case PlayerState::Jumping: return "Jumping";
     case PlayerState::Dead: return "Dead";
   }
-  TF_CHECK(false, "an unknown player state", return "?");
+  TF_CHECK(false, "an unknown player state") {}
+  return "?";
 }
 
 const char* ToString(PlayerDirection d) {
@@ -19,7 +20,8 @@ const char* ToString(PlayerDirection d) {
     case PlayerDirection::Forward: return "Forward";
     case PlayerDirection::Left: return "Left";
   }
-  TF_CHECK(false, "an unknown direction", return "?");
+  TF_CHECK(false, "an unknown direction") {}
+  return "?";
 }
 
 const char* ToString(Language l) {
@@ -27,7 +29,8 @@ const char* ToString(Language l) {
     case Language::EN: return "EN";
     case Language::PT: return "PT";
   }
-  TF_CHECK(false, "an unknown language", return "?");
+  TF_CHECK(false, "an unknown language") {}
+  return "?";
 }
 
 }  // namespace tf

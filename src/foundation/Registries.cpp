@@ -44,14 +44,16 @@ const std::shared_ptr<Sprite>& MainAssets::GetSpriteForImage(JewelType type) con
   for (const ImageData& d : jewelImageList) {
     if (d.jewelType == type) return d.sprite;
   }
-  TF_CHECK(false, "a gem type without its picture", return kNoSprite);
+  TF_CHECK(false, "a gem type without its picture") {}
+  return kNoSprite;
 }
 
 const std::shared_ptr<Sprite>& MainAssets::GetSpriteForImage(GiftType type) const {
   for (const PrizeData& d : giftImageList) {
     if (d.giftType == type) return d.sprite;
   }
-  TF_CHECK(false, "a gift type without its picture", return kNoSprite);
+  TF_CHECK(false, "a gift type without its picture") {}
+  return kNoSprite;
 }
 
 CanvasPooledObject* ParticlesAssets::GetInterfaceParticle(InterfaceParticleType type) const {

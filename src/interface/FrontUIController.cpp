@@ -57,7 +57,7 @@ void FrontUIController::RestartGame(GameRestartBehaviour restartBehaviour) {
       ShowScore();
       return;
   }
-  TF_CHECK(false, "a restart of an unknown kind", return );
+  TF_CHECK(false, "a restart of an unknown kind") {}
 }
 
 }  // namespace tf

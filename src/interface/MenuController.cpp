@@ -41,7 +41,7 @@ Animator* MenuController::PanelAnimator(MenuPlace place) {
 
 void MenuController::Play(MenuPlace place, const char* state) {
   Animator* animator = PanelAnimator(place);
-  TF_CHECK(animator, "a menu place without its panel", return );
+  TF_CHECK(animator, "a menu place without its panel") return;
   animator->Play(state);
 }
 

@@ -12,7 +12,7 @@ void ParticlesHandler::Create() {
 
 void ParticlesHandler::InterfaceHandler(InterfaceParticleType type) {
   CanvasPooledObject* burst = ParticlesAssets::I().GetInterfaceParticle(type);
-  TF_CHECK(burst, "an interface particle type without its burst", return );
+  TF_CHECK(burst, "an interface particle type without its burst") return;
   burst->GetPooledInstance<CanvasPooledObject>();
 }
 

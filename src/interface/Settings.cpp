@@ -134,7 +134,7 @@ void CreditsController::GoToApp(SocialMedia socialMedia) {
     case SocialMedia::Twitter: Application::OpenURL(desk ? twitterDesk : twitterMobile); return;
     case SocialMedia::Instagram: Application::OpenURL(desk ? instagramDesk : instagramMobile); return;
   }
-  TF_CHECK(false, "a link to an unknown network", return );
+  TF_CHECK(false, "a link to an unknown network") {}
 }
 
 // ---- how to play ----

@@ -75,7 +75,7 @@ DefaultTileController* TileManager::GetTemplateForType(TileType tileType) const 
 void TileManager::CreateTile(TileType tileType, bool atRest) {
   DefaultTileController* tileTemplate = GetTemplateForType(tileType);
   // Without it the path stops growing here, and the run goes on to its end.
-  TF_CHECK(tileTemplate, "a tile type without a template", return );
+  TF_CHECK(tileTemplate, "a tile type without a template") return;
   currentTile = &tileTemplate->GetPooledInstance<DefaultTileController>();
   const Vector3 anchor = lastTile->GetAnchorForIndex(currentDirection_);
   if (atRest) {
@@ -86,7 +86,7 @@ void TileManager::CreateTile(TileType tileType, bool atRest) {
   switch (currentTile->GetTileType()) {
     case TileType::Empty: currentTile->ReturnToPool(); break;
     case TileType::Filled: break;
-    default: TF_CHECK(false, "a tile of a type the path does not lay", break);
+    default: TF_CHECK(false, "a tile of a type the path does not lay") break;
   }
   lastTile = currentTile;
 }

@@ -51,7 +51,7 @@ void PlayerMovement::Update() {
   switch (gameSettings->currentPlatform) {
     case CurrentPlatform::WebGL: HandleMouse(); break;
     case CurrentPlatform::Android: HandleTouches(); break;
-    default: TF_CHECK(false, "an unknown control scheme", HandleMouse());
+    default: TF_CHECK(false, "an unknown control scheme") HandleMouse();
   }
   transform().Translate(directionVector_ * (currentSpeed_ * Time::deltaTime()));
 }
@@ -128,7 +128,7 @@ Routine PlayerMovement::ChangeDirection(Vector3 finalRotation) {
   switch (playerDirection_) {
     case PlayerDirection::Left: origin = {0, 0, 0}; break;
     case PlayerDirection::Forward: origin = leftRotation; break;
-    default: TF_CHECK(false, "an unknown direction", co_return );
+    default: TF_CHECK(false, "an unknown direction") co_return;
   }
   float lerpTime = 0;
   const float lerpMaxTime = changeDirTime;
@@ -152,14 +152,14 @@ void PlayerMovement::DoJump() {
 Routine PlayerMovement::JumpRoutine() {
   playerState_ = PlayerState::Jumping;
   auto styleIndex = static_cast<size_t>(playerSkinData_.jumpType);
-  TF_CHECK(styleIndex < jumpList.size(), "a skin with an unknown jump style", styleIndex = 0);
+  TF_CHECK(styleIndex < jumpList.size(), "a skin with an unknown jump style") styleIndex = 0;
   IJump& style = *jumpList[styleIndex];
   const Vector3 startPos = transform().position();
   Vector3 d;
   switch (playerDirection_) {
     case PlayerDirection::Left: d = vec::left; break;
     case PlayerDirection::Forward: d = vec::forward; break;
-    default: TF_CHECK(false, "an unknown direction", d = vec::forward);
+    default: TF_CHECK(false, "an unknown direction") d = vec::forward;
   }
   const Vector3 endPos = startPos + d * jumpDistance;
   style.BeforeJump(startPos, endPos);
@@ -277,7 +277,7 @@ void PlayerMovement::RestartGame(GameRestartBehaviour restartBehaviourState) {
       playerDirection_ = PlayerDirection::Forward;
       cubeReference->transform().eulerAngles({0, 0, 0});
       break;
-    default: TF_CHECK(false, "a restart of an unknown kind", break);
+    default: TF_CHECK(false, "a restart of an unknown kind") break;
   }
 }
 

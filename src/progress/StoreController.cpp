@@ -91,7 +91,7 @@ void StoreController::SelectCorrectButton(const StoreItemData& item) {
   switch (item.type) {
     case JewelType::Day: ShowButtons(false, false, true); break;
     case JewelType::Diamond: ShowButtons(false, true, false); break;
-    default: TF_CHECK(false, "a store item of neither kind", ShowButtons(false, false, false));
+    default: TF_CHECK(false, "a store item of neither kind") ShowButtons(false, false, false);
   }
 }
 
@@ -237,8 +237,8 @@ void StoreController::UseItem() {
 }
 
 void StoreController::ChangeJewel(int index) {
-  TF_CHECK(index == static_cast<int>(JewelType::Diamond) || index == static_cast<int>(JewelType::Ruby),
-           "the store's offers are 0 (skins) and 1 (a life)", return );
+  const bool offered = index == static_cast<int>(JewelType::Diamond) || index == static_cast<int>(JewelType::Ruby);
+  TF_CHECK(offered, "the store's offers are 0 (skins) and 1 (a life)") return;
   const auto jewel = static_cast<JewelType>(index);
   if (jewel == currentJewel) return;
   currentJewel = jewel;
