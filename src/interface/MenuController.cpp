@@ -8,6 +8,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StaticGameController.h"
+#include "foundation/Texts.h"
 
 namespace tf {
 
@@ -46,12 +47,9 @@ void MenuController::Play(MenuPlace place, const char* state) {
 }
 
 std::vector<std::string> MenuController::TapWords(bool restart, bool touch) {
-  if (touch) {
-    return restart ? std::vector<std::string>{TAP_TO_RESTART, "TOQUE PARA REINICIAR"}
-                   : std::vector<std::string>{TAP_TO_PLAY, "TOQUE PARA JOGAR"};
-  }
-  return restart ? std::vector<std::string>{"CLICK TO RESTART", "CLIQUE PARA REINICIAR"}
-                 : std::vector<std::string>{"CLICK TO PLAY", "CLIQUE PARA JOGAR"};
+  const TextId id = touch ? (restart ? TextId::TapToRestart : TextId::TapToPlay)
+                          : (restart ? TextId::ClickToRestart : TextId::ClickToPlay);
+  return {GameText(id, Language::EN), GameText(id, Language::PT)};
 }
 
 void MenuController::ShowTapWords(Language l) {

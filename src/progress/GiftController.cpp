@@ -9,6 +9,7 @@
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
+#include "foundation/Texts.h"
 #include "progress/DayMonth.h"
 #include "progress/GiftViews.h"
 
@@ -160,9 +161,8 @@ std::string GiftController::GetAmountString(int i) const {
 }
 
 std::string GiftController::GetDayString(int i, bool isToday) const {
-  if (isToday) return language_ == Language::PT ? "HOJE" : "TODAY";
-  return std::string(language_ == Language::PT ? "DIA" : "DAY") + " " +
-         std::to_string(giftsData.at(static_cast<size_t>(i)).day);
+  if (isToday) return GameText(TextId::Today, language_);
+  return std::string(GameText(TextId::Day, language_)) + " " + std::to_string(giftsData.at(static_cast<size_t>(i)).day);
 }
 
 Routine GiftController::LoadDailyGifts() {

@@ -11,6 +11,7 @@
 #include "foundation/RunScore.h"
 #include "foundation/StaticGameController.h"
 #include "foundation/StoreEvents.h"
+#include "foundation/Texts.h"
 #include "progress/ButtonLook.h"
 
 namespace tf {
@@ -43,9 +44,7 @@ void RestartController::ContinueQuestion() {
   }
   if (gameData->lifeAmount <= 0 || !StaticGameController::CanContinue()) return;
   tapToPlayBtn->SetActive(false);
-  modalWindow->descriptionText = MainAssets::I().gameSettings->language == Language::PT
-                                     ? "QUER USAR UMA VIDA PARA CONTINUAR?"
-                                     : "WANT TO USE A LIFE TO CONTINUE?";
+  modalWindow->descriptionText = GameText(TextId::ContinueQuestion, MainAssets::I().gameSettings->language);
   modalWindow->UpdateUI();
   modalContinueAnimator->Play(In);
 }

@@ -13,6 +13,7 @@
 #include "foundation/MainAssets.h"
 #include "foundation/PlayerEvents.h"
 #include "foundation/StoreEvents.h"
+#include "foundation/Texts.h"
 #include "progress/ButtonLook.h"
 #include "progress/GemsController.h"
 
@@ -114,8 +115,7 @@ void StoreController::BuyItem() {
   }
   const Language l = MainAssets::I().gameSettings->language;
   modalWindow->descriptionText =
-      Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} DIAMANTES?" : "YOU'RE BUYING {0} FOR {1} DIAMONDS?",
-           item.GetName(l), std::to_string(item.price));
+      Fill(GameText(TextId::BuySkinQuestion, l), item.GetName(l), std::to_string(item.price));
   askedJewel_ = JewelType::Diamond;
   askedItemIndex_ = currentItemIndex;
   modalWindow->UpdateUI();
@@ -125,9 +125,7 @@ void StoreController::BuyItem() {
 void StoreController::BuyLife() {
   if (!CanBeBought(lifeData)) return;
   const Language l = MainAssets::I().gameSettings->language;
-  modalWindow->descriptionText =
-      Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x RUBIS?" : "YOU'RE BUYING ONE LIFE FOR {0} RUBIES?",
-           std::to_string(lifeData.price));
+  modalWindow->descriptionText = Fill(GameText(TextId::BuyLifeQuestion, l), std::to_string(lifeData.price));
   askedJewel_ = JewelType::Ruby;
   modalWindow->UpdateUI();
   modalBuyAnimator->Play(In);
