@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Check.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -151,8 +152,11 @@ void InGameSoundManager::PlaySound(Sound sound, float volume) {
   auto sfx = PublishedMixers::Sfx();
   source->outputAudioMixerGroup = Master(sfx ? sfx : SoundsAssets::I().sfxMixer);
   source->Play();
-  if (!source->clip) throw std::logic_error("no clip for sound " + std::to_string(static_cast<int>(sound)));
   SoundPooledObject* self = &obj;
+  TF_CHECK(source->clip, "a sound without its clip") {
+    self->ReturnToPool();
+    return;
+  }
   // A lower pitch plays the clip for longer.
   BehaviourExtensions::CallWithDelay(
       obj, [self] { self->ReturnToPool(); }, source->clip->length / source->pitch);

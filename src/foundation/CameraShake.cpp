@@ -1,25 +1,26 @@
 #include "foundation/CameraShake.h"
 
-#include <stdexcept>
-
+#include "engine/Check.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 
 namespace tf {
 
-CameraShake& CameraShake::Instance() {
-  if (!instance) throw std::logic_error("no CameraShake in the scene");
-  return *instance;
+CameraShake* CameraShake::Instance() {
+  return instance.Get();
 }
 
 void CameraShake::Shake(float duration, float amount) {
-  CameraShake& c = Instance();
-  c.StartRoutine(c.ShakeRoutine(duration, amount));
+  CameraShake* c = Instance();
+  TF_CHECK(c, "a camera shake with no camera to shake") return;
+  c->StartRoutine(c->ShakeRoutine(duration, amount));
 }
 
 void CameraShake::StopShake() {
-  Instance().StopAllRoutines();
+  CameraShake* c = Instance();
+  TF_CHECK(c, "a camera shake with no camera to shake") return;
+  c->StopAllRoutines();
 }
 
 void CameraShake::Awake() {

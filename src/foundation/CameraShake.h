@@ -20,7 +20,7 @@ class CameraShake : public Behaviour {
 
  private:
   Routine ShakeRoutine(float duration, float amount);
-  static CameraShake& Instance();
+  static CameraShake* Instance();  // null: none in the scene
 
   static inline Handle<CameraShake> instance;
   Vector3 originalPos_{0, 0, 0};

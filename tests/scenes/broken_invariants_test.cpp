@@ -9,11 +9,13 @@
 
 #include "engine/Application.h"
 #include "engine/Check.h"
+#include "foundation/CameraShake.h"
 #include "foundation/MainAssets.h"
 #include "interface/Settings.h"
 #include "level/TileManager.h"
 #include "progress/StoreController.h"
 #include "support/CerrCapture.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
 
 namespace tf::test {
@@ -74,6 +76,18 @@ TEST_F(BrokenInvariants, APathWithoutATileTemplateEndsTheRunByAFall) {
   ASSERT_FALSE(tf::BrokenInvariants().empty());
   EXPECT_EQ(tf::BrokenInvariants().front().what, "a tile type without a template");
   EXPECT_EQ(Player().playerState(), PlayerState::Dead);
+}
+
+// Before the game's scene is up there is no camera to shake: a shake asked
+// for then is reported and does nothing.
+class BrokenInvariantsWithoutAScene : public EngineTest {};
+
+TEST_F(BrokenInvariantsWithoutAScene, AShakeWithNoCameraDoesNothing) {
+  CerrCapture log;
+  EXPECT_NO_THROW(CameraShake::Shake(1, 1));
+  EXPECT_NO_THROW(CameraShake::StopShake());
+  ASSERT_EQ(tf::BrokenInvariants().size(), 2u);
+  EXPECT_EQ(tf::BrokenInvariants().front().what, "a camera shake with no camera to shake");
 }
 
 }  // namespace
