@@ -195,8 +195,8 @@ void BuildGameScene(Scene& scene) {
   ParticlesAssets::I().GetInterfaceParticle(InterfaceParticleType::Stars)->WarmPool(2);
 }
 
-void BuildInterfaceScene(Scene& scene) {
-  // The background: a gradient behind the 3D scene.
+// The background: a gradient behind the 3D scene, which the themes change.
+void BuildBackground(Scene& scene) {
   GameObject& background = MakeCanvas(scene, "Background", -1, RenderMode::ScreenSpaceCamera);
   Image& sky = AddShape(background, "Gradient", "backdrop", {1080, 1920}, {0, 0}, {1, 1, 1, 1});
   auto& effect = sky.gameObject().AddComponent<GradientEffect>();
@@ -205,18 +205,10 @@ void BuildInterfaceScene(Scene& scene) {
   auto& themesController = background.AddComponent<BackgroundController>();
   themesController.gradientEffect = &effect;
   themesController.gradients = themes;
+}
 
-  GameObject& root = MakeCanvas(scene, "Canvas", 1);
-  root.AddComponent<GraphicRaycaster>();
-  // Every panel sits in the content panel, which the canvas helper fits
-  // into the device's safe area on phones.
-  GameObject& ui = root.AddChild(CanvasHelper::PANEL_DATA);
-  auto& fitted = ui.AddComponent<RectTransform>();
-  fitted.anchorMin = {0, 0};
-  fitted.anchorMax = {1, 1};
-  fitted.sizeDelta = {0, 0};
-
-  // The HUD first: its death listener must run before the restart panel's.
+// The HUD of a run: its score and gem counts.
+Animator& BuildHud(GameObject& ui) {
   GameObject& inGame = ui.AddChild("InGame");
   Animator& inGameAnim = AddPanel(inGame, false);
   auto& hud = inGame.AddComponent<FrontUIController>();
@@ -238,7 +230,18 @@ void BuildInterfaceScene(Scene& scene) {
     hud.gemsTextList.emplace_back(&counter);
     hud.gemsTextAnimator.emplace_back(&a);
   });
+  return inGameAnim;
+}
 
+// The menu: the logo, the prompt to play, the best score and gem counts,
+// and the play area behind them.
+struct MenuParts {
+  GameObject& menu;
+  Animator& animator;
+  MenuController& controller;
+  MenuStats& stats;
+};
+MenuParts BuildMenu(GameObject& ui) {
   GameObject& menu = ui.AddChild("Menu");
   Animator& menuAnim = AddPanel(menu, false);
   auto& mc = menu.AddComponent<MenuController>();
@@ -259,7 +262,10 @@ void BuildInterfaceScene(Scene& scene) {
   AddGemCounts(menu, [&stats](Text& counter) { stats.gemsText.emplace_back(&counter); });
   MenuController* menuController = &mc;
   MakeButton(menu.AddChild("PlayArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("Menu"); });
+  return {menu, menuAnim, mc, stats};
+}
 
+Animator& BuildHowToPlay(GameObject& ui, MenuController* menuController) {
   GameObject& howTo = ui.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
   AddShape(howTo, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.78f});
@@ -287,7 +293,11 @@ void BuildInterfaceScene(Scene& scene) {
              "junte gemas para skins e vidas");
   MakeButton(howTo.AddChild("StartArea"), {1080, 1920},
              [menuController] { menuController->StartGameButton("HowToPlay"); });
+  return howToAnim;
+}
 
+// After a death: the score, the best, the offer to continue and the prompt to restart.
+Animator& BuildRestart(GameObject& ui) {
   GameObject& restart = ui.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
   auto& rc = restart.AddComponent<RestartController>();
@@ -326,19 +336,28 @@ void BuildInterfaceScene(Scene& scene) {
       [restartPanel] { restartPanel->Cancel(); });
   rc.modalContinueAnimator = ask.animator;
   rc.modalWindow = ask.window;
+  return restartAnim;
+}
 
+// The cover while the game loads.
+Animator& BuildBlock(GameObject& ui) {
   GameObject& block = ui.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
   AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
   Translated(AddLabel(block, "Loading", "", 80, {0, 0}), "LOADING", "CARREGANDO");
+  return blockAnim;
+}
 
-  mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},
-               {&howToAnim, MenuController::MenuPlace::HowToPlay},
-               {&inGameAnim, MenuController::MenuPlace::InGame},
-               {&restartAnim, MenuController::MenuPlace::Restart},
-               {&blockAnim, MenuController::MenuPlace::Block}};
+// The side panels (the store, the credits, the settings, the daily gift),
+// each added to the menu's panels; the gift calendar and the store panel,
+// which the menu's buttons open.
+struct SidePanels {
   GiftController* gifts = nullptr;
   GameObject* shop = nullptr;
+};
+SidePanels BuildSidePanels(GameObject& ui, MenuController& mc) {
+  MenuController* menuController = &mc;
+  SidePanels made;
   for (MenuController::MenuPlace side : {MenuController::MenuPlace::Shop, MenuController::MenuPlace::Credits,
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = ui.AddChild(MenuController::PlaceName(side));
@@ -346,7 +365,7 @@ void BuildInterfaceScene(Scene& scene) {
     AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
     if (side == MenuController::MenuPlace::Gift) {
       BuildGiftPanel(panel, mc);
-      gifts = panel.GetComponent<GiftController>();
+      made.gifts = panel.GetComponent<GiftController>();
       continue;
     }
     const std::string place = MenuController::PlaceName(side);
@@ -357,7 +376,7 @@ void BuildInterfaceScene(Scene& scene) {
                  if (auto* counts = panelObject->GetComponent<StoreAnimationListener>()) counts->PlayAnimation(1);
                });
     if (side == MenuController::MenuPlace::Shop) {
-      shop = &panel;
+      made.shop = &panel;
       BuildShop(panel);
     } else if (side == MenuController::MenuPlace::Settings) {
       BuildSettings(panel);
@@ -365,6 +384,10 @@ void BuildInterfaceScene(Scene& scene) {
       BuildCredits(panel);
     }
   }
+  return made;
+}
+
+void BuildMenuLinks(GameObject& menu, MenuController* menuController, GameObject* shop) {
   // The menu's way to the side panels, above its play area.
   for (int k = 0; k < 3; ++k) {
     const char* place = k == 0 ? "Settings" : k == 1 ? "Credits" : "Shop";
@@ -384,6 +407,9 @@ void BuildInterfaceScene(Scene& scene) {
         counts->PlayAnimation(0);
     });
   }
+}
+
+void BuildGiftButton(GameObject& menu, MenuStats& stats, MenuController* menuController, GiftController* gifts) {
   // The daily gift, above the row of side panels.
   GameObject& giftButton = menu.AddChild("GiftButton");
   giftButton.AddComponent<RectTransform>().anchoredPosition = {0, -680};
@@ -403,14 +429,18 @@ void BuildInterfaceScene(Scene& scene) {
     menuController->EnablePanel(MenuController::PlaceName(MenuController::MenuPlace::Gift));
     gifts->EnableDailyGifts();
   });
-  root.AddComponent<CanvasHelper>();
+}
 
+// The "+n" of a gem, rising from the middle of the screen.
+void BuildScorePopups(GameObject& root) {
   GameObject& popupsHost = root.AddChild("PlusScore");
   auto& plus = popupsHost.AddComponent<PlusScoreManager>();
   plus.xRandomFactor = 12;
   plus.scoreTemplate = content::MakePlusScoreTemplate();
   plus.scoreTemplate->WarmPool(tuning::WARM_SCORE_POPUPS);
+}
 
+void BuildPauseVeil(Scene& scene) {
   // Above everything, while the game is paused; it takes no clicks.
   GameObject& paused = MakeCanvas(scene, "PauseCanvas", 20);
   auto& veil = paused.AddComponent<PauseVeil>();
@@ -427,6 +457,38 @@ void BuildInterfaceScene(Scene& scene) {
   }
   cover.SetActive(false);
   veil.veil = &cover;
+}
+
+void BuildInterfaceScene(Scene& scene) {
+  BuildBackground(scene);
+  GameObject& root = MakeCanvas(scene, "Canvas", 1);
+  root.AddComponent<GraphicRaycaster>();
+  // Every panel sits in the content panel, which the canvas helper fits
+  // into the device's safe area on phones.
+  GameObject& ui = root.AddChild(CanvasHelper::PANEL_DATA);
+  auto& fitted = ui.AddComponent<RectTransform>();
+  fitted.anchorMin = {0, 0};
+  fitted.anchorMax = {1, 1};
+  fitted.sizeDelta = {0, 0};
+  // The HUD first: its death listener must run before the restart panel's.
+  Animator& inGameAnim = BuildHud(ui);
+  const MenuParts menu = BuildMenu(ui);
+  MenuController& mc = menu.controller;
+  MenuController* menuController = &mc;
+  Animator& howToAnim = BuildHowToPlay(ui, menuController);
+  Animator& restartAnim = BuildRestart(ui);
+  Animator& blockAnim = BuildBlock(ui);
+  mc.panels = {{&menu.animator, MenuController::MenuPlace::Menu},
+               {&howToAnim, MenuController::MenuPlace::HowToPlay},
+               {&inGameAnim, MenuController::MenuPlace::InGame},
+               {&restartAnim, MenuController::MenuPlace::Restart},
+               {&blockAnim, MenuController::MenuPlace::Block}};
+  const SidePanels side = BuildSidePanels(ui, mc);
+  BuildMenuLinks(menu.menu, menuController, side.shop);
+  BuildGiftButton(menu.menu, menu.stats, menuController, side.gifts);
+  root.AddComponent<CanvasHelper>();
+  BuildScorePopups(root);
+  BuildPauseVeil(scene);
 }
 
 void BuildStoreScene(Scene& scene) {
