@@ -16,6 +16,11 @@ ITile* FindTile(GameObject& object) {
   return nullptr;
 }
 
+DefaultTileController::DefaultTileController() {
+  colliders_.reserve(8);
+  PlayerEvents::PlayerDeadEvent.ReserveListener();
+}
+
 void DefaultTileController::Start() {
   isFirstInstance_ = true;
   PlayerEvents::PlayerDeadEvent.AddListener(*this, [this](PlayerDeathType) { isFirstInstance_ = true; });
