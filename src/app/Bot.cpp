@@ -133,10 +133,9 @@ void Bot::Look(Cell around) {
     if (!b) continue;
     if (!tile.first) {
       auto* t = static_cast<DefaultTileController*>(b);
+      if (!t->isActiveAndEnabled()) continue;  // most of the pool sleeps
       const Cell c = CellOf(t->targetPos());
-      if (near(c) && t->isActiveAndEnabled() && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) {
-        solid_.push_back(c);
-      }
+      if (near(c) && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) solid_.push_back(c);
     } else if (auto* f = static_cast<FirstTileController*>(b); f->isActiveAndEnabled() && !f->isFalling()) {
       const Cell c = CellOf(f->transform().position());
       if (near(c)) solid_.push_back(c);

@@ -199,18 +199,24 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Place(GameObject& object) {
-  // One walk down the moved subtree; each place is its object's kept world
-  // matrix (worked out from its parent's as the walk goes down).
+  // One walk down the moved subtree; each place is its object's position,
+  // from its parent's kept world matrix (worked out as the walk goes down).
   float stretch = 1;
   for (const Transform* t = object.transform().parent(); t; t = t->parent()) stretch *= MaxAbs(t->localScale());
   Place(object, stretch);
 }
 
 void PhysicsWorld::Place(GameObject& object, float parentStretch) {
+  // What is asleep meets nothing and is left where it was; it reports
+  // itself when it wakes (GameObject::RefreshActive) and is placed then.
+  if (!object.activeInHierarchy()) return;
   const Transform& t = object.transform();
   const float stretch = parentStretch * MaxAbs(t.localScale());
   if (t.ownColliders_ > 0) {
-    const Vector3 at{t.localToWorldMatrix()[3]};
+    // The position alone, from the parent's kept matrix: the object's own
+    // matrix is worked out only if something reads it (what hangs below, or
+    // a collider's bounds when a query comes near).
+    const Vector3 at = t.position();
     for (const auto& component : object.components()) {
       Collider* c = component->AsCollider();
       if (c && c->proxy_ >= 0) Place(proxies_[static_cast<size_t>(c->proxy_)], at, stretch * c->localReach());
@@ -367,7 +373,7 @@ void PhysicsWorld::DeliverTriggerContacts() {
     Handle<Collider> other = began_[i].other;
     auto deliver = [](GameObject& target, Collider& with) {
       for (size_t k = 0; k < target.components().size(); ++k) {
-        if (auto* b = dynamic_cast<Behaviour*>(target.components()[k].get())) {
+        if (auto* b = target.components()[k]->AsBehaviour()) {
           if (b->isActiveAndEnabled()) b->OnTriggerEnter(with);
         }
       }

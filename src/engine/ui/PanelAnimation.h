@@ -23,6 +23,10 @@ class PanelAnimation : public Behaviour {
  private:
   enum class Kind : unsigned char { None, Pop, Shake, Jump, Walk, FadeIn, FadeOut, Shown, Hidden };
   static Kind KindOf(const std::string& state);
+  // What a pass left: whether it applied a finished tween and of which
+  // state, and the place, size and fade it left.
+  void Leave(bool done, int state);
+  bool AsLeft() const;
   Handle<Animator> animator_;
   Kind kind_ = Kind::None;
   bool kindKnown_ = false;
@@ -32,6 +36,12 @@ class PanelAnimation : public Behaviour {
   float from_ = 0;
   Vector3 basePosition_{0, 0, 0};
   Vector3 baseScale_{1, 1, 1};
+  bool resting_ = false;
+  int restState_ = 0;
+  Vector3 restPosition_{0, 0, 0};
+  Vector3 restScale_{1, 1, 1};
+  float restAlpha_ = 0;
+  bool restBlocks_ = false;
 };
 
 }  // namespace tf

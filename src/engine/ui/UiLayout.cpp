@@ -126,9 +126,11 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   // An open question window takes every click: its own controls get theirs,
   // and nothing behind or beside it gets any, also while it fades in.
   modals.clear();
-  engine.ForEachActiveBehaviour([](Behaviour& b) {
-    if (auto* m = dynamic_cast<ModalWindow*>(&b); m && Holds(*m)) modals.push_back(&m->gameObject());
-  });
+  for (ModalWindow* m : ModalWindow::All()) {
+    if (m->isActiveAndEnabled() && m->engine() == &engine && Holds(*m)) {
+      modals.push_back(&m->gameObject());
+    }
+  }
   auto reachable = [](const GameObject* g) {
     if (modals.empty()) return true;
     for (const GameObject* m : modals) {
