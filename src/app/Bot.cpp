@@ -29,9 +29,18 @@ T* Find(const char* className) {
   return dynamic_cast<T*>(Operations::FirstActive(className));
 }
 
+// std::lround (halves away from zero) without the call, for the path's
+// cells; far-off values take the library's.
+int Round(float v) {
+  if (!(std::abs(v) < 1e6f)) return static_cast<int>(std::lround(v));
+  const int i = static_cast<int>(v);  // towards zero, exact
+  const float rest = v - static_cast<float>(i);
+  return rest >= 0.5f ? i + 1 : rest <= -0.5f ? i - 1 : i;
+}
+
 using Cell = std::pair<int, int>;
 Cell CellOf(const Vector3& p) {
-  return {static_cast<int>(std::lround(p.x / kTile)), static_cast<int>(std::lround(p.z / kTile))};
+  return {Round(p.x / kTile), Round(p.z / kTile)};
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ namespace {
 constexpr double MAX_QUERY_CELLS = 216;
 
 int CellIndex(float v, float cell) {
-  return static_cast<int>(std::floor(std::clamp(v / cell, -1e9f, 1e9f)));
+  // floor, without the call: the clamped value fits an int.
+  const float f = std::clamp(v / cell, -1e9f, 1e9f);
+  const int i = static_cast<int>(f);
+  return static_cast<float>(i) > f ? i - 1 : i;
 }
 
 float MaxAbs(const Vector3& v) {
