@@ -220,9 +220,12 @@ void PhysicsWorld::Place(GameObject& object, float parentStretch) {
     // matrix is worked out only if something reads it (what hangs below, or
     // a collider's bounds when a query comes near).
     const Vector3 at = t.position();
-    for (const auto& component : object.components()) {
-      Collider* c = component->AsCollider();
-      if (c && c->proxy_ >= 0) Place(proxies_[static_cast<size_t>(c->proxy_)], at, stretch * c->localReach());
+    std::uint32_t left = t.ownColliders_;  // the walk stops at the last one
+    for (size_t i = 0; i < object.components().size() && left > 0; ++i) {
+      Collider* c = object.components()[i]->AsCollider();
+      if (!c) continue;
+      --left;
+      if (c->proxy_ >= 0) Place(proxies_[static_cast<size_t>(c->proxy_)], at, stretch * c->localReach());
     }
   }
   if (t.colliders_ > t.ownColliders_) {

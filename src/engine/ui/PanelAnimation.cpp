@@ -86,7 +86,7 @@ void PanelAnimation::Leave(bool done, int state) {
   restState_ = state;
   restPosition_ = transform().localPosition();
   restScale_ = transform().localScale();
-  if (CanvasGroup* g = group_.Get()) {
+  if (CanvasGroup* g = group_) {
     restAlpha_ = g->alpha;
     restBlocks_ = g->blocksRaycasts;
   }
@@ -94,7 +94,7 @@ void PanelAnimation::Leave(bool done, int state) {
 
 bool PanelAnimation::AsLeft() const {
   if (transform().localPosition() != restPosition_ || transform().localScale() != restScale_) return false;
-  const CanvasGroup* g = group_.Get();
+  const CanvasGroup* g = group_;
   return !g || (g->alpha == restAlpha_ && g->blocksRaycasts == restBlocks_);
 }
 

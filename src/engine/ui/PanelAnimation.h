@@ -27,11 +27,12 @@ class PanelAnimation : public Behaviour {
   // state, and the place, size and fade it left.
   void Leave(bool done, int state);
   bool AsLeft() const;
-  Handle<Animator> animator_;
+  // Components of its own object: they go when it goes.
+  Animator* animator_ = nullptr;
   Kind kind_ = Kind::None;
   bool kindKnown_ = false;
   int kindState_ = 0;
-  Handle<CanvasGroup> group_;
+  CanvasGroup* group_ = nullptr;
   int lastState_ = 0;
   float from_ = 0;
   Vector3 basePosition_{0, 0, 0};
