@@ -35,6 +35,10 @@ namespace tf {
 
 namespace {
 
+// Meshes are lit and fogged once a vertex: their faces are flat or finely
+// divided, so the light hardly changes across a triangle, and a fragment
+// only passes its colour on (the fill is most of a frame's cost on a
+// phone's GPU and on software rasterisers alike).
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -42,34 +46,27 @@ layout(location = 2) in vec3 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vColor;
-out float vAlpha;
-out float vDepth;
+uniform vec3 uLightDir;
+uniform vec3 uFog;
+out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
-  vNormal = normalize(mat3(aModel) * aNormal);
-  vColor = aColor * aTint.rgb;
-  vAlpha = aTint.a;
+  float diffuse = max(dot(normalize(mat3(aModel) * aNormal), -uLightDir), 0.0);
+  vec3 lit = aColor * aTint.rgb * (0.55 + 0.55 * diffuse);
   gl_Position = uViewProj * world;
-  vDepth = gl_Position.w;
+  float fog = clamp((gl_Position.w - 60.0) / 140.0, 0.0, 1.0);
+  vColor = vec4(mix(lit, uFog, fog * 0.8), aTint.a);
 }
 )";
 
-constexpr const char* kMeshFs = R"(#version 300 es
+// What passes a colour on and nothing else: the meshes, and the
+// interface's shapes drawn without the font (the background).
+constexpr const char* kFlatFs = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in vec3 vColor;
-in float vAlpha;
-in float vDepth;
-uniform vec3 uLightDir;
-uniform vec3 uFog;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  vec3 lit = vColor * (0.55 + 0.55 * diffuse);
-  float fog = clamp((vDepth - 60.0) / 140.0, 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFog, fog * 0.8), vAlpha);
+  fragColor = vColor;
 }
 )";
 
@@ -168,8 +165,8 @@ void ForEachCodePoint(std::string_view s, F f) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProgram = 0, uiProgram = 0;
-  GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1;
+  GLuint meshProgram = 0, uiProgram = 0, flatUiProgram = 0;
+  GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1, uFlatScreen = -1;
   GLuint uiVao = 0, uiVbo = 0, fontTexture = 0;
   std::map<const MeshData*, GpuMesh> meshes;
   int fbWidth = 0, fbHeight = 0;
@@ -185,6 +182,17 @@ struct GlRenderer::Impl {
   DrawList frame;                     // kept between frames, so that drawing does not allocate once warm
   const DrawList* current = nullptr;  // the list being drawn
   RenderStats* stats = nullptr;
+  bool countFill = false;
+  Rect screen;  // the framebuffer, for the interface's count
+
+  // The pixels of the interface's triangles from `first` on.
+  void CountUi(std::size_t first, FillPart part) {
+    if (!countFill) return;
+    for (std::size_t i = first; i + 2 < ui.size(); i += 3) {
+      const Vector2 t[3] = {{ui[i].x, ui[i].y}, {ui[i + 1].x, ui[i + 1].y}, {ui[i + 2].x, ui[i + 2].y}};
+      stats->fill[part] += AreaInBox(t, 3, screen);
+    }
+  }
 
   GpuMesh& Upload(const MeshData& m) {
     auto it = meshes.find(&m);
@@ -223,6 +231,11 @@ struct GlRenderer::Impl {
     for (const MeshBatch& g : current->batches) {
       if (!g.mesh || g.transparent != transparent || g.instances.empty()) continue;
       GpuMesh& gpu = Upload(*g.mesh);
+      if (g.CullsBack()) {
+        glEnable(GL_CULL_FACE);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
       glBindVertexArray(gpu.vao);
       glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
       const auto bytes = static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance));
@@ -279,6 +292,11 @@ struct GlRenderer::Impl {
     }
     glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, 1);
     ++stats->drawCalls;
+    if (countFill) {
+      const Rect square{static_cast<float>(x), static_cast<float>(y), static_cast<float>(side),
+                        static_cast<float>(side)};
+      stats->fill[FillPart::Pictures] += MeshCoverage(mesh, viewProj * model, square, false);
+    }
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, fbWidth, fbHeight);
   }
@@ -355,57 +373,70 @@ struct GlRenderer::Impl {
     });
   }
 
-  void DrawUi(const std::vector<UiItem>& items) {
+  void DrawUi(const std::vector<UiItem>& items, bool behind) {
     const float u = kWhite;
     for (const UiItem& item : items) {
-      const float cx = item.centre.x, cy = item.centre.y, w = item.size.x, h = item.size.y;
-      const Color& c = item.color;
-      switch (item.kind) {
-        case UiKind::Quad: {
-          const float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
-          const Color& t = item.top;
-          ui.insert(ui.end(), {UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a}, UiVertex{x1, y0, u, u, c.r, c.g, c.b, c.a},
-                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a},
-                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a}});
-          break;
-        }
-        case UiKind::Frame: {
-          const float x0 = cx - w / 2, y0 = cy - h / 2;
-          const float x1 = x0 + w, y1 = y0 + h, k = item.thickness;
-          Quad(x0, y0, x1, y0 + k, c);
-          Quad(x0, y1 - k, x1, y1, c);
-          Quad(x0, y0, x0 + k, y1, c);
-          Quad(x1 - k, y0, x1, y1, c);
-          break;
-        }
-        case UiKind::Gem: Rhombus(cx, cy, w, h, c); break;
-        case UiKind::Star: Star(cx, cy, w, c); break;
-        case UiKind::Cube: Cube(cx, cy, w, h, c); break;
-        case UiKind::Picture:
-          if (item.mesh) MeshPicture(item);
-          break;
-        case UiKind::Text: {
-          const std::string_view text = current->TextOf(item);
-          // An outlined run's shadow is the outline's shape.
-          const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
-          const float rim = outlined ? item.outlineWidth : 0;
-          if (item.shadow.a > 0)
-            TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
-          if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
-          TextAt(text, cx, cy, item.px, c);
-          break;
-        }
+      const std::size_t first = ui.size();
+      DrawUiItem(item, u);
+      CountUi(first, behind ? FillPart::Background : item.kind == UiKind::Text ? FillPart::Text : FillPart::Shapes);
+    }
+  }
+
+  void DrawUiItem(const UiItem& item, float u) {
+    const float cx = item.centre.x, cy = item.centre.y, w = item.size.x, h = item.size.y;
+    const Color& c = item.color;
+    switch (item.kind) {
+      case UiKind::Quad: {
+        const float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
+        const Color& t = item.top;
+        ui.insert(ui.end(), {UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a}, UiVertex{x1, y0, u, u, c.r, c.g, c.b, c.a},
+                             UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a},
+                             UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a}});
+        break;
+      }
+      case UiKind::Frame: {
+        const float x0 = cx - w / 2, y0 = cy - h / 2;
+        const float x1 = x0 + w, y1 = y0 + h, k = item.thickness;
+        Quad(x0, y0, x1, y0 + k, c);
+        Quad(x0, y1 - k, x1, y1, c);
+        Quad(x0, y0, x0 + k, y1, c);
+        Quad(x1 - k, y0, x1, y1, c);
+        break;
+      }
+      case UiKind::Gem: Rhombus(cx, cy, w, h, c); break;
+      case UiKind::Star: Star(cx, cy, w, c); break;
+      case UiKind::Cube: Cube(cx, cy, w, h, c); break;
+      case UiKind::Picture:
+        if (item.mesh) MeshPicture(item);
+        break;
+      case UiKind::Text: {
+        const std::string_view text = current->TextOf(item);
+        // An outlined run's shadow is the outline's shape.
+        const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
+        const float rim = outlined ? item.outlineWidth : 0;
+        if (item.shadow.a > 0)
+          TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
+        if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
+        TextAt(text, cx, cy, item.px, c);
+        break;
       }
     }
   }
 
-  void FlushUi() {
+  // Draws the interface gathered so far; `flat` when none of it samples the
+  // font (shapes only), with the program that reads no texture.
+  void FlushUi(bool flat = false) {
     if (ui.empty()) return;
-    glUseProgram(uiProgram);
-    glUniform2f(uScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glUniform1i(uFont, 0);
+    if (flat) {
+      glUseProgram(flatUiProgram);
+      glUniform2f(uFlatScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+    } else {
+      glUseProgram(uiProgram);
+      glUniform2f(uScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, fontTexture);
+      glUniform1i(uFont, 0);
+    }
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data(), GL_STREAM_DRAW);
@@ -422,14 +453,16 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(const std::string& fontPath) {
   Impl& m = *impl_;
-  m.meshProgram = Program(kMeshVs, kMeshFs);
+  m.meshProgram = Program(kMeshVs, kFlatFs);
   m.uiProgram = Program(kUiVs, kUiFs);
-  if (!m.meshProgram || !m.uiProgram) return false;
+  m.flatUiProgram = Program(kUiVs, kFlatFs);
+  if (!m.meshProgram || !m.uiProgram || !m.flatUiProgram) return false;
   m.uViewProj = glGetUniformLocation(m.meshProgram, "uViewProj");
   m.uLightDir = glGetUniformLocation(m.meshProgram, "uLightDir");
   m.uFog = glGetUniformLocation(m.meshProgram, "uFog");
   m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
   m.uFont = glGetUniformLocation(m.uiProgram, "uFont");
+  m.uFlatScreen = glGetUniformLocation(m.flatUiProgram, "uScreen");
   glGenVertexArrays(1, &m.uiVao);
   glBindVertexArray(m.uiVao);
   glGenBuffers(1, &m.uiVbo);
@@ -514,6 +547,9 @@ const DrawList& GlRenderer::frame() const {
 void GlRenderer::Draw(const DrawList& frame) {
   Impl& m = *impl_;
   stats_ = {};
+  m.countFill = countFill_;
+  m.screen = Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+  if (countFill_) CountSceneFill(frame, stats_.fill);
   m.current = &frame;
   m.fbWidth = frame.width;
   m.fbHeight = frame.height;
@@ -529,8 +565,17 @@ void GlRenderer::Draw(const DrawList& frame) {
   // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
   // so that a screenshot shows what the window shows.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  m.DrawUi(frame.behind);
-  m.FlushUi();
+  // The background is shapes, and opaque ones need no blending: its
+  // pixels are then written once, read from nothing.
+  bool flat = true, opaque = true;
+  for (const UiItem& item : frame.behind) {
+    flat = flat && item.kind != UiKind::Text && item.kind != UiKind::Picture;
+    opaque = opaque && item.color.a >= 1 && (item.kind != UiKind::Quad || item.top.a >= 1);
+  }
+  if (opaque) glDisable(GL_BLEND);
+  m.DrawUi(frame.behind, true);
+  m.FlushUi(flat);
+  glEnable(GL_BLEND);
 
   if (frame.hasCamera) {
     const Rect& vp = frame.viewport;
@@ -548,6 +593,7 @@ void GlRenderer::Draw(const DrawList& frame) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     m.DrawBatches(true);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
   }
 
@@ -555,7 +601,7 @@ void GlRenderer::Draw(const DrawList& frame) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glViewport(0, 0, m.fbWidth, m.fbHeight);
-  m.DrawUi(frame.front);
+  m.DrawUi(frame.front, false);
   m.FlushUi();
 }
 
