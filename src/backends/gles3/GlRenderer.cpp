@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -74,13 +75,17 @@ constexpr const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLetters;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vLetters;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vLetters = aLetters;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
@@ -88,18 +93,25 @@ constexpr const char* kUiFs = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
 in vec4 vColor;
+in vec4 vLetters;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
   // Shapes sample the atlas's one white texel; glyphs their own coverage
   // (red). An outline's glyph carries its width in quarter texels as 2 k
   // added to u, and is covered out to that distance from the letter
-  // (green: the distance out, 0 to kReach texels, as 1 to 0).
+  // (green: the distance out, 0 to kReach texels, as 1 to 0). The letters
+  // themselves (vLetters, when its alpha is not 0) come in the same
+  // fragment, laid over their outline as a second quad would lay them.
   highp float k = floor(vUv.x * 0.5);
   if (k > 0.0) {
     float reach = 10.0;
-    float dist = (1.0 - texture(uFont, vec2(vUv.x - 2.0 * k, vUv.y)).g) * reach;
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(k * 0.25 - dist + 0.5, 0.0, 1.0));
+    vec2 field = texture(uFont, vec2(vUv.x - 2.0 * k, vUv.y)).rg;
+    float outline = vColor.a * clamp(k * 0.25 - (1.0 - field.g) * reach + 0.5, 0.0, 1.0);
+    float letters = vLetters.a * field.r;
+    float alpha = letters + outline * (1.0 - letters);
+    vec3 rgb = (vLetters.rgb * letters + vColor.rgb * outline * (1.0 - letters)) / max(alpha, 1e-4);
+    fragColor = vec4(rgb, alpha);
   } else {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
   }
@@ -141,7 +153,17 @@ struct GpuMesh {
 
 struct UiVertex {
   float x, y, u, v, r, g, b, a;
+  std::uint32_t letters = 0;  // an outline's letters: red, green, blue, alpha bytes in memory order
 };
+
+std::uint32_t Bytes(const Color& c) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(byte(c.r)), static_cast<std::uint8_t>(byte(c.g)),
+                                static_cast<std::uint8_t>(byte(c.b)), static_cast<std::uint8_t>(byte(c.a))};
+  std::uint32_t packed = 0;
+  std::memcpy(&packed, rgba, sizeof packed);
+  return packed;
+}
 
 // UTF-8 to code points, Latin-1 only (the font atlas covers it).
 template <class F>
@@ -166,7 +188,9 @@ void ForEachCodePoint(std::string_view s, F f) {
 
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, uiProgram = 0, flatUiProgram = 0;
-  GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1, uFlatScreen = -1;
+  GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1, uDepth = -1;
+  GLint uFlatScreen = -1, uFlatDepth = -1;
+  float uiDepth = 0;  // where the interface stands in the depth range: 1 is the far end
   GLuint uiVao = 0, uiVbo = 0, fontTexture = 0;
   std::map<const MeshData*, GpuMesh> meshes;
   int fbWidth = 0, fbHeight = 0;
@@ -353,8 +377,11 @@ struct GlRenderer::Impl {
     return w * px / kBakePx;
   }
   // Text centred at (cx, cy) in pixels, y up; with `outline` pixels above
-  // 0, the letters' outline that far out instead of the letters.
-  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c, float outline = 0) {
+  // 0, the letters' outline that far out instead of the letters, and the
+  // letters over it in `letters` when given.
+  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c, float outline = 0,
+              const Color* letters = nullptr) {
+    const std::uint32_t fill = letters && outline > 0 ? Bytes(*letters) : 0;
     const float k = px / kBakePx;
     float x = cx - TextWidth(s, px) / 2;
     const float baseline = cy - px * 0.35f;
@@ -369,6 +396,7 @@ struct GlRenderer::Impl {
       const float x0 = x + (b.xoff - grow) * k, x1 = x0 + (static_cast<float>(b.x1 - b.x0) + 2 * grow) * k;
       const float y1 = baseline - (b.yoff - grow) * k, y0 = y1 - (static_cast<float>(b.y1 - b.y0) + 2 * grow) * k;
       Quad(x0, y0, x1, y1, c, mark + (b.x0 - grow) / A, (b.y1 + grow) / A, mark + (b.x1 + grow) / A, (b.y0 - grow) / A);
+      for (auto v = ui.end() - 6; v != ui.end(); ++v) v->letters = fill;
       x += b.xadvance * k;
     });
   }
@@ -416,8 +444,12 @@ struct GlRenderer::Impl {
         const float rim = outlined ? item.outlineWidth : 0;
         if (item.shadow.a > 0)
           TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
-        if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
-        TextAt(text, cx, cy, item.px, c);
+        // The outline and its letters in one quad a letter: the fill of one.
+        if (outlined) {
+          TextAt(text, cx, cy, item.px, item.outline, rim, &c);
+        } else {
+          TextAt(text, cx, cy, item.px, c);
+        }
         break;
       }
     }
@@ -430,9 +462,11 @@ struct GlRenderer::Impl {
     if (flat) {
       glUseProgram(flatUiProgram);
       glUniform2f(uFlatScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+      glUniform1f(uFlatDepth, uiDepth);
     } else {
       glUseProgram(uiProgram);
       glUniform2f(uScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+      glUniform1f(uDepth, uiDepth);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, fontTexture);
       glUniform1i(uFont, 0);
@@ -462,7 +496,9 @@ bool GlRenderer::Init(const std::string& fontPath) {
   m.uFog = glGetUniformLocation(m.meshProgram, "uFog");
   m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
   m.uFont = glGetUniformLocation(m.uiProgram, "uFont");
+  m.uDepth = glGetUniformLocation(m.uiProgram, "uDepth");
   m.uFlatScreen = glGetUniformLocation(m.flatUiProgram, "uScreen");
+  m.uFlatDepth = glGetUniformLocation(m.flatUiProgram, "uDepth");
   glGenVertexArrays(1, &m.uiVao);
   glBindVertexArray(m.uiVao);
   glGenBuffers(1, &m.uiVbo);
@@ -473,6 +509,8 @@ bool GlRenderer::Init(const std::string& fontPath) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   m.ui.reserve(8192);
 
@@ -565,33 +603,50 @@ void GlRenderer::Draw(const DrawList& frame) {
   // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
   // so that a screenshot shows what the window shows.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  // The background is shapes, and opaque ones need no blending: its
-  // pixels are then written once, read from nothing.
+  // A background of opaque shapes needs neither blending nor the font, and
+  // it is drawn after the scene's opaque pass at the far end of the depth
+  // range: the depth test then spares its pixels under the path and the
+  // cube, and each of the others is written once, read from nothing.
   bool flat = true, opaque = true;
   for (const UiItem& item : frame.behind) {
     flat = flat && item.kind != UiKind::Text && item.kind != UiKind::Picture;
     opaque = opaque && item.color.a >= 1 && (item.kind != UiKind::Quad || item.top.a >= 1);
   }
-  if (opaque) glDisable(GL_BLEND);
-  m.DrawUi(frame.behind, true);
-  m.FlushUi(flat);
-  glEnable(GL_BLEND);
+  const bool late = frame.hasCamera && flat && opaque;
+  if (!late) {
+    if (opaque) glDisable(GL_BLEND);
+    m.DrawUi(frame.behind, true);
+    m.FlushUi(flat);
+    glEnable(GL_BLEND);
+  }
 
   if (frame.hasCamera) {
     const Rect& vp = frame.viewport;
-    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
-               static_cast<GLsizei>(vp.height));
+    auto sceneView = [&] {
+      glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
+                 static_cast<GLsizei>(vp.height));
+      glUseProgram(m.meshProgram);
+    };
+    sceneView();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(m.meshProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, &frame.viewProj[0][0]);
     glUniform3f(m.uLightDir, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
     glUniform3f(m.uFog, frame.fog.r, frame.fog.g, frame.fog.b);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     m.DrawBatches(false);
-    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    if (late) {
+      glViewport(0, 0, m.fbWidth, m.fbHeight);
+      m.uiDepth = 1;
+      m.DrawUi(frame.behind, true);
+      m.FlushUi(true);
+      m.uiDepth = 0;
+      sceneView();
+    }
+    glEnable(GL_BLEND);
     m.DrawBatches(true);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
