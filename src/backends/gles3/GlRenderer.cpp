@@ -251,6 +251,24 @@ struct GlRenderer::Impl {
     return meshes.emplace(&m, g).first->second;
   }
 
+  // Every batch's instances, sent before anything is drawn: a buffer
+  // written between draws can make a GPU (and ANGLE's Vulkan, the
+  // browser's) end its pass over the framebuffer and start it again,
+  // storing and loading every pixel and sample.
+  void UploadInstances() {
+    for (const MeshBatch& g : current->batches) {
+      if (!g.mesh || g.instances.empty()) continue;
+      GpuMesh& gpu = Upload(*g.mesh);
+      glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
+      const auto bytes = static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance));
+      if (bytes > gpu.instanceCapacity) {
+        gpu.instanceCapacity = std::max<GLsizeiptr>(bytes * 2, 64 * sizeof(MeshInstance));
+        glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.instances.data());
+    }
+  }
+
   void DrawBatches(bool transparent) {
     for (const MeshBatch& g : current->batches) {
       if (!g.mesh || g.transparent != transparent || g.instances.empty()) continue;
@@ -261,13 +279,6 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
       }
       glBindVertexArray(gpu.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
-      const auto bytes = static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance));
-      if (bytes > gpu.instanceCapacity) {
-        gpu.instanceCapacity = std::max<GLsizeiptr>(bytes * 2, 64 * sizeof(MeshInstance));
-        glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
-      }
-      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.instances.data());
       glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr,
                               static_cast<GLsizei>(g.instances.size()));
       ++stats->drawCalls;
@@ -591,6 +602,7 @@ void GlRenderer::Draw(const DrawList& frame) {
   m.current = &frame;
   m.fbWidth = frame.width;
   m.fbHeight = frame.height;
+  if (frame.hasCamera) m.UploadInstances();
   glViewport(0, 0, m.fbWidth, m.fbHeight);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
