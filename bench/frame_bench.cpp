@@ -186,6 +186,11 @@ tf::DesktopBackend* Window(std::string& error) {
   return window.get();
 }
 
+// The frame at top speed in the window: the game's thread (the benchmark's
+// CPU time), every thread of the process with llvmpipe's rasterisers
+// (process_cpu_us), and then, over a second not timed, the pixels each
+// pass covers (px_*, a frame's mean) and how many times over the frame's
+// pixels are covered in all (overdraw).
 void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
   std::string error;
   tf::DesktopBackend* window = Window(error);
@@ -197,6 +202,7 @@ void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
   g.PlayTo(200);  // top speed
   double drawCalls = 0;
   const long allocationsBefore = allocations.load();
+  const double processBefore = CpuSeconds();
   for (auto _ : state) {
     g.Frame();
     counting = true;
@@ -205,7 +211,21 @@ void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
     drawCalls += window->stats().drawCalls;
   }
   const auto frames = static_cast<double>(state.iterations());
+  state.counters["process_cpu_us"] = (CpuSeconds() - processBefore) * 1e6 / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - allocationsBefore) / frames;
+  constexpr int kCounted = 60;
+  tf::FillCount fill;
+  window->CountFill(true);
+  for (int i = 0; i < kCounted; ++i) {
+    g.Frame();
+    window->Present();
+    for (size_t p = 0; p < tf::kFillParts; ++p) fill.pixels[p] += window->stats().fill.pixels[p] / kCounted;
+  }
+  window->CountFill(false);
+  for (size_t p = 0; p < tf::kFillParts; ++p) {
+    state.counters[std::string("px_") + tf::FillPartName(static_cast<tf::FillPart>(p))] = fill.pixels[p];
+  }
+  state.counters["overdraw"] = fill.Total() / (540.0 * 960.0);
   state.counters["draw_calls"] = drawCalls / frames;
   state.counters["instances"] = window->stats().instances;
   state.counters["speed"] = g.Speed();

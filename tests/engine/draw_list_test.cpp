@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Screen.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
@@ -110,8 +111,9 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
     EXPECT_EQ(f.viewport, (Rect{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}));
     EXPECT_EQ(f.area, c.area);
     EXPECT_FLOAT_EQ(f.scale, c.scale);
-    EXPECT_EQ(f.behind.front().size, Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
-    // The background's gradient covers the screen whatever its shape.
+    // The background's gradient covers the screen whatever its shape, and
+    // the plain gradient under it is left out (nothing of it would show).
+    for (const UiItem& item : f.behind) EXPECT_TRUE(item.source && item.source->name == "Gradient");
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;  // what its strips span
     for (const UiItem& item : f.behind) {
       if (!item.source || item.source->name != "Gradient") continue;
@@ -167,6 +169,46 @@ TEST_F(DrawListTest, TheStoresPictureIsTheSkinsMesh) {
     EXPECT_LE(std::abs(p.x), 1.0f);
     EXPECT_LE(std::abs(p.y), 1.0f);
   }
+}
+
+// Where the fill goes in a run: the background covers the frame once, the
+// path's faces turned away are culled (the tiles' batch says so, and a
+// tile counted with culling covers about half what it covers without),
+// and a see-through background brings back the gradient under it.
+TEST_F(DrawListTest, ARunsFrameCoversItsPixelsAboutOnceOver) {
+  for (int i = 0; i < 16; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
+  StartRun();
+  Seconds(2);
+  const DrawList& f = Frame();
+  const float pixels = 540.0f * 960.0f;
+  FillCount fill;
+  CountSceneFill(f, fill);
+  const MeshBatch* tiles = f.Batch("tile", false);
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_TRUE(tiles->CullsBack());
+  for (const MeshBatch& b : f.batches) {
+    if (b.transparent) EXPECT_FALSE(b.CullsBack()) << b.name;
+  }
+  MeshBatch unculled = *tiles;
+  unculled.cullBack = false;
+  const double culled = BatchCoverage(*tiles, f.viewProj, f.viewport);
+  const double all = BatchCoverage(unculled, f.viewProj, f.viewport);
+  EXPECT_GT(culled, 0.3 * all);
+  EXPECT_LT(culled, 0.7 * all);
+  // The path and the cube cover a good part of the frame, once or a little more.
+  EXPECT_GT(fill[FillPart::Opaque], 0.2 * pixels);
+  EXPECT_LT(fill[FillPart::Opaque], 1.2 * pixels);
+
+  GameObject* gradient = GameObject::Find("Gradient");
+  ASSERT_NE(gradient, nullptr);
+  ASSERT_FALSE(f.behind.empty());
+  EXPECT_EQ(f.behind.front().source, gradient);
+  gradient->SetActive(false);
+  Frame();
+  ASSERT_EQ(list.behind.size(), 1u);
+  EXPECT_EQ(list.behind.front().source, nullptr);
+  EXPECT_EQ(list.behind.front().size, Vector2(540, 960));
+  gradient->SetActive(true);
 }
 
 TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {

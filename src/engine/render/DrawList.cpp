@@ -69,7 +69,7 @@ MeshBatch* DrawList::BatchFor(const std::string& meshName, bool transparent) {
   for (MeshBatch& b : batches) {
     if (b.mesh == m && b.transparent == transparent) return &b;
   }
-  batches.push_back({meshName, m, transparent, {}});
+  batches.push_back({meshName, m, transparent, {}, !transparent && m->SeenFromOutsideOnly()});
   batches.back().instances.reserve(256);
   return &batches.back();
 }
@@ -252,6 +252,25 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
   }
 }
 
+bool DrawList::CoveredOpaquely(size_t first) {
+  const float x0 = viewport.x, x1 = viewport.x + viewport.width;
+  const float y0 = viewport.y, y1 = viewport.y + viewport.height;
+  spans_.clear();
+  for (size_t i = first; i < behind.size(); ++i) {
+    const UiItem& item = behind[i];
+    if (item.kind != UiKind::Quad || item.color.a < 1 || item.top.a < 1) continue;
+    if (item.centre.x - item.size.x / 2 > x0 || item.centre.x + item.size.x / 2 < x1) continue;
+    spans_.emplace_back(item.centre.y - item.size.y / 2, item.centre.y + item.size.y / 2);
+  }
+  std::sort(spans_.begin(), spans_.end());
+  float reached = y0;  // covered from the bottom up to here
+  for (const auto& span : spans_) {
+    if (span.first > reached + 0.01f) return false;  // strips laid edge to edge meet within rounding
+    reached = std::max(reached, span.second);
+  }
+  return reached >= y1;
+}
+
 void DrawList::Build(Engine& engine, int w, int h) {
   width = w;
   height = h;
@@ -262,6 +281,7 @@ void DrawList::Build(Engine& engine, int w, int h) {
   front.clear();
   text_.clear();
   hasCamera = false;
+  clear = Color::Lerp(gradientTop, gradientBottom, 0.5f);
 
   // The background gradient behind everything.
   {
@@ -307,6 +327,11 @@ void DrawList::Build(Engine& engine, int w, int h) {
     scale = isBehind ? CoverScale(viewport) : CanvasScale(area);
     DrawCanvas(*canvases_[i], poolCanvas_[i] != 0, isBehind ? behind : front);
   }
+  // A background canvas that covers the screen with opaque strips hides
+  // the gradient under it: every pixel of it would be shaded for nothing.
+  // (Where strips meet within rounding, a stray pixel shows the clear colour,
+  // the gradient's middle.)
+  if (CoveredOpaquely(1)) behind.erase(behind.begin());
 
   scale = CanvasScale(area);
   for (MeshBatch& b : batches) b.instances.clear();

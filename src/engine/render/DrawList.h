@@ -39,6 +39,11 @@ struct MeshBatch {
   const MeshData* mesh = nullptr;
   bool transparent = false;
   std::vector<MeshInstance> instances;
+  // The opaque pass leaves out the faces turned away from the eye where
+  // none of them can be seen (a closed mesh wound outward); the blended
+  // one draws every face, as a see-through mesh shows its far side.
+  bool cullBack = false;
+  bool CullsBack() const { return cullBack; }
 };
 
 enum class UiKind : unsigned char {
@@ -81,9 +86,11 @@ class DrawList {
   Rect viewport;                        // the whole framebuffer: the scene and the background
   Rect area;                            // the interface's part of it (the safe area)
   float scale = 1;                      // canvas units to pixels
-  Color clear{0.06f, 0.06f, 0.09f, 1};  // before the background is drawn
-  std::vector<UiItem> behind;           // drawn before the scene, in order
-  std::vector<UiItem> front;            // drawn after it, in order
+  Color clear{0.06f, 0.06f, 0.09f, 1};  // before the background is drawn (the gradient's middle)
+  // Drawn before the scene, in order: the gradient of SetBackgroundGradient
+  // first, left out when a background canvas covers it with opaque strips.
+  std::vector<UiItem> behind;
+  std::vector<UiItem> front;  // drawn after it, in order
   // The scene, when a camera sees it.
   bool hasCamera = false;
   glm::mat4 viewProj{1};
@@ -103,6 +110,9 @@ class DrawList {
 
  private:
   void Collect(GameObject& g);
+  // Whether the items of `behind` from `first` on cover the whole viewport
+  // with opaque full-width boxes.
+  bool CoveredOpaquely(size_t first);
   // The batch of that mesh in that pass, made when it is first asked for;
   // null when no mesh has that name. Valid until the next new batch.
   MeshBatch* BatchFor(const std::string& mesh, bool transparent);
@@ -116,6 +126,7 @@ class DrawList {
   std::vector<char> poolCanvas_;
   std::vector<size_t> canvasOrder_;
   std::vector<UiElement> elements_;
+  std::vector<std::pair<float, float>> spans_;  // bottom and top of covering boxes
   // Where a picture's mesh sits once turned (centre) and its half size.
   std::map<const MeshData*, std::pair<Vector3, float>> pictureFits_;
 };
