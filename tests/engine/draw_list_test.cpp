@@ -129,7 +129,9 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
       if (!item.source || (!item.source->GetComponent<Button>() && item.kind != UiKind::Text)) continue;
       SCOPED_TRACE(item.source->name);
       // Readable on the smallest phone: no text under 12 pixels (CSS pixels on the page).
-      if (item.kind == UiKind::Text) EXPECT_GE(item.px, 12.0f);
+      if (item.kind == UiKind::Text) {
+        EXPECT_GE(item.px, 12.0f);
+      }
       EXPECT_GE(item.centre.x - item.size.x / 2, c.area.x - 1);
       EXPECT_LE(item.centre.x + item.size.x / 2, c.area.x + c.area.width + 1);
       EXPECT_GE(item.centre.y, c.area.y);
