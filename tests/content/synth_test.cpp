@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
