@@ -3,8 +3,10 @@
 // loop as long as an episode of hardcore mode. Each is mastered to a
 // loudness behind a true-peak limiter.
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "content/Instruments.h"
 #include "content/Synth.h"
@@ -99,18 +101,50 @@ int RootFrom(const Chord& c, int low) {
   return low + ((c.root - low) % 12 + 12) % 12;
 }
 
+// What a song plays: a note or a drum's hit, rendered into the mix one at a
+// time (the mix adds integers, so the order does not change a sample).
+struct Hit {
+  enum class Kind { Note, Kick, Snare, Clap, Hat, OpenHat, Crash, Riser };
+  Kind kind;
+  i64 at;
+  i64 length;  // samples of a note or a riser
+  int midi;
+  Timbre timbre;
+  i64 gain;
+};
+
+void Play(Mix& m, const Hit& h) {
+  switch (h.kind) {
+    case Hit::Kind::Note: PlayNote(m, h.at, h.length, h.midi, h.timbre, h.gain); break;
+    case Hit::Kind::Kick: Kick(m, h.at, h.gain); break;
+    case Hit::Kind::Snare: Snare(m, h.at, h.gain); break;
+    case Hit::Kind::Clap: Clap(m, h.at, h.gain); break;
+    case Hit::Kind::Hat: Hat(m, h.at, false, h.gain); break;
+    case Hit::Kind::OpenHat: Hat(m, h.at, true, h.gain); break;
+    case Hit::Kind::Crash: Crash(m, h.at, h.gain); break;
+    case Hit::Kind::Riser: Riser(m, h.at, h.length, h.gain); break;
+  }
+}
+
+// A loop's score: its hits over its chords, and the loudness it is mastered to.
 struct Song {
   i64 step;  // samples in a sixteenth
   i64 kickGain = 230;
+  i64 loudness = 0;
   std::vector<Chord> chords;
+  std::vector<Hit> hits;
   Mix mix;
   Song(i64 sixteenth, const char* chordText)
       : step(sixteenth), chords(Chords(chordText)), mix(sixteenth * 16 * static_cast<i64>(chords.size()), true) {}
   i64 At(int bar, int sixteenth) const { return (static_cast<i64>(bar) * 16 + sixteenth) * step; }
+  void Note(i64 at, i64 length, int midi, Timbre t, i64 gain) {
+    hits.push_back({Hit::Kind::Note, at, length, midi, t, gain});
+  }
+  void Drum(Hit::Kind kind, i64 at, i64 gain, i64 length = 0) { hits.push_back({kind, at, length, 0, {}, gain}); }
 
   void Melody(int firstBar, const char* text, Timbre t, i64 gain, i64 gapMs = 0) {
     for (const Step& s : Part(text)) {
-      PlayNote(mix, At(firstBar, s.at), s.length * step - Ms(gapMs), s.value, t, gain);
+      Note(At(firstBar, s.at), s.length * step - Ms(gapMs), s.value, t, gain);
     }
   }
   // A line on the degrees of each bar's chord, from the note `low` upwards.
@@ -119,7 +153,7 @@ struct Song {
     for (int b = firstBar; b < firstBar + bars; ++b) {
       const Chord& c = chords[static_cast<size_t>(b)];
       for (const Step& s : steps) {
-        PlayNote(mix, At(b, s.at), s.length * step, RootFrom(c, low) + c.Offset(s.value), t, gain);
+        Note(At(b, s.at), s.length * step, RootFrom(c, low) + c.Offset(s.value), t, gain);
       }
     }
   }
@@ -132,8 +166,7 @@ struct Song {
     const std::vector<Step> steps = Part(text.c_str(), true);
     for (int b = firstBar; b < firstBar + bars; ++b) {
       for (const Step& s : steps) {
-        for (int n : Voicing(chords[static_cast<size_t>(b)], low))
-          PlayNote(mix, At(b, s.at), s.length * step, n, t, gain);
+        for (int n : Voicing(chords[static_cast<size_t>(b)], low)) Note(At(b, s.at), s.length * step, n, t, gain);
       }
     }
   }
@@ -144,19 +177,19 @@ struct Song {
       const Chord& c = chords[static_cast<size_t>(b)];
       const int root = RootFrom(c, low);
       const int tones[5] = {0, c.Offset(3), 7, 12, 12 + c.Offset(3)};
-      for (int k = 0; k < 16; ++k) PlayNote(mix, At(b, k), step, root + tones[kOrder[k]], t, gain);
+      for (int k = 0; k < 16; ++k) Note(At(b, k), step, root + tones[kOrder[k]], t, gain);
     }
   }
   // One bar of drums: a line per instrument, a character per sixteenth.
   void Drums(int bar, const char* kick, const char* snare, const char* hats, i64 level = 256) {
     for (int k = 0; k < 16; ++k) {
       const i64 at = At(bar, k);
-      if (kick[k] == 'k') Kick(mix, at, kickGain * level >> 8);
-      if (snare[k] == 's') Snare(mix, at, 150 * level >> 8);
-      if (snare[k] == 'c') Clap(mix, at, 170 * level >> 8);
-      if (hats[k] == 'h') Hat(mix, at, false, 40 * level >> 8);
-      if (hats[k] == 'H') Hat(mix, at, false, 62 * level >> 8);
-      if (hats[k] == 'o') Hat(mix, at, true, 40 * level >> 8);
+      if (kick[k] == 'k') Drum(Hit::Kind::Kick, at, kickGain * level >> 8);
+      if (snare[k] == 's') Drum(Hit::Kind::Snare, at, 150 * level >> 8);
+      if (snare[k] == 'c') Drum(Hit::Kind::Clap, at, 170 * level >> 8);
+      if (hats[k] == 'h') Drum(Hit::Kind::Hat, at, 40 * level >> 8);
+      if (hats[k] == 'H') Drum(Hit::Kind::Hat, at, 62 * level >> 8);
+      if (hats[k] == 'o') Drum(Hit::Kind::OpenHat, at, 40 * level >> 8);
     }
   }
 };
@@ -170,7 +203,7 @@ constexpr i64 kHardcoreLoudness = 31622767;
 // samples), sixteen bars in four sections. A and A' state the tune over
 // I-V-vi-IV, B climbs over vi-IV-I-V with arpeggios and a pad, C peaks and
 // turns round to the start with a drum fill.
-std::vector<float> GameMusic() {
+Song GameMusic() {
   Song s(5250, "C G Am F | C G Am G | Am F C G | F G C G");
   s.Melody(
       0,
@@ -205,9 +238,10 @@ std::vector<float> GameMusic() {
                                 : "HhHhHhHhHhHhHhHh";
     s.Drums(b, b == 15 ? "k.......k.k.k.k." : kick, snare, hats);
   }
-  Crash(s.mix, s.At(8, 0), 26);
-  Crash(s.mix, s.At(12, 0), 26);
-  return Master(s.mix, kGameLoudness, kCeiling);
+  s.Drum(Hit::Kind::Crash, s.At(8, 0), 26);
+  s.Drum(Hit::Kind::Crash, s.At(12, 0), 26);
+  s.loudness = kGameLoudness;
+  return s;
 }
 
 // The hardcore loop: A minor at 150 beats a minute (a sixteenth is 4410
@@ -216,7 +250,7 @@ std::vector<float> GameMusic() {
 // four-on-the-floor drums with a saw lead over i-VI-VII-V; then a darker
 // turn (iv-V) with arpeggios, a snare roll and rising noise back into the
 // start.
-std::vector<float> HardcoreMusic() {
+Song HardcoreMusic() {
   Song s(4410, "Am F G E | Dm E");
   s.kickGain = 165;
   const char* riff =
@@ -241,12 +275,42 @@ std::vector<float> HardcoreMusic() {
     s.Drums(b, "k...k...k...k...", snare, hats, b >= 4 ? 190 + 30 * (b - 4) : 256);
     if (b >= 4) s.Drums(b, "................", "....c.......c...", "................");
   }
-  for (int b : {0, 4}) Crash(s.mix, s.At(b, 0), 30);
-  Riser(s.mix, s.At(5, 0), s.At(1, 0), 70);
-  return Master(s.mix, kHardcoreLoudness, kCeiling);
+  for (int b : {0, 4}) s.Drum(Hit::Kind::Crash, s.At(b, 0), 30);
+  s.Drum(Hit::Kind::Riser, s.At(5, 0), 70, s.At(1, 0));
+  s.loudness = kHardcoreLoudness;
+  return s;
 }
 
+// A loop made a hit at a time, then mastered a block at a time.
+class LoopMaker : public SampleMaker {
+ public:
+  explicit LoopMaker(Song song) : song_(std::move(song)) {}
+  bool Step() override {
+    if (next_ < song_.hits.size()) {
+      Play(song_.mix, song_.hits[next_++]);
+      return false;
+    }
+    if (!mastering_) {
+      mastering_ = std::make_unique<Mastering>(std::vector<i64>(song_.mix.data.begin(), song_.mix.data.end()),
+                                               song_.loudness, kCeiling, true);
+      song_.mix.data = {};
+      return false;
+    }
+    return mastering_->Step();
+  }
+  std::vector<float> Take() override { return mastering_ ? mastering_->Take() : std::vector<float>{}; }
+
+ private:
+  Song song_;
+  size_t next_ = 0;
+  std::unique_ptr<Mastering> mastering_;
+};
+
 }  // namespace
+
+std::unique_ptr<SampleMaker> MusicInPieces(Music music) {
+  return std::make_unique<LoopMaker>(music == Music::Hardcore ? HardcoreMusic() : GameMusic());
+}
 
 float MusicLength(Music music) {
   // Bars x sixteen sixteenths x samples in a sixteenth.
@@ -255,7 +319,10 @@ float MusicLength(Music music) {
 }
 
 std::vector<float> SynthesizeMusic(Music music) {
-  return music == Music::Hardcore ? HardcoreMusic() : GameMusic();
+  const std::unique_ptr<SampleMaker> maker = MusicInPieces(music);
+  while (!maker->Step()) {
+  }
+  return maker->Take();
 }
 
 }  // namespace tf::content

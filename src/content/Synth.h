@@ -4,6 +4,7 @@
 // played on content/Instruments.h). The same samples on every platform.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/audio/SynthKit.h"
@@ -15,6 +16,8 @@ inline constexpr int SAMPLE_RATE = synth::SAMPLE_RATE;
 
 std::vector<float> SynthesizeSound(Sound sound);
 std::vector<float> SynthesizeMusic(Music music);
+// The same loop a piece at a time (SynthesizeMusic runs it to its end).
+std::unique_ptr<SampleMaker> MusicInPieces(Music music);
 // Length in seconds of what the synthesiser makes (without making it): a
 // whole number of samples.
 float SoundLength(Sound sound);

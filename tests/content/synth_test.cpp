@@ -215,6 +215,26 @@ TEST_F(Sounds, TheHardcoreLoopIsMadeTogetherWithTheGameMusic) {
   EXPECT_EQ(hardcore->samples.size(), static_cast<size_t>(std::lround(hardcore->length * kRate)));
 }
 
+// The page makes a loop a piece at a time between frames; a device that
+// asks for it sooner gets the rest made at once. Either way the samples are
+// those made whole.
+TEST(Synthesis, ALoopMadeInPiecesHasTheSamplesOfOneMadeWhole) {
+  for (Music m : {Music::Game, Music::Hardcore}) {
+    const std::vector<float>& whole = Loop(m);
+    AudioClip spread;
+    spread.inPieces = [m] { return content::MusicInPieces(m); };
+    int pieces = 1;
+    while (!spread.MakePiece()) ++pieces;
+    EXPECT_GT(pieces, 200) << Name(m) << ": the work is cut small";
+    EXPECT_TRUE(spread.samples == whole) << Name(m);
+
+    AudioClip interrupted;
+    interrupted.inPieces = spread.inPieces;
+    for (int k = 0; k < pieces / 2; ++k) ASSERT_FALSE(interrupted.MakePiece()) << Name(m);
+    EXPECT_TRUE(interrupted.Samples() == whole) << Name(m) << ", finished when asked for halfway";
+  }
+}
+
 }  // namespace
 }  // namespace tf::test
 

@@ -12,7 +12,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "engine/Assets.h"
 
 namespace tf::synth {
 
@@ -313,16 +316,46 @@ inline void Syllable(Mix& m, i64 at, i64 n, i64 hz0, i64 hz1, i64 formant1, i64 
 // samples found by 4x interpolation) holds the signal under a ceiling, its
 // gain falling ahead of a peak and recovering after it.
 
-// Mean square of the K-weighted loop (Q15 squared), played twice so the
-// filters have settled on the loop itself.
-i64 WeightedMeanSquare(const std::vector<i64>& x);
+// Mastering a piece at a time: the loudness measured over the loop played
+// twice (so the filters have settled on the loop itself) and set (when a
+// loudness is given, a mean square of Q15 K-weighted samples), then a
+// limiter that holds `x` (Q15, a loop when `wraps`) to `ceiling` true peak,
+// its gain reaching what each sample needs 1.5 ms ahead and recovering
+// over 120 ms. A step is a block of samples of one stage.
+class Mastering : public SampleMaker {
+ public:
+  Mastering(std::vector<i64> x, i64 loudness, i64 ceiling, bool wraps);
+  bool Step() override;
+  std::vector<float> Take() override { return std::move(out_); }
 
-// Holds `x` (Q15, a loop when `wraps`) to `ceiling` true peak: a gain that
-// reaches what each sample needs 1.5 ms ahead and recovers over 120 ms.
+ private:
+  enum class Stage { Measure, Scale, Peaks, Attack, Release, Out, Done };
+  struct Biquad {
+    i64 b0, b1, b2, a1, a2;
+    i64 x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    i64 Step(i64 x);
+  };
+  void Begin(Stage stage);
+
+  std::vector<i64> x_;
+  std::vector<i64> gain_;
+  std::vector<float> out_;
+  i64 loudness_;
+  i64 ceiling_;
+  bool wraps_;
+  Stage stage_ = Stage::Measure;
+  size_t at_ = 0;  // the next sample of the stage (counting down while the attack runs backwards)
+  int pass_ = 0;   // of the limiter's gain smoothing
+  i64 sum_ = 0;    // of the K-weighted squares
+  i64 scale_ = 0;  // Q16
+  Biquad shelf_{1643728255, -2846468095, 1255289104, -1786336076, 765143515};
+  Biquad highPass_{kOne30, -2 * kOne30, kOne30, -2135854674, 1062144377};
+};
+
+// `x` held to `ceiling` true peak, at once.
 std::vector<float> Limited(const std::vector<i64>& x, i64 ceiling, bool wraps);
 
-// The loop at `loudness` (a mean square of Q15 K-weighted samples), limited
-// to `ceiling` (Q15) true peak.
+// The loop at `loudness`, limited to `ceiling` (Q15) true peak, at once.
 std::vector<float> Master(const Mix& m, i64 loudness, i64 ceiling);
 
 }  // namespace tf::synth
