@@ -76,7 +76,7 @@ void BuildStartUpScene(Scene& scene) {
   GameObject& root = MakeCanvas(scene, "StartUp", 10);
   GameObject& cover = root.AddChild("Cover");
   Animator& fade = AddPanel(cover, false);
-  AddShape(cover, "Fill", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
+  AddBackdrop(cover, "Fill", {0.1f, 0.08f, 0.2f, 1});
   AddLabel(cover, "Title", "TILEFALL", 150, {0, 0});
   root.AddComponent<SceneLoader>().blockPanelAnimator = &fade;
 }
@@ -262,7 +262,7 @@ void BuildInterfaceScene(Scene& scene) {
 
   GameObject& howTo = ui.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
-  AddShape(howTo, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.78f});
+  AddBackdrop(howTo, "Backdrop", {0.08f, 0.07f, 0.18f, 0.78f});
   Translated(AddLabel(howTo, "Title", "", 100, {0, 640}), "HOW TO PLAY", "COMO JOGAR");
   auto& variants = howTo.AddComponent<HowToPlay>();
   for (bool desk : {false, true}) {
@@ -291,7 +291,7 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& restart = ui.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
   auto& rc = restart.AddComponent<RestartController>();
-  AddShape(restart, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.06f, 0.16f, 0.62f});
+  AddBackdrop(restart, "Backdrop", {0.08f, 0.06f, 0.16f, 0.62f});
   AddShape(restart, "Card", "card", {860, 760}, {0, 330}, {1, 1, 1, 0.14f});
   Translated(AddLabel(restart, "ScoreTitle", "", 60, {0, 620}), "SCORE", "PONTOS").color = {1, 0.9f, 0.6f, 1};
   rc.currentScore = &AddLabel(restart, "CurrentScore", "0", 170, {0, 470});
@@ -329,7 +329,7 @@ void BuildInterfaceScene(Scene& scene) {
 
   GameObject& block = ui.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
-  AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
+  AddBackdrop(block, "Cover", {0.1f, 0.08f, 0.2f, 1});
   Translated(AddLabel(block, "Loading", "", 80, {0, 0}), "LOADING", "CARREGANDO");
 
   mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},
@@ -343,7 +343,7 @@ void BuildInterfaceScene(Scene& scene) {
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = ui.AddChild(MenuController::PlaceName(side));
     mc.panels.push_back({&AddPanel(panel, false), side});
-    AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
+    AddBackdrop(panel, "Backdrop", {0.08f, 0.07f, 0.18f, 0.86f});
     if (side == MenuController::MenuPlace::Gift) {
       BuildGiftPanel(panel, mc);
       gifts = panel.GetComponent<GiftController>();
@@ -416,7 +416,7 @@ void BuildInterfaceScene(Scene& scene) {
   auto& veil = paused.AddComponent<PauseVeil>();
   GameObject& cover = paused.AddChild("Veil");
   cover.AddComponent<RectTransform>();
-  AddShape(cover, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0.03f, 0.03f, 0.09f, 0.68f});
+  AddBackdrop(cover, "Shade", {0.03f, 0.03f, 0.09f, 0.68f});
   Translated(AddLabel(cover, "Title", "", 130, {0, 90}), "PAUSED", "PAUSADO");
   for (bool touch : {false, true}) {
     Text& note =
