@@ -6,6 +6,7 @@
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
+#include "engine/Check.h"
 #include "engine/Engine.h"
 #include "engine/JavaBridge.h"
 #include "engine/LocalClock.h"
@@ -47,6 +48,7 @@ void ProcessState::Reset() {
   Time::UseDeviceClock({});
   AudioOutput::Use(std::make_shared<NullAudioOutput>());
   JavaBridge::Use(nullptr);
+  ClearBrokenInvariants();
 
   // The game's statics.
   ForEachChannel([](const char*, auto& channel) { channel.RemoveGoneListeners(); });

@@ -44,9 +44,11 @@ bool held = false;                         // frames run only when the page's au
 tf::app::Options startOptions;
 std::shared_ptr<tf::AudioOutput> sound;  // made in a task of its own, before the game
 
+// What went wrong goes to the console, for whoever looks into it; the
+// player reads what to do about it.
 void Fail(const std::exception& e) {
   std::cerr << "tilefall: error: " << e.what() << "\n";
-  tf::web::ShowNotice(std::string("The game stopped: ") + e.what());
+  tf::web::ShowNotice("The game stopped. Reload the page to play again.");
 }
 
 bool StepOnce() {

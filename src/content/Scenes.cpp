@@ -397,7 +397,7 @@ void BuildInterfaceScene(Scene& scene) {
   AddLabel(badge, "Mark", "!", 48, {0, 0});
   badge.SetActive(false);
   stats.giftBadge = &badge;
-  stats.giftWaiting = [gifts] { return gifts->HasCollectedToday(); };
+  stats.giftWaiting = [gifts] { return gifts->IsTodaysGiftWaiting(); };
   stats.currentGems = []() -> const std::vector<int>& { return GemsController::CurrentGemsList(); };
   MakeButton(giftButton, {600, 130}, [menuController, gifts] {
     menuController->EnablePanel(MenuController::PlaceName(MenuController::MenuPlace::Gift));

@@ -181,13 +181,41 @@ void FilePrefs::Load() {
   }
 }
 
-void FilePrefs::WriteThrough() {
-  if (!writable_) return;
+void WriteThroughPrefs::WriteThrough() {
+  if (!Writable()) return;
   if (batchDepth_ > 0) {
     pending_ = true;
     return;
   }
   pending_ = false;
+  WriteAll();
+}
+
+void WriteThroughPrefs::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
+}
+
+void WriteThroughPrefs::Set(const std::string& key, PrefValue value) {
+  MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void WriteThroughPrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefs::SetString(key, value);
+  WriteThrough();
+}
+
+void WriteThroughPrefs::Delete(const std::string& key) {
+  MemoryPrefs::Delete(key);
+  WriteThrough();
+}
+
+void WriteThroughPrefs::DeleteAll() {
+  MemoryPrefs::DeleteAll();
+  WriteThrough();
+}
+
+void FilePrefs::WriteAll() {
   std::string text = PrefsToText(values_);
   if (text == stored_) {
     failing_ = false;  // the file already holds these values
@@ -226,10 +254,6 @@ bool FilePrefs::HoldsLock() {
   return false;
 }
 
-void FilePrefs::EndBatch() {
-  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
-}
-
 void MemoryPrefs::GiveTextsRoom() {
   for (auto& entry : values_) {
     if (auto* text = std::get_if<std::string>(&entry.second)) text->reserve(128);
@@ -248,26 +272,6 @@ void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
   } else {
     it->second = value;
   }
-}
-
-void FilePrefs::Set(const std::string& key, PrefValue value) {
-  MemoryPrefs::Set(key, std::move(value));
-  WriteThrough();
-}
-
-void FilePrefs::SetString(const std::string& key, const std::string& value) {
-  MemoryPrefs::SetString(key, value);
-  WriteThrough();
-}
-
-void FilePrefs::Delete(const std::string& key) {
-  MemoryPrefs::Delete(key);
-  WriteThrough();
-}
-
-void FilePrefs::DeleteAll() {
-  MemoryPrefs::DeleteAll();
-  WriteThrough();
 }
 
 std::string DefaultPrefsPath() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "backends/gles3/GlRenderer.h"
+#include "backends/web/WebPage.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -35,13 +36,6 @@ void ResumeAudio() {
       AL.currentCtx.audioCtx.resume();
     }
   });
-  // clang-format on
-}
-
-// One line on the page (the page's own script shows it), "" to clear it.
-void ShowNotice(const char* text) {
-  // clang-format off
-  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text);
   // clang-format on
 }
 
@@ -229,8 +223,7 @@ double WebBackend::NextDeltaTime() {
   const double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (gate_.paused()) return 0;  // time does not run while the game is paused
-  return std::min(dt, 0.1);      // nor jumps after a stall
+  return gate_.FrameTime(dt);
 }
 
 void WebBackend::ForgetTime() {
@@ -320,7 +313,7 @@ void WebBackend::OnFrozen(bool frozen) {
 
 void WebBackend::OnContextLost() {
   contextLost_ = true;
-  ShowNotice("The graphics were lost; the game is paused until the browser gives them back.");
+  web::ShowNotice("The graphics were lost; the game is paused until the browser gives them back.");
   SetAway();
 }
 
@@ -330,10 +323,10 @@ void WebBackend::OnContextRestored() {
   // Every GL resource is made again on the new context.
   renderer_.reset();
   if (!MakeRenderer()) {
-    ShowNotice("The graphics could not be restored; reload the page.");
+    web::ShowNotice("The graphics could not be restored; reload the page.");
     return;
   }
-  ShowNotice("");
+  web::ShowNotice("");
   SetAway();
 }
 

@@ -48,6 +48,11 @@ thread_local std::vector<GameObject*> canvases;
 thread_local std::vector<UiElement> elements;
 }  // namespace
 
+void AcceptClicks() {
+  ReserveLayoutLists();
+  Engine::Current().SetClickSink(&DeliverClick);
+}
+
 void ReserveLayoutLists() {
   layoutStack.reserve(64);
   modals.reserve(16);

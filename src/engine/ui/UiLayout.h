@@ -54,7 +54,8 @@ inline float CoverScale(const Rect& area) {
 // `width` x `height`) to the topmost visible button there. True when one took
 // it, or when an open question window swallowed it.
 bool DeliverClick(Engine& engine, Vector2 screen, int width, int height);
-// Gives the lists that layouts and clicks work in their room (at an engine's start).
+// Gives the lists that layouts and clicks work in their room (before the
+// first frame that lays out or clicks, so that no frame of a run allocates).
 void ReserveLayoutLists();
 
 }  // namespace tf
