@@ -23,6 +23,7 @@
 #include "engine/ui/PanelAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/BehaviourExtensions.h"
+#include "foundation/BestRun.h"
 #include "foundation/CameraShake.h"
 #include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
@@ -259,6 +260,11 @@ void BuildInterfaceScene(Scene& scene) {
   AddGemCounts(menu, [&stats](Text& counter) { stats.gemsText.emplace_back(&counter); });
   MenuController* menuController = &mc;
   MakeButton(menu.AddChild("PlayArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("Menu"); });
+  // Under the best score, above the play area, while a best run is kept: watch it again.
+  Text& watch = Translated(AddLabel(menu, "WatchBest", "", 44, {kScoreAt.x, 728}), "WATCH", "ASSISTIR");
+  watch.color = {1, 0.85f, 0.3f, 1};
+  MakeButton(watch.gameObject(), {320, 96}, [] { BestRun::RequestWatch(); });
+  stats.watchBest = &watch.gameObject();
 
   GameObject& howTo = ui.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
