@@ -50,9 +50,10 @@ void Free(void* p, std::size_t size) {
 }
 void Warm() {
   for (std::size_t c = 0; c < kClasses; ++c) {
-    // Many small routines run at once (a spin per gem, a delay per sound);
-    // big frames are few.
-    const int wanted = c < 8 ? 64 : c < 16 ? 8 : 2;
+    // Many small routines run at once (a spin per gem, a delay per sound and
+    // per burst: an hour of bot play at top speed has had more than 64 of one
+    // size in flight); big frames are few.
+    const int wanted = c < 8 ? 160 : c < 16 ? 8 : 2;
     int have = 0;
     for (FreeNode* n = freeLists[c]; n && have < wanted; n = n->next) ++have;
     for (; have < wanted; ++have) Free(::operator new((c + 1) * kGranule), (c + 1) * kGranule);
