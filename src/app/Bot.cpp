@@ -137,13 +137,18 @@ void Bot::Look(Cell around) {
     tilesRevision_ = engine.BehaviourRevision();
   }
   solid_.clear();
-  for (const Tile& tile : tiles_) {
+  for (Tile& tile : tiles_) {
     Behaviour* b = tile.behaviour.Get();
     if (!b) continue;
     if (!tile.first) {
       auto* t = static_cast<DefaultTileController*>(b);
       if (!t->isActiveAndEnabled()) continue;  // most of the pool sleeps
-      const Cell c = CellOf(t->targetPos());
+      if (!tile.cellKnown || t->targetPos() != tile.cellOf) {
+        tile.cellOf = t->targetPos();
+        tile.cell = CellOf(tile.cellOf);
+        tile.cellKnown = true;
+      }
+      const Cell c = tile.cell;
       if (near(c) && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) solid_.push_back(c);
     } else if (auto* f = static_cast<FirstTileController*>(b); f->isActiveAndEnabled() && !f->isFalling()) {
       const Cell c = CellOf(f->transform().position());
