@@ -15,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
+#include "foundation/BestRun.h"
 #include "foundation/Channels.h"
 #include "foundation/GameData.h"
 #include "foundation/PublishedMixers.h"
@@ -53,6 +54,7 @@ void ProcessState::Reset() {
   // The game's statics.
   ForEachChannel([](const char*, auto& channel) { channel.RemoveGoneListeners(); });
   StaticGameController::ResetForNewProcess();
+  BestRun::ResetForNewProcess();
   GameData::ResetForNewProcess();
   GemsController::ResetForNewProcess();
   RunScore::ResetForNewProcess();

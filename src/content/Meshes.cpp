@@ -192,9 +192,10 @@ void Sticker(MeshData& m, const Vector3& centre, const Vector3& du, const Vector
 MeshData Tile() {
   MeshData m;
   const float s = tuning::TILE_SIZE - 0.25f;
-  m.Box({0, 0, 0}, {s, tuning::TILE_THICKNESS, s}, kWhite, Shade(kWhite, 0.72f));
-  // A bevel of lighter rim on top reads as a tile edge at any colour.
+  // A bevel of lighter rim on top reads as a tile edge at any colour. It
+  // comes first, so that the depth test spares the top under it.
   m.Box({0, 0.52f, 0}, {s * 0.86f, 0.04f, s * 0.86f}, Shade(kWhite, 1.06f), Shade(kWhite, 1.0f));
+  m.Box({0, 0, 0}, {s, tuning::TILE_THICKNESS, s}, kWhite, Shade(kWhite, 0.72f));
   return m;
 }
 

@@ -205,7 +205,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Teardown(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) {
+    if (auto* b = object.components_[i]->AsBehaviour()) {
       b->StopAllRoutines();
       if (b->enableHookCalled_) {
         b->enableHookCalled_ = false;

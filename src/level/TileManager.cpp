@@ -43,26 +43,26 @@ void TileManager::SpawnTile() {
 // cube's direction and places neither hazard nor gem.
 void TileManager::HandleTileCreation() {
   const bool opening = openingSteps_ > 0;
-  const float v = Random::value();
+  const float v = PathRandom::value();
   if (v > settings->emptyTileProbability) {
-    const float w = Random::value();
+    const float w = PathRandom::value();
     if (!opening) CreateTile(w > 0.5f ? TileType::Empty : TileType::Spike);
   } else {
-    currentDirection_ = Random::Range(0, DIRECTIONS_AMOUNT);
+    currentDirection_ = PathRandom::Range(0, DIRECTIONS_AMOUNT);
   }
   if (opening) currentDirection_ = openingDirection_;
   CreateTile(TileType::Filled, opening);
 }
 
 void TileManager::HandleTilePickUp() {
-  if (Random::value() < settings->pickUpProbability) {
+  if (PathRandom::value() < settings->pickUpProbability) {
     const int gem = GetGemIndex();
     if (openingSteps_ == 0) currentTile->SetPickUp(gem);
   }
 }
 
 int TileManager::GetGemIndex() const {
-  return Random::value() <= settings->rubyJewellProbability ? 1 : 0;
+  return PathRandom::value() <= settings->rubyJewellProbability ? 1 : 0;
 }
 
 DefaultTileController* TileManager::GetTemplateForType(TileType tileType) const {

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "engine/Screen.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "level/PickUps.h"
 #include "support/GameTest.h"
@@ -110,8 +112,9 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
     EXPECT_EQ(f.viewport, (Rect{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}));
     EXPECT_EQ(f.area, c.area);
     EXPECT_FLOAT_EQ(f.scale, c.scale);
-    EXPECT_EQ(f.behind.front().size, Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
-    // The background's gradient covers the screen whatever its shape.
+    // The background's gradient covers the screen whatever its shape, and
+    // the plain gradient under it is left out (nothing of it would show).
+    for (const UiItem& item : f.behind) EXPECT_TRUE(item.source && item.source->name == "Gradient");
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;  // what its strips span
     for (const UiItem& item : f.behind) {
       if (!item.source || item.source->name != "Gradient") continue;
@@ -129,7 +132,9 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
       if (!item.source || (!item.source->GetComponent<Button>() && item.kind != UiKind::Text)) continue;
       SCOPED_TRACE(item.source->name);
       // Readable on the smallest phone: no text under 12 pixels (CSS pixels on the page).
-      if (item.kind == UiKind::Text) EXPECT_GE(item.px, 12.0f);
+      if (item.kind == UiKind::Text) {
+        EXPECT_GE(item.px, 12.0f);
+      }
       EXPECT_GE(item.centre.x - item.size.x / 2, c.area.x - 1);
       EXPECT_LE(item.centre.x + item.size.x / 2, c.area.x + c.area.width + 1);
       EXPECT_GE(item.centre.y, c.area.y);
@@ -167,6 +172,46 @@ TEST_F(DrawListTest, TheStoresPictureIsTheSkinsMesh) {
     EXPECT_LE(std::abs(p.x), 1.0f);
     EXPECT_LE(std::abs(p.y), 1.0f);
   }
+}
+
+// Where the fill goes in a run: the background covers the frame once, the
+// path's faces turned away are culled (the tiles' batch says so, and a
+// tile counted with culling covers about half what it covers without),
+// and a see-through background brings back the gradient under it.
+TEST_F(DrawListTest, ARunsFrameCoversItsPixelsAboutOnceOver) {
+  for (int i = 0; i < 16; ++i) Random::QueueValues({0.5f, 0.9f, 0.9f});
+  StartRun();
+  Seconds(2);
+  const DrawList& f = Frame();
+  const float pixels = 540.0f * 960.0f;
+  FillCount fill;
+  CountSceneFill(f, fill);
+  const MeshBatch* tiles = f.Batch("tile", false);
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_TRUE(tiles->CullsBack());
+  for (const MeshBatch& b : f.batches) {
+    if (b.transparent) EXPECT_FALSE(b.CullsBack()) << b.name;
+  }
+  MeshBatch unculled = *tiles;
+  unculled.cullBack = false;
+  const double culled = BatchCoverage(*tiles, f.viewProj, f.viewport);
+  const double all = BatchCoverage(unculled, f.viewProj, f.viewport);
+  EXPECT_GT(culled, 0.3 * all);
+  EXPECT_LT(culled, 0.7 * all);
+  // The path and the cube cover a good part of the frame, once or a little more.
+  EXPECT_GT(fill[FillPart::Opaque], 0.2 * pixels);
+  EXPECT_LT(fill[FillPart::Opaque], 1.2 * pixels);
+
+  GameObject* gradient = GameObject::Find("Gradient");
+  ASSERT_NE(gradient, nullptr);
+  ASSERT_FALSE(f.behind.empty());
+  EXPECT_EQ(f.behind.front().source, gradient);
+  gradient->SetActive(false);
+  Frame();
+  ASSERT_EQ(list.behind.size(), 1u);
+  EXPECT_EQ(list.behind.front().source, nullptr);
+  EXPECT_EQ(list.behind.front().size, Vector2(540, 960));
+  gradient->SetActive(true);
 }
 
 TEST_F(DrawListTest, AGemsBurstSparklesAndIsGoneAfterItsLifetime) {
@@ -226,6 +271,89 @@ TEST_F(DrawListTest, AFallingTilesTrailsFadeBehindItAndAreGoneWithIt) {
   autoplay = false;
   Seconds(8);
   EXPECT_EQ(Frame().Instances("trail"), 0);
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+// The page leaves a picture on the screen when the next frame shows the
+// same: the loading screen's opaque cover hides the path's spinning gems,
+// so two of its frames show the same; a change of its text, the menu (its
+// gems spin in sight), a run and a resized canvas do not.
+TEST_F(DrawListTest, OnlyAFrameUnderTheSameCoverShowsTheSame) {
+  Frames(30);
+  DrawList before;
+  before.Build(Engine::Current(), 540, 960);
+  Frames(1);
+  EXPECT_TRUE(Frame().ShowsTheSameAs(before)) << "the loading screen";
+  EXPECT_FALSE(Frame(540, 961).ShowsTheSameAs(before)) << "a resized canvas";
+  EXPECT_FALSE(Frame(390, 844).ShowsTheSameAs(before)) << "another screen";
+  Text* loading = nullptr;
+  for (const UiItem& item : before.front) {
+    if (item.kind == UiKind::Text && before.TextOf(item) == "LOADING") loading = item.source->GetComponent<Text>();
+  }
+  ASSERT_NE(loading, nullptr);
+  loading->text = "LOADING.";
+  EXPECT_FALSE(Frame().ShowsTheSameAs(before)) << "a new text";
+  loading->text = "LOADING";
+
+  Seconds(6);
+  before.Build(Engine::Current(), 540, 960);
+  Frames(1);
+  EXPECT_FALSE(Frame().ShowsTheSameAs(before)) << "the menu";
+
+  StartRun();
+  before.Build(Engine::Current(), 540, 960);
+  Frames(1);
+  EXPECT_FALSE(Frame().ShowsTheSameAs(before)) << "a run";
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+// A shade or a backdrop reaches every edge of any screen, the safe area's
+// insets included: the loading screen's cover, and the how-to-play panel's
+// backdrop over the game, where the reference's 9:16 would stop short of
+// the top and bottom of a tall phone and of the sides of a wide window.
+TEST_F(DrawListTest, ShadesAndBackdropsReachEveryEdgeOfEveryScreen) {
+  struct Case {
+    int width, height;
+    Rect safe;  // in Screen's pixels, y up
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},   {390, 844, {0, 34, 390, 763}},  {360, 800, {0, 0, 360, 800}},
+      {820, 1180, {0, 0, 820, 1180}}, {1280, 720, {0, 0, 1280, 720}},
+  };
+  auto covers = [](const DrawList& f, const char* name) {
+    for (const UiItem& item : f.front) {
+      if (!item.source || item.source->name != name) continue;
+      return item.centre.x - item.size.x / 2 <= 0 && item.centre.x + item.size.x / 2 >= static_cast<float>(f.width) &&
+             item.centre.y - item.size.y / 2 <= 0 && item.centre.y + item.size.y / 2 >= static_cast<float>(f.height);
+    }
+    return false;
+  };
+  Seconds(1);  // the loading screen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    Screen::SetSafeArea(c.safe);
+    EXPECT_TRUE(covers(Frame(c.width, c.height), "Cover")) << "the loading screen's cover";
+  }
+  Seconds(3);
+  Menu().StartGameButton("Menu");
+  Seconds(1);  // how to play, over the game
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    Screen::SetSafeArea(c.safe);
+    EXPECT_TRUE(covers(Frame(c.width, c.height), "Backdrop")) << "the how-to-play panel's backdrop";
+  }
 }
 
 }  // namespace

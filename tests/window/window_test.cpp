@@ -68,7 +68,8 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
   const std::string script = "wait 3.5\nscreenshot " + Path("menu.png") + "\n" + kStartAndPlay + "wait 6\nscreenshot " +
                              Path("run.png") + "\nautoplay off\nwait-until Dead 30\nwait 1.2\nscreenshot " +
                              Path("restart.png") + "\nquit\n";
-  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << std::ifstream(Path("log.txt")).rdbuf();
+  // A seed whose first run ends over a theme where the dimmed button's red shows.
+  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null", "--seed 1"), 0) << std::ifstream(Path("log.txt")).rdbuf();
 
   const Picture menu(Path("menu.png"));
   ASSERT_EQ(menu.w, 540);

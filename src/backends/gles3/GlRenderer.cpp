@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -35,6 +36,10 @@ namespace tf {
 
 namespace {
 
+// Meshes are lit and fogged once a vertex: their faces are flat or finely
+// divided, so the light hardly changes across a triangle, and a fragment
+// only passes its colour on (the fill is most of a frame's cost on a
+// phone's GPU and on software rasterisers alike).
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -42,34 +47,27 @@ layout(location = 2) in vec3 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vColor;
-out float vAlpha;
-out float vDepth;
+uniform vec3 uLightDir;
+uniform vec3 uFog;
+out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
-  vNormal = normalize(mat3(aModel) * aNormal);
-  vColor = aColor * aTint.rgb;
-  vAlpha = aTint.a;
+  float diffuse = max(dot(normalize(mat3(aModel) * aNormal), -uLightDir), 0.0);
+  vec3 lit = aColor * aTint.rgb * (0.55 + 0.55 * diffuse);
   gl_Position = uViewProj * world;
-  vDepth = gl_Position.w;
+  float fog = clamp((gl_Position.w - 60.0) / 140.0, 0.0, 1.0);
+  vColor = vec4(mix(lit, uFog, fog * 0.8), aTint.a);
 }
 )";
 
-constexpr const char* kMeshFs = R"(#version 300 es
+// What passes a colour on and nothing else: the meshes, and the
+// interface's shapes drawn without the font (the background).
+constexpr const char* kFlatFs = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in vec3 vColor;
-in float vAlpha;
-in float vDepth;
-uniform vec3 uLightDir;
-uniform vec3 uFog;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  vec3 lit = vColor * (0.55 + 0.55 * diffuse);
-  float fog = clamp((vDepth - 60.0) / 140.0, 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFog, fog * 0.8), vAlpha);
+  fragColor = vColor;
 }
 )";
 
@@ -77,13 +75,17 @@ constexpr const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLetters;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vLetters;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vLetters = aLetters;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
@@ -91,18 +93,25 @@ constexpr const char* kUiFs = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
 in vec4 vColor;
+in vec4 vLetters;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
   // Shapes sample the atlas's one white texel; glyphs their own coverage
   // (red). An outline's glyph carries its width in quarter texels as 2 k
   // added to u, and is covered out to that distance from the letter
-  // (green: the distance out, 0 to kReach texels, as 1 to 0).
+  // (green: the distance out, 0 to kReach texels, as 1 to 0). The letters
+  // themselves (vLetters, when its alpha is not 0) come in the same
+  // fragment, laid over their outline as a second quad would lay them.
   highp float k = floor(vUv.x * 0.5);
   if (k > 0.0) {
     float reach = 10.0;
-    float dist = (1.0 - texture(uFont, vec2(vUv.x - 2.0 * k, vUv.y)).g) * reach;
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(k * 0.25 - dist + 0.5, 0.0, 1.0));
+    vec2 field = texture(uFont, vec2(vUv.x - 2.0 * k, vUv.y)).rg;
+    float outline = vColor.a * clamp(k * 0.25 - (1.0 - field.g) * reach + 0.5, 0.0, 1.0);
+    float letters = vLetters.a * field.r;
+    float alpha = letters + outline * (1.0 - letters);
+    vec3 rgb = (vLetters.rgb * letters + vColor.rgb * outline * (1.0 - letters)) / max(alpha, 1e-4);
+    fragColor = vec4(rgb, alpha);
   } else {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
   }
@@ -144,7 +153,17 @@ struct GpuMesh {
 
 struct UiVertex {
   float x, y, u, v, r, g, b, a;
+  std::uint32_t letters = 0;  // an outline's letters: red, green, blue, alpha bytes in memory order
 };
+
+std::uint32_t Bytes(const Color& c) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(byte(c.r)), static_cast<std::uint8_t>(byte(c.g)),
+                                static_cast<std::uint8_t>(byte(c.b)), static_cast<std::uint8_t>(byte(c.a))};
+  std::uint32_t packed = 0;
+  std::memcpy(&packed, rgba, sizeof packed);
+  return packed;
+}
 
 // UTF-8 to code points, Latin-1 only (the font atlas covers it).
 template <class F>
@@ -168,8 +187,10 @@ void ForEachCodePoint(std::string_view s, F f) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProgram = 0, uiProgram = 0;
-  GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1;
+  GLuint meshProgram = 0, uiProgram = 0, flatUiProgram = 0;
+  GLint uViewProj = -1, uLightDir = -1, uFog = -1, uScreen = -1, uFont = -1, uDepth = -1;
+  GLint uFlatScreen = -1, uFlatDepth = -1;
+  float uiDepth = 0;  // where the interface stands in the depth range: 1 is the far end
   GLuint uiVao = 0, uiVbo = 0, fontTexture = 0;
   std::map<const MeshData*, GpuMesh> meshes;
   int fbWidth = 0, fbHeight = 0;
@@ -185,6 +206,17 @@ struct GlRenderer::Impl {
   DrawList frame;                     // kept between frames, so that drawing does not allocate once warm
   const DrawList* current = nullptr;  // the list being drawn
   RenderStats* stats = nullptr;
+  bool countFill = false;
+  Rect screen;  // the framebuffer, for the interface's count
+
+  // The pixels of the interface's triangles from `first` on.
+  void CountUi(std::size_t first, FillPart part) {
+    if (!countFill) return;
+    for (std::size_t i = first; i + 2 < ui.size(); i += 3) {
+      const Vector2 t[3] = {{ui[i].x, ui[i].y}, {ui[i + 1].x, ui[i + 1].y}, {ui[i + 2].x, ui[i + 2].y}};
+      stats->fill[part] += AreaInBox(t, 3, screen);
+    }
+  }
 
   GpuMesh& Upload(const MeshData& m) {
     auto it = meshes.find(&m);
@@ -219,11 +251,14 @@ struct GlRenderer::Impl {
     return meshes.emplace(&m, g).first->second;
   }
 
-  void DrawBatches(bool transparent) {
+  // Every batch's instances, sent before anything is drawn: a buffer
+  // written between draws can make a GPU (and ANGLE's Vulkan, the
+  // browser's) end its pass over the framebuffer and start it again,
+  // storing and loading every pixel and sample.
+  void UploadInstances() {
     for (const MeshBatch& g : current->batches) {
-      if (!g.mesh || g.transparent != transparent || g.instances.empty()) continue;
+      if (!g.mesh || g.instances.empty()) continue;
       GpuMesh& gpu = Upload(*g.mesh);
-      glBindVertexArray(gpu.vao);
       glBindBuffer(GL_ARRAY_BUFFER, gpu.instances);
       const auto bytes = static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance));
       if (bytes > gpu.instanceCapacity) {
@@ -231,6 +266,19 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, gpu.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
       }
       glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, g.instances.data());
+    }
+  }
+
+  void DrawBatches(bool transparent) {
+    for (const MeshBatch& g : current->batches) {
+      if (!g.mesh || g.transparent != transparent || g.instances.empty()) continue;
+      GpuMesh& gpu = Upload(*g.mesh);
+      if (g.CullsBack()) {
+        glEnable(GL_CULL_FACE);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      glBindVertexArray(gpu.vao);
       glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr,
                               static_cast<GLsizei>(g.instances.size()));
       ++stats->drawCalls;
@@ -279,6 +327,11 @@ struct GlRenderer::Impl {
     }
     glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_SHORT, nullptr, 1);
     ++stats->drawCalls;
+    if (countFill) {
+      const Rect square{static_cast<float>(x), static_cast<float>(y), static_cast<float>(side),
+                        static_cast<float>(side)};
+      stats->fill[FillPart::Pictures] += MeshCoverage(mesh, viewProj * model, square, false);
+    }
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, fbWidth, fbHeight);
   }
@@ -335,8 +388,11 @@ struct GlRenderer::Impl {
     return w * px / kBakePx;
   }
   // Text centred at (cx, cy) in pixels, y up; with `outline` pixels above
-  // 0, the letters' outline that far out instead of the letters.
-  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c, float outline = 0) {
+  // 0, the letters' outline that far out instead of the letters, and the
+  // letters over it in `letters` when given.
+  void TextAt(std::string_view s, float cx, float cy, float px, const Color& c, float outline = 0,
+              const Color* letters = nullptr) {
+    const std::uint32_t fill = letters && outline > 0 ? Bytes(*letters) : 0;
     const float k = px / kBakePx;
     float x = cx - TextWidth(s, px) / 2;
     const float baseline = cy - px * 0.35f;
@@ -351,61 +407,81 @@ struct GlRenderer::Impl {
       const float x0 = x + (b.xoff - grow) * k, x1 = x0 + (static_cast<float>(b.x1 - b.x0) + 2 * grow) * k;
       const float y1 = baseline - (b.yoff - grow) * k, y0 = y1 - (static_cast<float>(b.y1 - b.y0) + 2 * grow) * k;
       Quad(x0, y0, x1, y1, c, mark + (b.x0 - grow) / A, (b.y1 + grow) / A, mark + (b.x1 + grow) / A, (b.y0 - grow) / A);
+      for (auto v = ui.end() - 6; v != ui.end(); ++v) v->letters = fill;
       x += b.xadvance * k;
     });
   }
 
-  void DrawUi(const std::vector<UiItem>& items) {
+  void DrawUi(const std::vector<UiItem>& items, bool behind) {
     const float u = kWhite;
     for (const UiItem& item : items) {
-      const float cx = item.centre.x, cy = item.centre.y, w = item.size.x, h = item.size.y;
-      const Color& c = item.color;
-      switch (item.kind) {
-        case UiKind::Quad: {
-          const float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
-          const Color& t = item.top;
-          ui.insert(ui.end(), {UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a}, UiVertex{x1, y0, u, u, c.r, c.g, c.b, c.a},
-                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a},
-                               UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a}});
-          break;
-        }
-        case UiKind::Frame: {
-          const float x0 = cx - w / 2, y0 = cy - h / 2;
-          const float x1 = x0 + w, y1 = y0 + h, k = item.thickness;
-          Quad(x0, y0, x1, y0 + k, c);
-          Quad(x0, y1 - k, x1, y1, c);
-          Quad(x0, y0, x0 + k, y1, c);
-          Quad(x1 - k, y0, x1, y1, c);
-          break;
-        }
-        case UiKind::Gem: Rhombus(cx, cy, w, h, c); break;
-        case UiKind::Star: Star(cx, cy, w, c); break;
-        case UiKind::Cube: Cube(cx, cy, w, h, c); break;
-        case UiKind::Picture:
-          if (item.mesh) MeshPicture(item);
-          break;
-        case UiKind::Text: {
-          const std::string_view text = current->TextOf(item);
-          // An outlined run's shadow is the outline's shape.
-          const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
-          const float rim = outlined ? item.outlineWidth : 0;
-          if (item.shadow.a > 0)
-            TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
-          if (outlined) TextAt(text, cx, cy, item.px, item.outline, rim);
+      const std::size_t first = ui.size();
+      DrawUiItem(item, u);
+      CountUi(first, behind ? FillPart::Background : item.kind == UiKind::Text ? FillPart::Text : FillPart::Shapes);
+    }
+  }
+
+  void DrawUiItem(const UiItem& item, float u) {
+    const float cx = item.centre.x, cy = item.centre.y, w = item.size.x, h = item.size.y;
+    const Color& c = item.color;
+    switch (item.kind) {
+      case UiKind::Quad: {
+        const float x0 = cx - w / 2, y0 = cy - h / 2, x1 = cx + w / 2, y1 = cy + h / 2;
+        const Color& t = item.top;
+        ui.insert(ui.end(), {UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a}, UiVertex{x1, y0, u, u, c.r, c.g, c.b, c.a},
+                             UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y0, u, u, c.r, c.g, c.b, c.a},
+                             UiVertex{x1, y1, u, u, t.r, t.g, t.b, t.a}, UiVertex{x0, y1, u, u, t.r, t.g, t.b, t.a}});
+        break;
+      }
+      case UiKind::Frame: {
+        const float x0 = cx - w / 2, y0 = cy - h / 2;
+        const float x1 = x0 + w, y1 = y0 + h, k = item.thickness;
+        Quad(x0, y0, x1, y0 + k, c);
+        Quad(x0, y1 - k, x1, y1, c);
+        Quad(x0, y0, x0 + k, y1, c);
+        Quad(x1 - k, y0, x1, y1, c);
+        break;
+      }
+      case UiKind::Gem: Rhombus(cx, cy, w, h, c); break;
+      case UiKind::Star: Star(cx, cy, w, c); break;
+      case UiKind::Cube: Cube(cx, cy, w, h, c); break;
+      case UiKind::Picture:
+        if (item.mesh) MeshPicture(item);
+        break;
+      case UiKind::Text: {
+        const std::string_view text = current->TextOf(item);
+        // An outlined run's shadow is the outline's shape.
+        const bool outlined = item.outline.a > 0 && item.outlineWidth > 0;
+        const float rim = outlined ? item.outlineWidth : 0;
+        if (item.shadow.a > 0)
+          TextAt(text, cx + item.shadowOffset.x, cy + item.shadowOffset.y, item.px, item.shadow, rim);
+        // The outline and its letters in one quad a letter: the fill of one.
+        if (outlined) {
+          TextAt(text, cx, cy, item.px, item.outline, rim, &c);
+        } else {
           TextAt(text, cx, cy, item.px, c);
-          break;
         }
+        break;
       }
     }
   }
 
-  void FlushUi() {
+  // Draws the interface gathered so far; `flat` when none of it samples the
+  // font (shapes only), with the program that reads no texture.
+  void FlushUi(bool flat = false) {
     if (ui.empty()) return;
-    glUseProgram(uiProgram);
-    glUniform2f(uScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glUniform1i(uFont, 0);
+    if (flat) {
+      glUseProgram(flatUiProgram);
+      glUniform2f(uFlatScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+      glUniform1f(uFlatDepth, uiDepth);
+    } else {
+      glUseProgram(uiProgram);
+      glUniform2f(uScreen, static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+      glUniform1f(uDepth, uiDepth);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, fontTexture);
+      glUniform1i(uFont, 0);
+    }
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data(), GL_STREAM_DRAW);
@@ -434,19 +510,24 @@ void GlRenderer::Release() {
   glDeleteTextures(1, &m.fontTexture);
   glDeleteProgram(m.meshProgram);
   glDeleteProgram(m.uiProgram);
-  m.uiVbo = m.uiVao = m.fontTexture = m.meshProgram = m.uiProgram = 0;
+  glDeleteProgram(m.flatUiProgram);
+  m.uiVbo = m.uiVao = m.fontTexture = m.meshProgram = m.uiProgram = m.flatUiProgram = 0;
 }
 
 bool GlRenderer::Init(const std::string& fontPath) {
   Impl& m = *impl_;
-  m.meshProgram = Program(kMeshVs, kMeshFs);
+  m.meshProgram = Program(kMeshVs, kFlatFs);
   m.uiProgram = Program(kUiVs, kUiFs);
-  if (!m.meshProgram || !m.uiProgram) return false;
+  m.flatUiProgram = Program(kUiVs, kFlatFs);
+  if (!m.meshProgram || !m.uiProgram || !m.flatUiProgram) return false;
   m.uViewProj = glGetUniformLocation(m.meshProgram, "uViewProj");
   m.uLightDir = glGetUniformLocation(m.meshProgram, "uLightDir");
   m.uFog = glGetUniformLocation(m.meshProgram, "uFog");
   m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
   m.uFont = glGetUniformLocation(m.uiProgram, "uFont");
+  m.uDepth = glGetUniformLocation(m.uiProgram, "uDepth");
+  m.uFlatScreen = glGetUniformLocation(m.flatUiProgram, "uScreen");
+  m.uFlatDepth = glGetUniformLocation(m.flatUiProgram, "uDepth");
   glGenVertexArrays(1, &m.uiVao);
   glBindVertexArray(m.uiVao);
   glGenBuffers(1, &m.uiVbo);
@@ -457,6 +538,8 @@ bool GlRenderer::Init(const std::string& fontPath) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   m.ui.reserve(8192);
 
@@ -531,9 +614,13 @@ const DrawList& GlRenderer::frame() const {
 void GlRenderer::Draw(const DrawList& frame) {
   Impl& m = *impl_;
   stats_ = {};
+  m.countFill = countFill_;
+  m.screen = Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+  if (countFill_) CountSceneFill(frame, stats_.fill);
   m.current = &frame;
   m.fbWidth = frame.width;
   m.fbHeight = frame.height;
+  if (frame.hasCamera) m.UploadInstances();
   glViewport(0, 0, m.fbWidth, m.fbHeight);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
@@ -546,25 +633,52 @@ void GlRenderer::Draw(const DrawList& frame) {
   // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
   // so that a screenshot shows what the window shows.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  m.DrawUi(frame.behind);
-  m.FlushUi();
+  // A background of opaque shapes needs neither blending nor the font, and
+  // it is drawn after the scene's opaque pass at the far end of the depth
+  // range: the depth test then spares its pixels under the path and the
+  // cube, and each of the others is written once, read from nothing.
+  bool flat = true, opaque = true;
+  for (const UiItem& item : frame.behind) {
+    flat = flat && item.kind != UiKind::Text && item.kind != UiKind::Picture;
+    opaque = opaque && item.color.a >= 1 && (item.kind != UiKind::Quad || item.top.a >= 1);
+  }
+  const bool late = frame.hasCamera && flat && opaque;
+  if (!late) {
+    if (opaque) glDisable(GL_BLEND);
+    m.DrawUi(frame.behind, true);
+    m.FlushUi(flat);
+    glEnable(GL_BLEND);
+  }
 
   if (frame.hasCamera) {
     const Rect& vp = frame.viewport;
-    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
-               static_cast<GLsizei>(vp.height));
+    auto sceneView = [&] {
+      glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
+                 static_cast<GLsizei>(vp.height));
+      glUseProgram(m.meshProgram);
+    };
+    sceneView();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(m.meshProgram);
     glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, &frame.viewProj[0][0]);
     glUniform3f(m.uLightDir, frame.lightDir.x, frame.lightDir.y, frame.lightDir.z);
     glUniform3f(m.uFog, frame.fog.r, frame.fog.g, frame.fog.b);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     m.DrawBatches(false);
-    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    if (late) {
+      glViewport(0, 0, m.fbWidth, m.fbHeight);
+      m.uiDepth = 1;
+      m.DrawUi(frame.behind, true);
+      m.FlushUi(true);
+      m.uiDepth = 0;
+      sceneView();
+    }
+    glEnable(GL_BLEND);
     m.DrawBatches(true);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
   }
 
@@ -572,7 +686,7 @@ void GlRenderer::Draw(const DrawList& frame) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glViewport(0, 0, m.fbWidth, m.fbHeight);
-  m.DrawUi(frame.front);
+  m.DrawUi(frame.front, false);
   m.FlushUi();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/Coverage.h"
 #include "engine/render/DrawList.h"
 
 namespace tf {
@@ -20,6 +21,7 @@ class Engine;
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
+  FillCount fill;  // counted only while CountFill is on
 };
 
 class GlRenderer {
@@ -43,11 +45,15 @@ class GlRenderer {
   // The last frame, bottom row last, as RGBA.
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
   const RenderStats& stats() const { return stats_; }
+  // Counts the pixels each pass covers in the frames drawn from now on (a
+  // frame's worth of work on the CPU: for measuring, not for play).
+  void CountFill(bool on) { countFill_ = on; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
+  bool countFill_ = false;
 };
 
 }  // namespace tf

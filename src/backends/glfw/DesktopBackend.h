@@ -37,6 +37,7 @@ class DesktopBackend : public PlatformBackend {
   int TakePauseChange() override;
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   const RenderStats& stats() const { return renderer_.stats(); }
+  void CountFill(bool on) { renderer_.CountFill(on); }
 
  private:
   DesktopBackend() = default;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "backends/gles3/GlRenderer.h"
 #include "backends/web/WebPage.h"
@@ -131,10 +132,6 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   b->fontPath_ = std::move(fontPath);
   b->swipeDistance_ = swipeDistance;
   b->FitCanvas();
-  if (!b->MakeRenderer()) {
-    error = "the renderer could not start";
-    return nullptr;
-  }
   void* data = b.get();
   emscripten_set_mousedown_callback(kCanvas, data, EM_TRUE, OnMouseDown);
   emscripten_set_touchstart_callback(kCanvas, data, EM_TRUE, OnTouch);
@@ -170,6 +167,7 @@ WebBackend::~WebBackend() {
 }
 
 bool WebBackend::MakeRenderer() {
+  showing_ = false;
   renderer_ = std::make_unique<GlRenderer>();
   return renderer_->Init(fontPath_);
 }
@@ -228,6 +226,10 @@ double WebBackend::NextDeltaTime() {
   return gate_.FrameTime(dt);
 }
 
+void WebBackend::ForgetTime() {
+  lastTime_ = emscripten_get_now();
+}
+
 void WebBackend::PollInput(InputState& input) {
   FitCanvas();
   const Vector2 at{downX_, static_cast<float>(cssHeight_) - downY_};  // y up
@@ -243,7 +245,11 @@ void WebBackend::PollInput(InputState& input) {
 
 void WebBackend::Render() {
   if (contextLost_ || !renderer_ || !drawing_) return;
-  renderer_->Render(Engine::Current(), fbWidth_, fbHeight_);
+  next_.Build(Engine::Current(), fbWidth_, fbHeight_);
+  if (showing_ && next_.ShowsTheSameAs(shown_)) return;
+  renderer_->Draw(next_);
+  std::swap(shown_, next_);
+  showing_ = true;
 }
 
 int WebBackend::TakePauseChange() {

@@ -69,7 +69,7 @@ MeshBatch* DrawList::BatchFor(const std::string& meshName, bool transparent) {
   for (MeshBatch& b : batches) {
     if (b.mesh == m && b.transparent == transparent) return &b;
   }
-  batches.push_back({meshName, m, transparent, {}});
+  batches.push_back({meshName, m, transparent, {}, !transparent && m->SeenFromOutsideOnly()});
   batches.back().instances.reserve(256);
   return &batches.back();
 }
@@ -151,7 +151,7 @@ void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const
 
 void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out) {
   // The background covers every edge; the rest stands in the safe area.
-  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_, scale);
+  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_, scale, &viewport);
   for (const UiElement& e : elements_) {
     GameObject& g = *e.object;
     if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
@@ -159,8 +159,7 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
       Color c{img->color.r * tint.r, img->color.g * tint.g, img->color.b * tint.b, img->color.a * tint.a};
       c.a *= e.alpha;
       // The element's own size when it is laid out, else the picture's.
-      const auto* rect = g.GetComponent<RectTransform>();
-      const Vector2 size = (rect ? rect->sizeDelta : img->sprite->size) * scale;
+      const Vector2 size = g.GetComponent<RectTransform>() ? e.size : img->sprite->size * scale;
       const SpriteLook& look = SpriteLooks::Of(img->sprite->name);
       if (look.ownColor) c = Color{look.color.r, look.color.g, look.color.b, c.a * look.color.a};
       if (auto* effect = g.GetComponent<GradientEffect>()) {
@@ -252,6 +251,25 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
   }
 }
 
+bool DrawList::CoveredOpaquely(size_t first) {
+  const float x0 = viewport.x, x1 = viewport.x + viewport.width;
+  const float y0 = viewport.y, y1 = viewport.y + viewport.height;
+  spans_.clear();
+  for (size_t i = first; i < behind.size(); ++i) {
+    const UiItem& item = behind[i];
+    if (item.kind != UiKind::Quad || item.color.a < 1 || item.top.a < 1) continue;
+    if (item.centre.x - item.size.x / 2 > x0 || item.centre.x + item.size.x / 2 < x1) continue;
+    spans_.emplace_back(item.centre.y - item.size.y / 2, item.centre.y + item.size.y / 2);
+  }
+  std::sort(spans_.begin(), spans_.end());
+  float reached = y0;  // covered from the bottom up to here
+  for (const auto& span : spans_) {
+    if (span.first > reached + 0.01f) return false;  // strips laid edge to edge meet within rounding
+    reached = std::max(reached, span.second);
+  }
+  return reached >= y1;
+}
+
 void DrawList::Build(Engine& engine, int w, int h) {
   width = w;
   height = h;
@@ -262,6 +280,7 @@ void DrawList::Build(Engine& engine, int w, int h) {
   front.clear();
   text_.clear();
   hasCamera = false;
+  clear = Color::Lerp(gradientTop, gradientBottom, 0.5f);
 
   // The background gradient behind everything.
   {
@@ -307,6 +326,11 @@ void DrawList::Build(Engine& engine, int w, int h) {
     scale = isBehind ? CoverScale(viewport) : CanvasScale(area);
     DrawCanvas(*canvases_[i], poolCanvas_[i] != 0, isBehind ? behind : front);
   }
+  // A background canvas that covers the screen with opaque strips hides
+  // the gradient under it: every pixel of it would be shaded for nothing.
+  // (Where strips meet within rounding, a stray pixel shows the clear colour,
+  // the gradient's middle.)
+  if (CoveredOpaquely(1)) behind.erase(behind.begin());
 
   scale = CanvasScale(area);
   for (MeshBatch& b : batches) b.instances.clear();
@@ -343,6 +367,32 @@ void DrawList::Build(Engine& engine, int w, int h) {
       return glm::dot(dx, dx) < glm::dot(dy, dy);
     });
   }
+}
+
+size_t DrawList::Cover() const {
+  for (size_t i = front.size(); i-- > 0;) {
+    const UiItem& item = front[i];
+    if (item.kind != UiKind::Quad || item.color.a < 1 || item.top.a < 1) continue;
+    if (item.centre.x - item.size.x / 2 <= 0 && item.centre.x + item.size.x / 2 >= static_cast<float>(width) &&
+        item.centre.y - item.size.y / 2 <= 0 && item.centre.y + item.size.y / 2 >= static_cast<float>(height)) {
+      return i;
+    }
+  }
+  return front.size();
+}
+
+bool DrawList::ShowsTheSameAs(const DrawList& other) const {
+  if (width != other.width || height != other.height) return false;
+  const size_t mine = Cover(), theirs = other.Cover();
+  if (mine == front.size() || theirs == other.front.size()) return false;
+  if (front.size() - mine != other.front.size() - theirs) return false;
+  for (size_t k = 0; mine + k < front.size(); ++k) {
+    UiItem a = front[mine + k], b = other.front[theirs + k];
+    if (TextOf(a) != other.TextOf(b)) return false;
+    a.textBegin = b.textBegin = 0;  // where each list keeps the text
+    if (!(a == b)) return false;
+  }
+  return true;
 }
 
 }  // namespace tf

@@ -39,6 +39,11 @@ struct MeshBatch {
   const MeshData* mesh = nullptr;
   bool transparent = false;
   std::vector<MeshInstance> instances;
+  // The opaque pass leaves out the faces turned away from the eye where
+  // none of them can be seen (a closed mesh wound outward); the blended
+  // one draws every face, as a see-through mesh shows its far side.
+  bool cullBack = false;
+  bool CullsBack() const { return cullBack; }
 };
 
 enum class UiKind : unsigned char {
@@ -70,6 +75,7 @@ struct UiItem {
   Vector2 shadowOffset{0, 0};
   Color outline{0, 0, 0, 0};
   float outlineWidth = 0;
+  bool operator==(const UiItem&) const = default;
 };
 
 class DrawList {
@@ -81,9 +87,11 @@ class DrawList {
   Rect viewport;                        // the whole framebuffer: the scene and the background
   Rect area;                            // the interface's part of it (the safe area)
   float scale = 1;                      // canvas units to pixels
-  Color clear{0.06f, 0.06f, 0.09f, 1};  // before the background is drawn
-  std::vector<UiItem> behind;           // drawn before the scene, in order
-  std::vector<UiItem> front;            // drawn after it, in order
+  Color clear{0.06f, 0.06f, 0.09f, 1};  // before the background is drawn (the gradient's middle)
+  // Drawn before the scene, in order: the gradient of SetBackgroundGradient
+  // first, left out when a background canvas covers it with opaque strips.
+  std::vector<UiItem> behind;
+  std::vector<UiItem> front;  // drawn after it, in order
   // The scene, when a camera sees it.
   bool hasCamera = false;
   glm::mat4 viewProj{1};
@@ -100,9 +108,21 @@ class DrawList {
   int Instances(std::string_view mesh) const;
   // The text runs in front of the scene, in drawing order.
   std::vector<std::string> FrontTexts() const;
+  // Whether this frame shows what `other` shows, as far as can be told
+  // cheaply: an opaque box covers the whole framebuffer in both (what moves
+  // behind it is not seen) and the items from it on are the same. False
+  // whenever that is not known, so a host may leave the picture of `other`
+  // on the screen when it is true.
+  bool ShowsTheSameAs(const DrawList& other) const;
 
  private:
+  // The last item in front of the scene that hides everything drawn before
+  // it (an opaque box over the whole framebuffer); front.size() when none does.
+  size_t Cover() const;
   void Collect(GameObject& g);
+  // Whether the items of `behind` from `first` on cover the whole viewport
+  // with opaque full-width boxes.
+  bool CoveredOpaquely(size_t first);
   // The batch of that mesh in that pass, made when it is first asked for;
   // null when no mesh has that name. Valid until the next new batch.
   MeshBatch* BatchFor(const std::string& mesh, bool transparent);
@@ -116,6 +136,7 @@ class DrawList {
   std::vector<char> poolCanvas_;
   std::vector<size_t> canvasOrder_;
   std::vector<UiElement> elements_;
+  std::vector<std::pair<float, float>> spans_;  // bottom and top of covering boxes
   // Where a picture's mesh sits once turned (centre) and its half size.
   std::map<const MeshData*, std::pair<Vector3, float>> pictureFits_;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
+#include <cmath>
 #include <map>
 
 namespace tf {
@@ -29,6 +31,40 @@ void MeshData::Box(const Vector3& c, const Vector3& size, const Color& top, cons
   Quad(p[4], p[5], p[6], p[7], sides);  // +z
   Quad(p[0], p[4], p[7], p[3], sides);  // -x
   Quad(p[1], p[2], p[6], p[5], sides);  // +x
+}
+
+bool MeshData::SeenFromOutsideOnly() const {
+  if (indices.empty() || indices.size() % 3 != 0) return false;
+  // Places rounded to a ten-thousandth, so that faces that meet at an edge
+  // share it although each has its own vertices.
+  using Place = std::array<long, 3>;
+  auto at = [this](std::uint16_t index) {
+    const float* v = &vertices[static_cast<size_t>(index) * FLOATS_PER_VERTEX];
+    return Vector3{v[0], v[1], v[2]};
+  };
+  auto key = [](const Vector3& p) {
+    return Place{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+  };
+  std::map<std::pair<Place, Place>, int> edges;  // each way along an edge, counted
+  for (size_t i = 0; i < indices.size(); i += 3) {
+    const std::uint16_t t[3] = {indices[i], indices[i + 1], indices[i + 2]};
+    const Vector3 a = at(t[0]), b = at(t[1]), c = at(t[2]);
+    const Vector3 facing = glm::cross(b - a, c - a);
+    if (glm::length(facing) < 1e-10f) continue;  // no area: covers nothing
+    for (std::uint16_t v : t) {
+      const float* n = &vertices[static_cast<size_t>(v) * FLOATS_PER_VERTEX + 3];
+      if (glm::dot(facing, Vector3{n[0], n[1], n[2]}) <= 0) return false;
+    }
+    const Place k[3] = {key(a), key(b), key(c)};
+    for (int e = 0; e < 3; ++e) {
+      if (k[e] != k[(e + 1) % 3]) ++edges[{k[e], k[(e + 1) % 3]}];
+    }
+  }
+  for (const auto& [edge, count] : edges) {
+    const auto back = edges.find({edge.second, edge.first});
+    if (back == edges.end() || back->second != count) return false;
+  }
+  return true;
 }
 
 namespace {

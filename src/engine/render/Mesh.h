@@ -23,6 +23,12 @@ struct MeshData {
   void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& color);
   // An axis-aligned box; `top` colours the +y face, `sides` the rest.
   void Box(const Vector3& centre, const Vector3& size, const Color& top, const Color& sides);
+  // Whether the mesh is closed (every edge met by one running the other
+  // way) and each face wound counter-clockwise seen along its normals from
+  // outside: then no face turned away from the eye can be seen, and
+  // culling them changes nothing on screen. A flat piece seen from both
+  // sides, or a face wound against its normals, makes it false.
+  bool SeenFromOutsideOnly() const;
 };
 
 class Meshes {
