@@ -135,4 +135,21 @@ void WebPrefs::EndBatch() {
   if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
 }
 
+namespace {
+constexpr const char* kBestRunKey = "tilefall-best-run";
+}  // namespace
+
+bool StoreBestRun(const std::string& linkText) {
+  return StorageSet(kBestRunKey, linkText.c_str()) != 0;
+}
+
+std::string StoredBestRun() {
+  int threw = 0;
+  char* text = StorageGet(kBestRunKey, &threw);
+  if (!text) return "";
+  std::string stored(text);
+  std::free(text);
+  return stored;
+}
+
 }  // namespace tf
