@@ -207,6 +207,7 @@ bool Session::Step() {
     // The player asked to watch the best run: this game ends with its frame.
     watchRequested_ = BestRun::WatchRequested() && !replay_;
     if (quitting || Application::quitRequested() || watchRequested_) return End();
+    if (watching_ && replay_->HostPressed()) return End();
   } catch (const ScriptStop& stop) {
     err_ << stop.message << "\n";
     status_ = 3;
@@ -238,8 +239,10 @@ void Session::KeepBestRunsWith(std::function<bool(const std::string& bytes)> kee
   });
 }
 
-void Session::PlayOnAfterReplay(long frames) {
-  if (replay_) limit_ = replay_->frames() + frames;
+void Session::WatchReplay(long frames) {
+  if (!replay_) return;
+  limit_ = replay_->frames() + frames;
+  watching_ = true;
 }
 
 void Session::RunToEnd(bool (*stopRequested)()) {

@@ -247,7 +247,7 @@ void NewSession(bool watch) {
     Fail(e);
     return;
   }
-  if (watched) session->PlayOnAfterReplay(tf::app::kFramesAfterWatchedRun);
+  if (watched) session->WatchReplay(tf::app::kFramesAfterWatchedRun);
   if (!playing) {
     // The best run in the page's storage, bounded as the file is; a full
     // storage keeps nothing and the game goes on.

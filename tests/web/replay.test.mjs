@@ -3,8 +3,8 @@
 // the native build), and its share link goes round: the run's link opens
 // its replay, which then offers the same path with the score to beat. The
 // best run stays in the page's storage: after a reload WATCH in the menu
-// plays it in the page, then the menu comes again; a full storage keeps
-// none and the game goes on.
+// plays it in the page, then the menu comes again (at once on a click);
+// a full storage keeps none and the game goes on.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -129,6 +129,13 @@ test('the best run is kept in the page\'s storage, and after a reload WATCH play
   await waitForState(page, (s) => s.panels.includes('Menu') && s.runs === 0 && s.maxScore === died.score, 60000,
                      'the menu again');
   assert.equal(await storedBestRun(page), stored);
+  // Watched again, a click ends it before its end: the menu at once.
+  await gameWait(page, 0.5);
+  await watchBest(page);
+  await waitForState(page, (s) => s.runs === 1 && s.playerState === 'Alive', 30000, 'the run watched again');
+  await clickGame(page, 270, 480);
+  const back = await waitForState(page, (s) => s.runs === 0, 10000, 'the game again');
+  assert.notEqual(back.playerState, 'Dead');
   assert.deepEqual(errors, []);
   await context.close();
 });
