@@ -1,18 +1,26 @@
 // The cost of one frame of the whole game during a run, headless at 60 s
 // and at 3600 s of play side by side (the second also tells how fast the
 // whole hour ran against real time), and drawn in a 540x960 window at top
-// speed (run it under Xvfb) with its draw calls; and the heap allocations
+// speed (run it under Xvfb) with its draw calls; the start of a process,
+// with the window's libraries and without; and the heap allocations
 // per frame once the run is under way (counted by a replaced global
 // operator new, in this program only). Every repetition plays the same
 // game: each starts as a fresh process does.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/Operations.h"
@@ -223,6 +231,52 @@ void BM_DrawnFrameAtTopSpeed(benchmark::State& state) {
   state.counters["speed"] = g.Speed();
 }
 BENCHMARK(BM_DrawnFrameAtTopSpeed)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES);
+
+// A start as a user's: the process `--headless --frames 1` on a fresh
+// preference file, from its spawn to its exit (the aim: under 5 ms), for
+// the windowed build (`headless:0`, which loads GL, GLFW and OpenAL) and
+// the headless-only one (`headless:1`) side by side.
+void BM_StartUp(benchmark::State& state) {
+  const char* bin = state.range(0) ? TILEFALL_HEADLESS_BIN : TILEFALL_BIN;
+  char dir[] = "/tmp/tilefall-start-XXXXXX";
+  if (!mkdtemp(dir)) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const std::string prefs = std::string(dir) + "/prefs.json";
+  const std::string lock = prefs + ".lock";
+  std::vector<std::string> args{bin, "--headless", "--frames", "1", "--prefs", prefs};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    std::remove(prefs.c_str());
+    std::remove(lock.c_str());
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, bin, &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not start and end cleanly");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  std::remove(prefs.c_str());
+  std::remove(lock.c_str());
+  rmdir(dir);
+}
+BENCHMARK(BM_StartUp)
+    ->ArgName("headless")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace
 

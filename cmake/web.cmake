@@ -40,7 +40,8 @@ function(tf_web_page)
         target_compile_options(${t} PRIVATE ${hot})
       endif()
     endforeach()
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/content/Synth.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/content/Instruments.cpp ${PROJECT_SOURCE_DIR}/src/content/Songs.cpp
+                                ${PROJECT_SOURCE_DIR}/src/content/Effects.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
   endif()
 
   set(raw ${PROJECT_BINARY_DIR}/raw)

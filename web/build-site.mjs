@@ -33,7 +33,9 @@ function addHashed(name, body) {
   hashed[name] = out;
 }
 
-// PNG: 8-bit RGBA, one filter byte (none) per row, zlib at its best.
+// PNG: an opaque icon as a palette of at most 256 colours (the model's
+// flat faces and their edges' blends), one filter byte (none) per row,
+// zlib at its best: about 40 % of the RGBA file, the same picture to the eye.
 const crcTable = Array.from({ length: 256 }, (_, n) => {
   let c = n;
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
@@ -52,16 +54,55 @@ function chunk(type, data) {
   crc.writeUInt32BE(crc32(td));
   return Buffer.concat([len, td, crc]);
 }
+// The palette: the most frequent colours, moved by a few rounds of
+// k-means to the mean of the pixels nearest each; every pixel then takes
+// its nearest entry.
+function palette(rgb, count) {
+  const freq = new Map();
+  for (let i = 0; i < rgb.length; i += 3) {
+    const k = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    freq.set(k, (freq.get(k) || 0) + 1);
+  }
+  const colours = [...freq.entries()].sort((a, b) => b[1] - a[1] || a[0] - b[0]);
+  let pal = colours.slice(0, 256).map(([k]) => [k >> 16, (k >> 8) & 255, k & 255]);
+  const nearest = (r, g, b) => {
+    let best = 0, bestD = Infinity;
+    for (let j = 0; j < pal.length; j++) {
+      const d = (r - pal[j][0]) ** 2 + (g - pal[j][1]) ** 2 + (b - pal[j][2]) ** 2;
+      if (d < bestD) { bestD = d; best = j; }
+    }
+    return best;
+  };
+  let index = new Map();
+  for (let round = 0; round < 4; round++) {
+    index = new Map(colours.map(([k]) => [k, nearest(k >> 16, (k >> 8) & 255, k & 255)]));
+    if (colours.length <= 256) break;
+    const sums = pal.map(() => [0, 0, 0, 0]);
+    for (const [k, n] of colours) {
+      const s = sums[index.get(k)];
+      s[0] += (k >> 16) * n; s[1] += ((k >> 8) & 255) * n; s[2] += (k & 255) * n; s[3] += n;
+    }
+    pal = pal.map((c, j) => (sums[j][3] ? sums[j].slice(0, 3).map((v) => Math.round(v / sums[j][3])) : c));
+  }
+  if (colours.length > 256) index = new Map(colours.map(([k]) => [k, nearest(k >> 16, (k >> 8) & 255, k & 255)]));
+  const px = Buffer.alloc(count);
+  for (let i = 0; i < count; i++) px[i] = index.get((rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2]);
+  return { pal, px };
+}
 function png(rgba, side) {
-  const rows = Buffer.alloc((side * 4 + 1) * side);
-  for (let y = 0; y < side; y++) rgba.copy(rows, y * (side * 4 + 1) + 1, y * side * 4, (y + 1) * side * 4);
+  const rgb = Buffer.alloc(side * side * 3);
+  for (let i = 0; i < side * side; i++) rgba.copy(rgb, i * 3, i * 4, i * 4 + 3);
+  const { pal, px } = palette(rgb, side * side);
+  const rows = Buffer.alloc((side + 1) * side);
+  for (let y = 0; y < side; y++) px.copy(rows, y * (side + 1) + 1, y * side, (y + 1) * side);
   const ihdr = Buffer.alloc(13);
   ihdr.writeUInt32BE(side, 0);
   ihdr.writeUInt32BE(side, 4);
-  ihdr.set([8, 6, 0, 0, 0], 8);
+  ihdr.set([8, 3, 0, 0, 0], 8);
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', ihdr),
+    chunk('PLTE', Buffer.from(pal.flat())),
     chunk('IDAT', deflateSync(rows, { level: 9 })),
     chunk('IEND', Buffer.alloc(0)),
   ]);

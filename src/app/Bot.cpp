@@ -29,9 +29,18 @@ T* Find(const char* className) {
   return dynamic_cast<T*>(Operations::FirstActive(className));
 }
 
+// std::lround (halves away from zero) without the call, for the path's
+// cells; far-off values take the library's.
+int Round(float v) {
+  if (!(std::abs(v) < 1e6f)) return static_cast<int>(std::lround(v));
+  const int i = static_cast<int>(v);  // towards zero, exact
+  const float rest = v - static_cast<float>(i);
+  return rest >= 0.5f ? i + 1 : rest <= -0.5f ? i - 1 : i;
+}
+
 using Cell = std::pair<int, int>;
 Cell CellOf(const Vector3& p) {
-  return {static_cast<int>(std::lround(p.x / kTile)), static_cast<int>(std::lround(p.z / kTile))};
+  return {Round(p.x / kTile), Round(p.z / kTile)};
 }
 
 }  // namespace
@@ -128,15 +137,19 @@ void Bot::Look(Cell around) {
     tilesRevision_ = engine.BehaviourRevision();
   }
   solid_.clear();
-  for (const Tile& tile : tiles_) {
+  for (Tile& tile : tiles_) {
     Behaviour* b = tile.behaviour.Get();
     if (!b) continue;
     if (!tile.first) {
       auto* t = static_cast<DefaultTileController*>(b);
-      const Cell c = CellOf(t->targetPos());
-      if (near(c) && t->isActiveAndEnabled() && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) {
-        solid_.push_back(c);
+      if (!t->isActiveAndEnabled()) continue;  // most of the pool sleeps
+      if (!tile.cellKnown || t->targetPos() != tile.cellOf) {
+        tile.cellOf = t->targetPos();
+        tile.cell = CellOf(tile.cellOf);
+        tile.cellKnown = true;
       }
+      const Cell c = tile.cell;
+      if (near(c) && t->GetTileType() == TileType::Filled && !IsSpikeTile(t->gameObject())) solid_.push_back(c);
     } else if (auto* f = static_cast<FirstTileController*>(b); f->isActiveAndEnabled() && !f->isFalling()) {
       const Cell c = CellOf(f->transform().position());
       if (near(c)) solid_.push_back(c);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Gestures.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace tf {
@@ -46,6 +47,10 @@ class Bot {
   struct Tile {
     Handle<Behaviour> behaviour;
     bool first;  // the start tile, else a path tile
+    // A path tile's cell, worked out again only when it is placed elsewhere.
+    bool cellKnown = false;
+    Vector3 cellOf{0, 0, 0};
+    Cell cell{0, 0};
   };
   std::vector<Tile> tiles_;
   std::uint64_t tilesRevision_ = ~std::uint64_t{0};

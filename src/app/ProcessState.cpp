@@ -6,6 +6,7 @@
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
+#include "engine/Check.h"
 #include "engine/Engine.h"
 #include "engine/JavaBridge.h"
 #include "engine/LocalClock.h"
@@ -14,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
+#include "foundation/BestRun.h"
 #include "foundation/Channels.h"
 #include "foundation/GameData.h"
 #include "foundation/PublishedMixers.h"
@@ -47,10 +49,12 @@ void ProcessState::Reset() {
   Time::UseDeviceClock({});
   AudioOutput::Use(std::make_shared<NullAudioOutput>());
   JavaBridge::Use(nullptr);
+  ClearBrokenInvariants();
 
   // The game's statics.
   ForEachChannel([](const char*, auto& channel) { channel.RemoveGoneListeners(); });
   StaticGameController::ResetForNewProcess();
+  BestRun::ResetForNewProcess();
   GameData::ResetForNewProcess();
   GemsController::ResetForNewProcess();
   RunScore::ResetForNewProcess();

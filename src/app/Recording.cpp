@@ -136,12 +136,11 @@ class Reader {
 bool ReadPlace(Reader& r, std::int32_t& x, std::int32_t& y) {
   std::int64_t dx = 0, dy = 0;
   if (!r.Signed(dx) || !r.Signed(dy)) return false;
-  const std::int64_t nx = x + dx, ny = y + dy;
+  // The move's range first: a damaged one could overflow the sum.
   constexpr std::int64_t kMaxMove = std::int64_t{2} * kMaxPlace;
-  if (dx < -kMaxMove || dx > kMaxMove || dy < -kMaxMove || dy > kMaxMove || nx < -kMaxPlace || nx > kMaxPlace ||
-      ny < -kMaxPlace || ny > kMaxPlace) {
-    return r.Bad("a place out of range");
-  }
+  if (dx < -kMaxMove || dx > kMaxMove || dy < -kMaxMove || dy > kMaxMove) return r.Bad("a place out of range");
+  const std::int64_t nx = x + dx, ny = y + dy;
+  if (nx < -kMaxPlace || nx > kMaxPlace || ny < -kMaxPlace || ny > kMaxPlace) return r.Bad("a place out of range");
   x = static_cast<std::int32_t>(nx);
   y = static_cast<std::int32_t>(ny);
   return true;

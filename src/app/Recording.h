@@ -24,7 +24,7 @@ namespace tf::app {
 constexpr int kRecordingFormat = 2;
 // Changes whenever a change of the game would change the course of a
 // recorded session (the old recordings then no longer play).
-constexpr int kGameLogicVersion = 2;
+constexpr int kGameLogicVersion = 3;
 // Time steps are kept in 1/60000 s (1/60 s is 1000 of them, exactly the
 // double 1/60), pointer places in 1/16 pixel.
 constexpr int kStepsPerSecond = 60000;

@@ -10,6 +10,7 @@
 #include "app/Recording.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "app/State.h"
 #include "app/StopSignals.h"
 #include "app/WindowHost.h"
 #include "backends/headless/HeadlessBackend.h"
@@ -36,6 +37,30 @@ bool ReadRecordingFile(const std::string& path, std::string& bytes) {
 }
 
 }  // namespace
+
+std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, std::ostream& out,
+                         std::ostream& err, bool (*stopRequested)()) {
+  std::string bytes;
+  if (!ReadRecordingFile(path, bytes)) {
+    err << "tilefall: cannot read the best run " << path << "\n";
+    return "";
+  }
+  RecordingRead read = ReadRecording(bytes);
+  if (!read.recording) {
+    err << "tilefall: cannot play the best run " << path << ": " << read.error << "\n";
+    return "";
+  }
+  // The replay alone: no report, recording, screenshot or frame limit of the game's own.
+  Options watch;
+  watch.headless = options.headless;
+  host.prefs = std::make_unique<MemoryPrefs>(read.recording->header.prefs);
+  Session replay(watch, {}, std::move(host), out, err, &*read.recording);
+  replay.PlayOnAfterReplay(kFramesAfterWatchedRun);
+  replay.RunToEnd(stopRequested);
+  std::string state = StateJson();
+  replay.Finish();
+  return state;
+}
 
 int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParseResult parsed = ParseOptions(args);
@@ -128,10 +153,33 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
       return 1;
     }
   }
-  Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
-  if (!replay) session.KeepBestRunsAt(RecordingBesidePrefs(o.prefsPath, "best-run.tfreplay"));
-  session.RunToEnd([] { return StopSignals::Caught() != 0; });
-  const int status = session.Finish();
+  const std::string bestRun = RecordingBesidePrefs(o.prefsPath, "best-run.tfreplay");
+  const auto stopped = [] { return StopSignals::Caught() != 0; };
+  int status = 0;
+  for (bool first = true;; first = false) {
+    if (!first) {
+      // The menu again after a watched best run: the same host, the preference file again.
+      host.prefs = std::make_unique<FilePrefs>(o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath);
+    }
+    PlatformBackend* backend = host.backend;
+    const std::shared_ptr<AudioOutput> sound = host.sound;
+    const std::shared_ptr<UrlOpener> opener = host.urlOpener;
+    const std::string locale = host.deviceLocale;
+    const std::optional<bool> touch = host.touchScreen;
+    bool watch = false;
+    {
+      Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
+      if (!replay) session.KeepBestRunsAt(bestRun);
+      session.RunToEnd(stopped);
+      status = session.Finish();
+      watch = session.WatchRequested();
+      commands = session.TakeRemainingScript();
+    }
+    if (!watch || stopped()) break;
+    host = HostServices{backend, sound, opener, nullptr, locale, touch};
+    WatchBestRun(o, bestRun, std::move(host), out, err, stopped);
+    host = HostServices{backend, sound, opener, nullptr, locale, touch};
+  }
   // Stopped by a signal: the status a shell gives a process it ended.
   if (const int stop = StopSignals::Caught()) return 128 + stop;
   return status;

@@ -7,7 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
+#include "app/Session.h"
+
 namespace tf::app {
+
+// How long a best run watched from the menu plays on after its end (its
+// death and the panel after it), in frames.
+constexpr long kFramesAfterWatchedRun = 150;
+
+// Plays the best run kept at `path` on `host` (the window or headless),
+// then returns the state it ended in; "" when there is none to play (a line
+// on `err` says why).
+std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, std::ostream& out,
+                         std::ostream& err, bool (*stopRequested)() = nullptr);
 
 // Exit status: 0 done as asked, 1 the game failed, 2 usage or script error,
 // 3 the script could not go on, 128 + N stopped by signal N (SIGTERM, SIGINT,

@@ -157,4 +157,12 @@ void ScriptRunner::Execute(const Command& c) {
   }
 }
 
+std::vector<Command> ScriptRunner::TakeRemaining() {
+  std::vector<Command> rest(commands_.begin() + static_cast<long>(pc_), commands_.end());
+  commands_.clear();
+  pc_ = 0;
+  waitStarted_ = false;
+  return rest;
+}
+
 }  // namespace tf::app

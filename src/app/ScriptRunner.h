@@ -40,6 +40,8 @@ class ScriptRunner {
   // Runs the commands that are due now, outside a frame's start (the page's
   // automation, between frames); a wait stays pending for the next frames.
   void RunDueCommands();
+  // The commands not yet run (a wait under way starts again), and none left here.
+  std::vector<Command> TakeRemaining();
 
  private:
   void RunCommands();

@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/audio/Audio.h"
+#include "foundation/BestRun.h"
 #include "foundation/InterfaceEvents.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -197,6 +198,10 @@ bool Session::Step() {
     engine_->RunFrame();
     AudioOutput::Current().Update();
     ++frame_;
+    if (BestRun::WatchRequested() && !replay_) {
+      watchRequested_ = true;
+      return End();
+    }
     if (host.HasWindow()) {
       TakeScreenshots();  // frames are read back before they are shown
       host.Present();
@@ -213,17 +218,30 @@ bool Session::Step() {
 }
 
 void Session::KeepBestRunsAt(const std::string& path) {
-  if (!recorder_) return;
-  InterfaceEvents::NewMaxScoreEvent.AddListener([this, path] {
-    const std::string bytes = recorder_->writer().Bytes();
-    if (bytes.size() > kMaxBestRunBytes) return;
+  std::error_code ec;
+  BestRun::Kept(std::filesystem::is_regular_file(path, ec));
+  KeepBestRunsWith([this, path](const std::string& bytes) {
     // Written beside and renamed, so a best run is whole or the one before.
     const std::string next = path + ".new";
-    if (!WriteRecording(next, bytes, err_)) return;
-    std::error_code ec;
-    std::filesystem::rename(next, path, ec);
-    if (ec) err_ << "tilefall: cannot keep the best run in " << path << "\n";
+    if (!WriteRecording(next, bytes, err_)) return false;
+    std::error_code renamed;
+    std::filesystem::rename(next, path, renamed);
+    if (renamed) err_ << "tilefall: cannot keep the best run in " << path << "\n";
+    return !renamed;
   });
+}
+
+void Session::KeepBestRunsWith(std::function<bool(const std::string& bytes)> keep) {
+  if (!recorder_) return;
+  InterfaceEvents::NewMaxScoreEvent.AddListener([this, keep = std::move(keep)] {
+    const std::string bytes = recorder_->writer().Bytes();
+    if (bytes.size() > kMaxBestRunBytes) return;
+    if (keep(bytes)) BestRun::Kept(true);
+  });
+}
+
+void Session::PlayOnAfterReplay(long frames) {
+  if (replay_) limit_ = replay_->frames() + frames;
 }
 
 void Session::RunToEnd(bool (*stopRequested)()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -76,6 +77,16 @@ class Session {
   // recording up to its end in `path` (in place of the one before; none
   // past kMaxBestRunBytes).
   void KeepBestRunsAt(const std::string& path);
+  // The same, handing the recording's bytes to `keep` (the page's storage),
+  // which says whether it kept them.
+  void KeepBestRunsWith(std::function<bool(const std::string& bytes)> keep);
+  // The session ended because the player asked to watch the best run.
+  bool WatchRequested() const { return watchRequested_; }
+  // A replay that plays on for `frames` after the recording's end, without
+  // input (the death and the panel after it, when it is watched from the menu).
+  void PlayOnAfterReplay(long frames);
+  // The script's commands not yet run, for the game that comes next.
+  std::vector<Command> TakeRemainingScript() { return script_.TakeRemaining(); }
 
  private:
   bool End();
@@ -95,6 +106,7 @@ class Session {
   bool over_ = false;
   bool finished_ = false;
   bool keptAfterError_ = false;
+  bool watchRequested_ = false;
   int status_ = 0;
   std::vector<std::uint8_t> lastFrame_;
   int shotWidth_ = 0, shotHeight_ = 0;

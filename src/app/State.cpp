@@ -69,7 +69,7 @@ std::string StateJson() {
       music ? nlohmann::ordered_json(*music == Music::Hardcore ? "Hardcore" : "Game") : nlohmann::ordered_json();
   if (auto* gift = Find<GiftController>("GiftController")) {
     s["giftDay"] = gift->currentDay();
-    s["giftAvailable"] = gift->HasCollectedToday();
+    s["giftAvailable"] = gift->IsTodaysGiftWaiting();
     s["giftClosed"] = gift->calendarClosed();
   }
   return s.dump();

@@ -44,9 +44,11 @@ bool held = false;                         // frames run only when the page's au
 tf::app::Options startOptions;
 std::shared_ptr<tf::AudioOutput> sound;  // made in a task of its own, before the game
 
+// What went wrong goes to the console, for whoever looks into it; the
+// player reads what to do about it.
 void Fail(const std::exception& e) {
   std::cerr << "tilefall: error: " << e.what() << "\n";
-  tf::web::ShowNotice(std::string("The game stopped: ") + e.what());
+  tf::web::ShowNotice("The game stopped. Reload the page to play again.");
 }
 
 bool StepOnce() {
@@ -62,7 +64,44 @@ bool StepOnce() {
   return false;
 }
 
+// The music's loops are made a piece at a time at the animation frames, the
+// game's first: it plays from the loading screen's first frames, so the
+// game waits for it under the page's own loading bar (the time waited does
+// not count for the game). The hardcore loop is made in a small part of
+// later frames, long before a run can reach hardcore mode (and at once if a
+// device asked for it sooner).
+constexpr double kGameLoopMsAFrame = 10;
+constexpr double kHardcoreLoopMsAFrame = 4;
+bool gameLoopMade = false;
+bool musicFailed = false;  // a loop could not be made: the game plays on without music
+
+// Makes pieces of the loops for at most a frame's share; true once the game's loop is made.
+bool MakeMusic() {
+  if (musicFailed) return true;
+  const double until = tf::web::NowMs() + (gameLoopMade ? kHardcoreLoopMsAFrame : kGameLoopMsAFrame);
+  try {
+    for (const tf::Music music : {tf::Music::Game, tf::Music::Hardcore}) {
+      for (const auto& entry : tf::SoundsAssets::I().musicAudioClips) {
+        if (entry->music != music || !entry->audioClip) continue;
+        while (!entry->audioClip->MakePiece()) {
+          if (tf::web::NowMs() >= until) return music != tf::Music::Game;
+        }
+      }
+      if (music == tf::Music::Game) gameLoopMade = true;
+    }
+  } catch (const std::exception& e) {
+    musicFailed = true;
+    Fail(e);
+  }
+  return true;
+}
+
 void Frame() {
+  if (!session) return;
+  if (!MakeMusic() && !held) {
+    page->ForgetTime();
+    return;
+  }
   if (!held) StepOnce();
 }
 
@@ -170,26 +209,23 @@ int main(int argc, char** argv) {
   }
   startOptions = options;
   tf::PageVibrator::Use(std::make_shared<tf::WebVibrator>());
-  // The start in three tasks (the page, the sound, the game), none of which
-  // holds the phone for long: the loading screen shows between them.
+  // The start in four tasks (the page, the renderer, the sound, the game),
+  // none of which holds the phone for long: the loading bar shows between them.
   tf::web::RunLater([] {
-    sound = tf::OpenAlOutput::Open();
-    tf::web::RunLater(StartSession);
+    if (!page->StartRenderer()) {
+      std::cerr << "tilefall: the renderer could not start\n";
+      tf::web::ShowNotice("The renderer could not start.");
+      return;
+    }
+    tf::web::RunLater([] {
+      sound = tf::OpenAlOutput::Open();
+      tf::web::RunLater(StartSession);
+    });
   });
   return 0;
 }
 
 namespace {
-void MakeLoop(tf::Music music) {
-  try {
-    for (const auto& entry : tf::SoundsAssets::I().musicAudioClips) {
-      if (entry->music == music && entry->audioClip) entry->audioClip->Samples();
-    }
-  } catch (const std::exception& e) {
-    Fail(e);
-  }
-}
-
 void StartSession() {
   tf::app::HostServices host;
   host.deviceLocale = tf::web::DeviceLocale();
@@ -220,15 +256,8 @@ void StartSession() {
   tf::web::OnPageHide([] {
     if (session) tf::Application::NotifyQuit();
   });
-  // The music's loops are made before the first frame asks for them, one
-  // task each, the hardcore one first (making the game's would make both).
-  // Then the browser's animation frame paces the game; nothing blocks in the page.
-  tf::web::RunLater([] {
-    MakeLoop(tf::Music::Hardcore);
-    tf::web::RunLater([] {
-      MakeLoop(tf::Music::Game);
-      tf::web::RunMainLoop(Frame);
-    });
-  });
+  // The browser's animation frame paces the game and the making of the
+  // music (Frame); nothing blocks in the page.
+  tf::web::RunMainLoop(Frame);
 }
 }  // namespace

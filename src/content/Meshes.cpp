@@ -8,6 +8,7 @@
 
 #include "content/Tuning.h"
 #include "engine/render/Mesh.h"
+#include "progress/GiftController.h"
 
 namespace tf::content {
 
@@ -16,9 +17,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 const Color kWhite{1, 1, 1, 1};
 
-// Skins stand a little larger than the cube's collider, so that a player
-// reads their shapes at the camera's distance.
-constexpr float kHalf = 0.78f;
+constexpr float kHalf = SKIN_HALF_SIZE;
 
 Color Shade(const Color& c, float k) {
   return {c.r * k, c.g * k, c.b * k, c.a};
@@ -535,38 +534,6 @@ MeshData Shadow() {
   return m;
 }
 
-// The skins as the run shows them: pieces and where they hang.
-const std::map<std::string, std::vector<SkinPiece>>& PieceTable() {
-  static const std::map<std::string, std::vector<SkinPiece>> table = {
-      {"Cube", {{"Body", "skin_Cube", {0, 0, 0}}}},
-      {"Chicken",
-       {{"Body", "skin_Chicken_Body", {0, -0.1f, -0.06f}},
-        {"Head", "skin_Chicken_Head", {0, 0.52f, 0.42f}, 0},
-        {"WingLeft", "skin_Chicken_WingLeft", {0.56f, 0.08f, 0.02f}, 0},
-        {"WingRight", "skin_Chicken_WingRight", {-0.56f, 0.08f, 0.02f}, 0},
-        {"LegLeft", "skin_Chicken_Leg", {0.22f, -0.38f, 0.08f}, 0},
-        {"LegRight", "skin_Chicken_Leg", {-0.22f, -0.38f, 0.08f}, 0}}},
-      {"Dirt", {{"Body", "skin_Dirt", {0, 0, 0}}}},
-      {"Rubiks", {{"Body", "skin_Rubiks", {0, 0, 0}}}},
-      // The slime's body squashes about its foot.
-      {"Slime", {{"Body", "skin_Slime", {0, -0.72f, 0}}}},
-      {"Pumpkin", {{"Body", "skin_Pumpkin", {0, -0.05f, 0}}}},
-      {"MagicCube",
-       {{"Body", "skin_MagicCube", {0, 0, 0}},
-        {"Sparkles", "", {0, 0, 0}},
-        {"Sparkle0", "skin_Sparkle", {0.98f, 0.55f, -0.3f}, 1},
-        {"Sparkle1", "skin_Sparkle", {-0.9f, 0.72f, -0.45f}, 1},
-        {"Sparkle2", "skin_Sparkle", {0.25f, 1.02f, -0.85f}, 1},
-        {"Sparkle3", "skin_Sparkle", {-0.5f, -0.2f, -1.02f}, 1},
-        {"Sparkle4", "skin_Sparkle", {0.92f, -0.35f, 0.62f}, 1},
-        {"Glint0", "skin_Glint", {0, 0, kHalf * 0.88f + 0.012f}},
-        {"Glint1", "skin_Glint", {kHalf * 0.88f + 0.012f, 0, 0}, -1, {0, 90, 0}},
-        {"Glint2", "skin_Glint", {0, 0, -kHalf * 0.88f - 0.012f}, -1, {0, 180, 0}},
-        {"Glint3", "skin_Glint", {-kHalf * 0.88f - 0.012f, 0, 0}, -1, {0, 270, 0}}}},
-  };
-  return table;
-}
-
 // The mesh of a piece, placed where the piece hangs at rest.
 glm::mat4 RestPlacement(const std::vector<SkinPiece>& pieces, size_t index) {
   glm::mat4 placement(1);
@@ -590,10 +557,6 @@ MeshData Whole(const std::string& skin, const MeshData* body = nullptr) {
 }
 
 }  // namespace
-
-const std::vector<SkinPiece>& SkinPieces(const std::string& skin) {
-  return PieceTable().at(skin);
-}
 
 const std::vector<MagicTexture>& MagicTextures() {
   static const std::vector<MagicTexture> textures = {{"magic_violet", {0.62f, 0.4f, 0.95f, 1}},
@@ -628,24 +591,25 @@ void RegisterMeshes() {
   Meshes::Register("skin_Glint", [] { return Glint(); });
   Meshes::Register("particle", [] { return Particle(); });
   Meshes::Register("shadow", [] { return Shadow(); });
-  // The store's pictures are the skins themselves, put together at rest.
-  const std::pair<const char*, const char*> pictures[] = {{"item_cube", "Cube"},   {"item_chicken", "Chicken"},
-                                                          {"item_dirt", "Dirt"},   {"item_rubiks", "Rubiks"},
-                                                          {"item_slime", "Slime"}, {"item_pumpkin", "Pumpkin"}};
-  for (const auto& picture : pictures) {
-    const char* skin = picture.second;
-    Meshes::Register(picture.first, [skin] { return Whole(skin); });
+  // The store's pictures are the skins themselves, put together at rest;
+  // the magic cube's shows its colours (the top, front and sides each in one).
+  for (const SkinDef& row : SkinDefs()) {
+    const std::string skin = row.name;
+    if (row.motion != SkinMotion::Magic) {
+      Meshes::Register(row.picture, [skin] { return Whole(skin); });
+      continue;
+    }
+    Meshes::Register(row.picture, [skin] {
+      const MeshData coloured = MagicCube([](int face) {
+        const std::vector<MagicTexture>& t = MagicTextures();
+        return t[static_cast<size_t>(face == 0 ? 0 : face == 2 ? 3 : face == 4 ? 1 : 2)].color;
+      });
+      return Whole(skin, &coloured);
+    });
   }
   // The daily gift's skin, wherever the calendar shows it.
-  Meshes::Register("gift_skin", [] { return Whole("Pumpkin"); });
-  // The magic cube shows its colours: the top, front and sides each in one.
-  Meshes::Register("item_magic", [] {
-    const MeshData coloured = MagicCube([](int face) {
-      const std::vector<MagicTexture>& t = MagicTextures();
-      return t[static_cast<size_t>(face == 0 ? 0 : face == 2 ? 3 : face == 4 ? 1 : 2)].color;
-    });
-    return Whole("MagicCube", &coloured);
-  });
+  const std::string gift = SkinDefs().at(GiftController::PUMPKIN_INDEX).name;
+  Meshes::Register("gift_skin", [gift] { return Whole(gift); });
 }
 
 }  // namespace tf::content

@@ -129,24 +129,35 @@ void BuildSoundsAssets(GameObject& root) {
     auto clip = std::make_shared<SoundAudioClip>();
     clip->sound = static_cast<Sound>(s);
     const auto sound = static_cast<Sound>(s);
-    clip->audioClip = std::make_shared<AudioClip>(
-        AudioClip{"sound" + std::to_string(s), content::SoundLength(sound), content::SAMPLE_RATE, {}, [sound] {
-                    return content::SynthesizeSound(sound);
-                  }});
+    clip->audioClip = std::make_shared<AudioClip>(AudioClip{"sound" + std::to_string(s),
+                                                            content::SoundLength(sound),
+                                                            content::SAMPLE_RATE,
+                                                            {},
+                                                            [sound] { return content::SynthesizeSound(sound); },
+                                                            {},
+                                                            {}});
     assets.soundClipsList.push_back(clip);
   }
-  auto hardcore = std::make_shared<AudioClip>(
-      AudioClip{"hardcore", content::MusicLength(Music::Hardcore), content::SAMPLE_RATE, {}, [] {
-                  return content::SynthesizeMusic(Music::Hardcore);
-                }});
+  auto hardcore = std::make_shared<AudioClip>(AudioClip{"hardcore",
+                                                        content::MusicLength(Music::Hardcore),
+                                                        content::SAMPLE_RATE,
+                                                        {},
+                                                        [] { return content::SynthesizeMusic(Music::Hardcore); },
+                                                        [] { return content::MusicInPieces(Music::Hardcore); },
+                                                        {}});
   // The game music is asked for first, while the game loads; making the
   // hardcore loop then as well keeps its first phase from stalling a run.
   std::weak_ptr<AudioClip> later = hardcore;
-  auto game = std::make_shared<AudioClip>(
-      AudioClip{"game", content::MusicLength(Music::Game), content::SAMPLE_RATE, {}, [later] {
-                  if (auto h = later.lock()) h->Samples();
-                  return content::SynthesizeMusic(Music::Game);
-                }});
+  auto game = std::make_shared<AudioClip>(AudioClip{"game",
+                                                    content::MusicLength(Music::Game),
+                                                    content::SAMPLE_RATE,
+                                                    {},
+                                                    [later] {
+                                                      if (auto h = later.lock()) h->Samples();
+                                                      return content::SynthesizeMusic(Music::Game);
+                                                    },
+                                                    [] { return content::MusicInPieces(Music::Game); },
+                                                    {}});
   for (const auto& [music, clip] : {std::pair{Music::Game, game}, std::pair{Music::Hardcore, hardcore}}) {
     auto entry = std::make_shared<MusicAudioClip>();
     entry->music = music;

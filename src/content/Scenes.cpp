@@ -23,6 +23,7 @@
 #include "engine/ui/PanelAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/BehaviourExtensions.h"
+#include "foundation/BestRun.h"
 #include "foundation/CameraShake.h"
 #include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
@@ -76,7 +77,7 @@ void BuildStartUpScene(Scene& scene) {
   GameObject& root = MakeCanvas(scene, "StartUp", 10);
   GameObject& cover = root.AddChild("Cover");
   Animator& fade = AddPanel(cover, false);
-  AddShape(cover, "Fill", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
+  AddBackdrop(cover, "Fill", {0.1f, 0.08f, 0.2f, 1});
   AddLabel(cover, "Title", "TILEFALL", 150, {0, 0});
   root.AddComponent<SceneLoader>().blockPanelAnimator = &fade;
 }
@@ -259,10 +260,15 @@ void BuildInterfaceScene(Scene& scene) {
   AddGemCounts(menu, [&stats](Text& counter) { stats.gemsText.emplace_back(&counter); });
   MenuController* menuController = &mc;
   MakeButton(menu.AddChild("PlayArea"), {1080, 1920}, [menuController] { menuController->StartGameButton("Menu"); });
+  // Under the best score, above the play area, while a best run is kept: watch it again.
+  Text& watch = Translated(AddLabel(menu, "WatchBest", "", 44, {kScoreAt.x, 728}), "WATCH", "ASSISTIR");
+  watch.color = {1, 0.85f, 0.3f, 1};
+  MakeButton(watch.gameObject(), {320, 96}, [] { BestRun::RequestWatch(); });
+  stats.watchBest = &watch.gameObject();
 
   GameObject& howTo = ui.AddChild("HowToPlay");
   Animator& howToAnim = AddPanel(howTo, false);
-  AddShape(howTo, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.78f});
+  AddBackdrop(howTo, "Backdrop", {0.08f, 0.07f, 0.18f, 0.78f});
   Translated(AddLabel(howTo, "Title", "", 100, {0, 640}), "HOW TO PLAY", "COMO JOGAR");
   auto& variants = howTo.AddComponent<HowToPlay>();
   for (bool desk : {false, true}) {
@@ -291,7 +297,7 @@ void BuildInterfaceScene(Scene& scene) {
   GameObject& restart = ui.AddChild("Restart");
   Animator& restartAnim = AddPanel(restart, false);
   auto& rc = restart.AddComponent<RestartController>();
-  AddShape(restart, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.06f, 0.16f, 0.62f});
+  AddBackdrop(restart, "Backdrop", {0.08f, 0.06f, 0.16f, 0.62f});
   AddShape(restart, "Card", "card", {860, 760}, {0, 330}, {1, 1, 1, 0.14f});
   Translated(AddLabel(restart, "ScoreTitle", "", 60, {0, 620}), "SCORE", "PONTOS").color = {1, 0.9f, 0.6f, 1};
   rc.currentScore = &AddLabel(restart, "CurrentScore", "0", 170, {0, 470});
@@ -329,7 +335,7 @@ void BuildInterfaceScene(Scene& scene) {
 
   GameObject& block = ui.AddChild("Block");
   Animator& blockAnim = AddPanel(block, true);
-  AddShape(block, "Cover", "backdrop", {1080, 1920}, {0, 0}, {0.1f, 0.08f, 0.2f, 1});
+  AddBackdrop(block, "Cover", {0.1f, 0.08f, 0.2f, 1});
   Translated(AddLabel(block, "Loading", "", 80, {0, 0}), "LOADING", "CARREGANDO");
 
   mc.panels = {{&menuAnim, MenuController::MenuPlace::Menu},
@@ -343,7 +349,7 @@ void BuildInterfaceScene(Scene& scene) {
                                          MenuController::MenuPlace::Settings, MenuController::MenuPlace::Gift}) {
     GameObject& panel = ui.AddChild(MenuController::PlaceName(side));
     mc.panels.push_back({&AddPanel(panel, false), side});
-    AddShape(panel, "Backdrop", "backdrop", {1080, 1920}, {0, 0}, {0.08f, 0.07f, 0.18f, 0.86f});
+    AddBackdrop(panel, "Backdrop", {0.08f, 0.07f, 0.18f, 0.86f});
     if (side == MenuController::MenuPlace::Gift) {
       BuildGiftPanel(panel, mc);
       gifts = panel.GetComponent<GiftController>();
@@ -397,7 +403,7 @@ void BuildInterfaceScene(Scene& scene) {
   AddLabel(badge, "Mark", "!", 48, {0, 0});
   badge.SetActive(false);
   stats.giftBadge = &badge;
-  stats.giftWaiting = [gifts] { return gifts->HasCollectedToday(); };
+  stats.giftWaiting = [gifts] { return gifts->IsTodaysGiftWaiting(); };
   stats.currentGems = []() -> const std::vector<int>& { return GemsController::CurrentGemsList(); };
   MakeButton(giftButton, {600, 130}, [menuController, gifts] {
     menuController->EnablePanel(MenuController::PlaceName(MenuController::MenuPlace::Gift));
@@ -416,7 +422,7 @@ void BuildInterfaceScene(Scene& scene) {
   auto& veil = paused.AddComponent<PauseVeil>();
   GameObject& cover = paused.AddChild("Veil");
   cover.AddComponent<RectTransform>();
-  AddShape(cover, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0.03f, 0.03f, 0.09f, 0.68f});
+  AddBackdrop(cover, "Shade", {0.03f, 0.03f, 0.09f, 0.68f});
   Translated(AddLabel(cover, "Title", "", 130, {0, 90}), "PAUSED", "PAUSADO");
   for (bool touch : {false, true}) {
     Text& note =

@@ -258,13 +258,14 @@ SkinRig::Clip SparkleClip(int index) {
 
 void BuildSkins(GameObject& cube, PlayerController& controller, PooledObject* landingParticle) {
   const auto& skins = MainAssets::I().skinsData;
-  static const char* const names[] = {"Cube", "Chicken", "Dirt", "Rubiks", "Slime", "Pumpkin", "MagicCube"};
+  const std::vector<SkinDef>& rows = SkinDefs();
   for (size_t i = 0; i < skins.size(); ++i) {
-    const std::string name = names[i];
+    const SkinDef& row = rows.at(i);
+    const std::string& name = row.name;
     GameObject& skin = cube.AddChild(name);
     skin.SetActive(i == 0);
-    const bool animated = skins[i]->sound == Sound::SkinChicken || skins[i]->sound == Sound::SkinSlime;
-    const bool magic = skins[i]->jumpType == PlayerJumpType::TextureChange;
+    const bool animated = row.motion == SkinMotion::Animated;
+    const bool magic = row.motion == SkinMotion::Magic;
     Animator* animator = nullptr;
     if (animated) {
       animator = &skin.AddComponent<Animator>();
@@ -286,7 +287,7 @@ void BuildSkins(GameObject& cube, PlayerController& controller, PooledObject* la
       rig = &skin.AddComponent<SkinRig>();
       rig->animator = animator;
     }
-    const std::vector<SkinPiece>& pieces = SkinPieces(name);
+    const std::vector<SkinPiece>& pieces = row.pieces;
     std::vector<GameObject*> made;
     for (const SkinPiece& piece : pieces) {
       GameObject& parent = piece.parent < 0 ? skin : *made[static_cast<size_t>(piece.parent)];

@@ -72,6 +72,12 @@ Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector
   return img;
 }
 
+Image& AddBackdrop(GameObject& parent, const char* name, Color color) {
+  Image& img = AddShape(parent, name, "backdrop", {1080, 1920}, {0, 0}, color);
+  img.gameObject().GetComponent<RectTransform>()->stretchToScreen = true;
+  return img;
+}
+
 Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at) {
   GameObject& g = parent.AddChild(name);
   auto& rect = g.AddComponent<RectTransform>();
@@ -110,7 +116,7 @@ Question MakeQuestion(GameObject& parent, const char* name, float textSize, std:
   // It holds the whole screen while open: what is behind is shaded well
   // down, and the window itself is solid, with a bright edge, so that its
   // question reads over any screen.
-  AddShape(question, "Shade", "backdrop", {1080, 1920}, {0, 0}, {0.02f, 0.02f, 0.06f, 0.72f});
+  AddBackdrop(question, "Shade", {0.02f, 0.02f, 0.06f, 0.72f});
   AddShape(question, "Edge", "window", {980, 620}, {0, 90}, {1, 0.78f, 0.3f, 1});
   AddShape(question, "Window", "window", {960, 600}, {0, 90}, {0.13f, 0.11f, 0.26f, 1});
   // The whole question, as the game sets it; two large lines show it.

@@ -24,6 +24,9 @@ GameObject& MakeCanvas(Scene& scene, const char* name, int sortingOrder,
 Animator& AddPanel(GameObject& panel, bool shown);
 // A flat interface shape: a panel's backdrop, a button, a gem icon.
 Image& AddShape(GameObject& parent, const char* name, const char* sprite, Vector2 size, Vector2 at, Color color);
+// A full-screen shade or backdrop of `color`: stretched over the whole
+// screen at every size (a shape of the reference's 1080x1920 elsewhere).
+Image& AddBackdrop(GameObject& parent, const char* name, Color color);
 Text& AddLabel(GameObject& parent, const char* name, const std::string& text, float size, Vector2 at);
 // Gives a label its English and Portuguese texts.
 Text& Translated(Text& label, const char* en, const char* pt);

@@ -91,7 +91,9 @@ void Animator::OnEnable() {
 void Animator::Update() {
   if (states_.empty()) return;
   stateTime_ += Time::deltaTime();
-  for (const Transition& t : transitions_) {
+  // Most frames no trigger is set: the transitions are not looked at.
+  for (size_t i = 0; i < transitions_.size() && !triggers_.empty(); ++i) {
+    const Transition& t = transitions_[i];
     if (!IsTriggerSet(t.trigger)) continue;
     if (!t.from.empty() && t.from != states_[current_].name) continue;
     ResetTrigger(t.trigger);

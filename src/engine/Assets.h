@@ -33,6 +33,16 @@ class Material {
   std::map<std::string, Color> colors_;
 };
 
+// Samples made a piece at a time, so that a host can spread a long
+// synthesis over frames: each Step() does a bounded piece of the work and
+// is true once the samples are made; Take() then hands them over.
+class SampleMaker {
+ public:
+  virtual ~SampleMaker() = default;
+  virtual bool Step() = 0;
+  virtual std::vector<float> Take() = 0;
+};
+
 struct AudioClip {
   std::string name;
   float length = 0;  // seconds
@@ -41,9 +51,29 @@ struct AudioClip {
   // Makes the samples the first time an audio device asks for them, so runs
   // without sound never synthesise anything.
   std::function<std::vector<float>()> synthesize;
+  // The same samples in pieces, for a host that makes them between frames
+  // (none: they are made whole).
+  std::function<std::unique_ptr<SampleMaker>()> inPieces;
+  std::unique_ptr<SampleMaker> making;  // the pieces under way
+
+  // The samples, finishing a making under way.
   const std::vector<float>& Samples() {
+    if (samples.empty() && making) {
+      while (!making->Step()) {
+      }
+      samples = making->Take();
+      making.reset();
+    }
     if (samples.empty() && synthesize) samples = synthesize();
     return samples;
+  }
+  // Makes one piece (all of it for a clip without pieces); true once the
+  // samples are there.
+  bool MakePiece() {
+    if (!samples.empty()) return true;
+    if (!making && inPieces) making = inPieces();
+    if (!making || making->Step()) Samples();
+    return !samples.empty();
   }
 };
 

@@ -15,6 +15,7 @@ class Behaviour : public Component {
  public:
   Behaviour();
   ~Behaviour() override;
+  Behaviour* AsBehaviour() final { return this; }
 
   bool enabled() const { return enabled_; }
   void enabled(bool on);

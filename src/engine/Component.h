@@ -12,6 +12,7 @@ namespace tf {
 class GameObject;
 class Transform;
 class Collider;
+class Behaviour;
 
 class Component : public Object {
  public:
@@ -28,6 +29,8 @@ class Component : public Object {
   // The physics finds its colliders among an object's components this way,
   // without a type look-up.
   virtual Collider* AsCollider() { return nullptr; }
+  // The same for the engine's walks over behaviours (activation, contacts).
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
  private:
   GameObject& owner_;

@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/PlatformBackend.h"
 #include "engine/Screen.h"
-#include "engine/ui/UiLayout.h"
 
 namespace tf {
 
@@ -21,7 +20,6 @@ Engine::Engine(PlatformBackend* backend, double fixedDeltaTime)
   updates_.reserve(256);
   lateUpdates_.reserve(256);
   pendingDestroy_.reserve(64);
-  ReserveLayoutLists();
   persistent_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
   persistent_->loaded_ = true;
 }
@@ -68,10 +66,12 @@ void Engine::RunFrame() {
   if (tap_) tap_->FrameInput(input_);
   input_.BeginFrame();
   // Clicks and taps reach the interface's controls first.
-  if (input_.GetMouseButtonDown(0)) DeliverClick(*this, input_.mousePosition(), Screen::width(), Screen::height());
-  for (int i = 0; i < input_.touchCount(); ++i) {
-    const Touch& t = input_.GetTouch(i);
-    if (t.phase == TouchPhase::Ended) DeliverClick(*this, t.position, Screen::width(), Screen::height());
+  if (clickSink_) {
+    if (input_.GetMouseButtonDown(0)) clickSink_(*this, input_.mousePosition(), Screen::width(), Screen::height());
+    for (int i = 0; i < input_.touchCount(); ++i) {
+      const Touch& t = input_.GetTouch(i);
+      if (t.phase == TouchPhase::Ended) clickSink_(*this, t.position, Screen::width(), Screen::height());
+    }
   }
 
   // 3. scene loads, trigger contacts
@@ -205,7 +205,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Teardown(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) {
+    if (auto* b = object.components_[i]->AsBehaviour()) {
       b->StopAllRoutines();
       if (b->enableHookCalled_) {
         b->enableHookCalled_ = false;

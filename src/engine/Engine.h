@@ -69,6 +69,11 @@ class Engine {
   RoutineScheduler& Routines() { return routines_; }
   const TimeState& Time() const { return time_; }
   InputState& Input() { return input_; }
+  // Where step 2 sends a click or a tap (pixels, y up, on a screen of
+  // width x height): the interface toolkit, which stands above the core,
+  // sets it when a canvas that takes pointer input is made. Null: nowhere.
+  using ClickSink = bool (*)(Engine& engine, Vector2 screen, int width, int height);
+  void SetClickSink(ClickSink sink) { clickSink_ = sink; }
   // A recording's view of every frame (null: none); it outlives its use.
   void SetTap(FrameTap* tap) { tap_ = tap; }
   PhysicsWorld& Physics() { return physics_; }
@@ -142,6 +147,7 @@ class Engine {
   Engine* previous_;
   PlatformBackend* backend_;
   FrameTap* tap_ = nullptr;
+  ClickSink clickSink_ = nullptr;
   double fixedDeltaTime_;
   std::shared_ptr<LifeToken> life_;
 

@@ -7,13 +7,15 @@
 // listener is never called again and is dropped from the list (when a raise
 // that met it has ended, or when the list has grown since it was last
 // swept), so a raise never calls into freed memory and no list grows with
-// objects that are gone.
+// objects that are gone. The list lives in blocks that stay in place and are
+// kept once made, so a listener added into room made ahead (ReserveListener)
+// costs no allocation, however often the list is swept.
 #pragma once
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -33,8 +35,8 @@ class Event {
   void AddListener(Listener fn) { Add(Engine::HasCurrent() ? Engine::Current().Life() : nullptr, std::move(fn)); }
 
   void Invoke(Args... args) {
-    // A deque keeps its elements in place while listeners append to it;
-    // entries are only erased once no raise of this event is running.
+    // Entries stay in place while listeners append to the list; they are
+    // only erased once no raise of this event is running.
     ++raising_;
     struct Done {
       Event& e;
@@ -54,13 +56,23 @@ class Event {
   // Drops the listeners whose owner is gone (no-op during a raise).
   void RemoveGoneListeners() {
     if (raising_ > 0) return;
-    std::erase_if(listeners_, [](const Entry& e) { return Gone(e); });
+    listeners_.EraseIf([](const Entry& e) { return Gone(e); });
     metGone_ = false;
     sweepAt_ = std::max(kMinSweep, 2 * listeners_.size());
   }
 
+  // Makes room now for one listener to be added later (an object made ahead
+  // of the moment it subscribes, such as a pooled copy), so that adding it
+  // then does not allocate.
+  void ReserveListener() {
+    ++promised_;
+    listeners_.Reserve(listeners_.size() + promised_);
+  }
+
   // Entries in the list, gone owners not yet dropped included.
   size_t ListenerCount() const { return listeners_.size(); }
+  // Entries the list holds without allocating.
+  size_t ListenerCapacity() const { return listeners_.capacity(); }
 
  private:
   struct Entry {
@@ -69,19 +81,53 @@ class Event {
   };
   static constexpr size_t kMinSweep = 16;
 
+  // Blocks of entries that never move: a listener may add another while it
+  // runs, and the running one stays where it is.
+  class Entries {
+   public:
+    size_t size() const { return size_; }
+    size_t capacity() const { return blocks_.size() * kBlock; }
+    Entry& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    void Reserve(size_t n) {
+      while (capacity() < n) blocks_.push_back(std::make_unique<Entry[]>(kBlock));
+    }
+    void PushBack(Entry e) {
+      Reserve(size_ + 1);
+      (*this)[size_++] = std::move(e);
+    }
+    template <class Pred>
+    void EraseIf(Pred drop) {
+      size_t kept = 0;
+      for (size_t i = 0; i < size_; ++i) {
+        if (drop((*this)[i])) continue;
+        if (kept != i) (*this)[kept] = std::move((*this)[i]);
+        ++kept;
+      }
+      for (size_t i = kept; i < size_; ++i) (*this)[i] = Entry{};
+      size_ = kept;
+    }
+
+   private:
+    static constexpr size_t kBlock = 16;
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
+    size_t size_ = 0;
+  };
+
   static bool Gone(const Entry& e) { return e.owner && !e.owner->alive; }
 
   void Add(std::shared_ptr<LifeToken> owner, Listener fn) {
     // Sweeping when the list has doubled keeps adding cheap on average.
     if (listeners_.size() >= sweepAt_) RemoveGoneListeners();
-    listeners_.push_back({std::move(owner), std::move(fn)});
+    listeners_.PushBack({std::move(owner), std::move(fn)});
+    if (promised_ > 0) --promised_;
   }
 
   void RaiseEnded() {
     if (--raising_ == 0 && metGone_) RemoveGoneListeners();
   }
 
-  std::deque<Entry> listeners_;
+  Entries listeners_;
+  size_t promised_ = 0;
   int raising_ = 0;
   bool metGone_ = false;
   size_t sweepAt_ = kMinSweep;

@@ -30,7 +30,11 @@ GameObject::~GameObject() {
   // Children go first, then this object's components, so no component sees
   // a half-destroyed parent.
   while (!children_.empty()) children_.pop_back();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    ForgetLookUps();
+    components_.pop_back();
+  }
+  ForgetLookUps();
 }
 
 Scene* GameObject::scene() const {
@@ -48,14 +52,16 @@ void GameObject::RefreshActive() {
   const bool now = activeSelf_ && parentLive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // The physics does not place colliders while they sleep.
+  if (now && transform_.colliders_ > 0) transform_.ReportMove(true);
   for (const auto& c : components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->RefreshLive();
+    if (auto* b = c->AsBehaviour()) b->RefreshLive();
   }
   // Hooks may change this object's activity or add components and children:
   // iterate by index and stop once the object is no longer in the state the
   // walk began for.
   for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+    if (auto* b = components_[i]->AsBehaviour()) {
       if (now) {
         b->BecameActive();
       } else {
@@ -69,7 +75,8 @@ void GameObject::RefreshActive() {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  ForgetLookUps();
+  if (auto* b = raw->AsBehaviour()) {
     b->RefreshLive();
     if (activeInHierarchy_) b->BecameActive();
   }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,15 @@ class GameObject : public Object {
   const TemplateDef* templateDef_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The last two component types asked for and their answers, the latest
+  // first: components are never taken off a living object, so an answer
+  // holds until one is added.
+  struct LookUp {
+    const std::type_info* type = nullptr;
+    void* answer = nullptr;
+  };
+  void ForgetLookUps() const { lookUps_[0] = lookUps_[1] = LookUp{}; }
+  mutable LookUp lookUps_[2];
 };
 
 template <class T, class... Args>
@@ -108,10 +118,18 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  if (lookUps_[0].type == &typeid(T)) return static_cast<T*>(lookUps_[0].answer);
+  if (lookUps_[1].type == &typeid(T)) return static_cast<T*>(lookUps_[1].answer);
+  T* found = nullptr;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
   }
-  return nullptr;
+  lookUps_[1] = lookUps_[0];
+  lookUps_[0] = {&typeid(T), found};
+  return found;
 }
 
 template <class T>

@@ -25,6 +25,13 @@ class PauseGate {
     return true;
   }
   bool paused() const { return paused_; }
+  // The rule of a window's frame time, for every host that measures it:
+  // time does not run while the game is paused, nor jumps after a stall.
+  static constexpr double MAX_FRAME_TIME = 0.1;  // seconds
+  double FrameTime(double measured) const {
+    if (paused_) return 0;
+    return measured < MAX_FRAME_TIME ? measured : MAX_FRAME_TIME;
+  }
   // The change the game has not been told of yet: +1 pause, -1 resume, 0 none.
   int TakeChange() {
     if (paused_ == told_) return 0;

@@ -14,7 +14,10 @@ namespace {
 constexpr double MAX_QUERY_CELLS = 216;
 
 int CellIndex(float v, float cell) {
-  return static_cast<int>(std::floor(std::clamp(v / cell, -1e9f, 1e9f)));
+  // floor, without the call: the clamped value fits an int.
+  const float f = std::clamp(v / cell, -1e9f, 1e9f);
+  const int i = static_cast<int>(f);
+  return static_cast<float>(i) > f ? i - 1 : i;
 }
 
 float MaxAbs(const Vector3& v) {
@@ -199,21 +202,30 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::Place(GameObject& object) {
-  // One walk down the moved subtree; each place is its object's kept world
-  // matrix (worked out from its parent's as the walk goes down).
+  // One walk down the moved subtree; each place is its object's position,
+  // from its parent's kept world matrix (worked out as the walk goes down).
   float stretch = 1;
   for (const Transform* t = object.transform().parent(); t; t = t->parent()) stretch *= MaxAbs(t->localScale());
   Place(object, stretch);
 }
 
 void PhysicsWorld::Place(GameObject& object, float parentStretch) {
+  // What is asleep meets nothing and is left where it was; it reports
+  // itself when it wakes (GameObject::RefreshActive) and is placed then.
+  if (!object.activeInHierarchy()) return;
   const Transform& t = object.transform();
   const float stretch = parentStretch * MaxAbs(t.localScale());
   if (t.ownColliders_ > 0) {
-    const Vector3 at{t.localToWorldMatrix()[3]};
-    for (const auto& component : object.components()) {
-      Collider* c = component->AsCollider();
-      if (c && c->proxy_ >= 0) Place(proxies_[static_cast<size_t>(c->proxy_)], at, stretch * c->localReach());
+    // The position alone, from the parent's kept matrix: the object's own
+    // matrix is worked out only if something reads it (what hangs below, or
+    // a collider's bounds when a query comes near).
+    const Vector3 at = t.position();
+    std::uint32_t left = t.ownColliders_;  // the walk stops at the last one
+    for (size_t i = 0; i < object.components().size() && left > 0; ++i) {
+      Collider* c = object.components()[i]->AsCollider();
+      if (!c) continue;
+      --left;
+      if (c->proxy_ >= 0) Place(proxies_[static_cast<size_t>(c->proxy_)], at, stretch * c->localReach());
     }
   }
   if (t.colliders_ > t.ownColliders_) {
@@ -367,7 +379,7 @@ void PhysicsWorld::DeliverTriggerContacts() {
     Handle<Collider> other = began_[i].other;
     auto deliver = [](GameObject& target, Collider& with) {
       for (size_t k = 0; k < target.components().size(); ++k) {
-        if (auto* b = dynamic_cast<Behaviour*>(target.components()[k].get())) {
+        if (auto* b = target.components()[k]->AsBehaviour()) {
           if (b->isActiveAndEnabled()) b->OnTriggerEnter(with);
         }
       }

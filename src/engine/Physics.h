@@ -8,7 +8,8 @@
 // object, so that a frame tests a body only against the colliders near it
 // and a ray only against those along it, however many colliders the scene
 // holds. Placements report themselves (Transform): a collider is placed
-// again only when its object or a parent has moved. A collider's `center`
+// again only when its object or a parent has moved, or when it wakes (an
+// inactive object's colliders are left where they were). A collider's `center`
 // and `size` are read when it is placed: at the first physics step after it
 // is added and whenever its object moves.
 #pragma once

@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -9,12 +10,46 @@
 
 namespace tf {
 
+// The game keeps one kind of JSON document (its keys in the order they
+// were written), so one copy of the library's code is built into the game.
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// `v` as the library writes it compactly, every object's keys in sorted
+// order (what is named about a stored value reads the same however its
+// keys were ordered).
+std::string SortedDump(const Json& v) {
+  if (v.is_object()) {
+    std::vector<const std::string*> keys;
+    for (auto it = v.begin(); it != v.end(); ++it) keys.push_back(&it.key());
+    std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    std::string out = "{";
+    for (const std::string* k : keys) {
+      if (out.size() > 1) out += ',';
+      out += Json(*k).dump() + ":" + SortedDump(v.at(*k));
+    }
+    return out + "}";
+  }
+  if (v.is_array()) {
+    std::string out = "[";
+    for (const Json& e : v) {
+      if (out.size() > 1) out += ',';
+      out += SortedDump(e);
+    }
+    return out + "]";
+  }
+  return v.dump();
+}
+
+}  // namespace
+
 std::optional<PrefMap> ParsePrefsText(const std::string& text) {
-  const nlohmann::json doc = ParseJsonWithoutRepeatedKeys<nlohmann::json>(text);
+  const Json doc = ParseJsonWithoutRepeatedKeys<Json>(text);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   PrefMap values;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const Json& v = it.value();
     if (v.is_string()) {
       values[it.key()] = v.get<std::string>();
     } else if (std::int32_t n = 0; JsonInt32(v, n)) {
@@ -28,33 +63,36 @@ std::optional<PrefMap> ParsePrefsText(const std::string& text) {
 
 std::optional<PrefsEntries> ReadPrefsEntries(const std::string& text) {
   std::map<std::string, int> named;  // how often each key of the outer object appears
-  const nlohmann::json doc = nlohmann::json::parse(
+  const Json doc = Json::parse(
       text,
-      [&named](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++named[parsed.get<std::string>()];
+      [&named](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1) ++named[parsed.get<std::string>()];
         return true;
       },
       false);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  // What is left out is named in the keys' sorted order.
+  std::map<std::string, std::string> leftOut;
   PrefsEntries entries;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
-    const std::string quoted = nlohmann::json(it.key()).dump();
+    const Json& v = it.value();
+    const std::string quoted = Json(it.key()).dump();
     if (named[it.key()] > 1) {
-      entries.leftOut.push_back(quoted + " (named " + std::to_string(named[it.key()]) + " times)");
+      leftOut[it.key()] = quoted + " (named " + std::to_string(named[it.key()]) + " times)";
     } else if (v.is_string()) {
       entries.values[it.key()] = v.get<std::string>();
     } else if (std::int32_t n = 0; JsonInt32(v, n)) {
       entries.values[it.key()] = n;
     } else {
-      entries.leftOut.push_back(quoted + ": " + v.dump());
+      leftOut[it.key()] = quoted + ": " + SortedDump(v);
     }
   }
+  for (auto& [key, line] : leftOut) entries.leftOut.push_back(std::move(line));
   return entries;
 }
 
 std::string PrefsToText(const PrefMap& values) {
-  nlohmann::json doc = nlohmann::json::object();
+  Json doc = Json::object();  // the map's sorted order
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value)) {
       doc[key] = *i;
@@ -181,13 +219,41 @@ void FilePrefs::Load() {
   }
 }
 
-void FilePrefs::WriteThrough() {
-  if (!writable_) return;
+void WriteThroughPrefs::WriteThrough() {
+  if (!Writable()) return;
   if (batchDepth_ > 0) {
     pending_ = true;
     return;
   }
   pending_ = false;
+  WriteAll();
+}
+
+void WriteThroughPrefs::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
+}
+
+void WriteThroughPrefs::Set(const std::string& key, PrefValue value) {
+  MemoryPrefs::Set(key, std::move(value));
+  WriteThrough();
+}
+
+void WriteThroughPrefs::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefs::SetString(key, value);
+  WriteThrough();
+}
+
+void WriteThroughPrefs::Delete(const std::string& key) {
+  MemoryPrefs::Delete(key);
+  WriteThrough();
+}
+
+void WriteThroughPrefs::DeleteAll() {
+  MemoryPrefs::DeleteAll();
+  WriteThrough();
+}
+
+void FilePrefs::WriteAll() {
   std::string text = PrefsToText(values_);
   if (text == stored_) {
     failing_ = false;  // the file already holds these values
@@ -226,10 +292,6 @@ bool FilePrefs::HoldsLock() {
   return false;
 }
 
-void FilePrefs::EndBatch() {
-  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
-}
-
 void MemoryPrefs::GiveTextsRoom() {
   for (auto& entry : values_) {
     if (auto* text = std::get_if<std::string>(&entry.second)) text->reserve(128);
@@ -248,26 +310,6 @@ void MemoryPrefs::SetString(const std::string& key, const std::string& value) {
   } else {
     it->second = value;
   }
-}
-
-void FilePrefs::Set(const std::string& key, PrefValue value) {
-  MemoryPrefs::Set(key, std::move(value));
-  WriteThrough();
-}
-
-void FilePrefs::SetString(const std::string& key, const std::string& value) {
-  MemoryPrefs::SetString(key, value);
-  WriteThrough();
-}
-
-void FilePrefs::Delete(const std::string& key) {
-  MemoryPrefs::Delete(key);
-  WriteThrough();
-}
-
-void FilePrefs::DeleteAll() {
-  MemoryPrefs::DeleteAll();
-  WriteThrough();
 }
 
 std::string DefaultPrefsPath() {

@@ -52,6 +52,35 @@ class MemoryPrefs : public PrefsStore {
   PrefMap values_;
 };
 
+// A store in memory that writes every change through to storage (a file, the
+// browser's localStorage): after each change, or once at the end of a
+// batch that holds changes. How it writes is the store's own (WriteAll).
+class WriteThroughPrefs : public MemoryPrefs {
+ public:
+  using MemoryPrefs::MemoryPrefs;
+  void Set(const std::string& key, PrefValue value) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  void Delete(const std::string& key) override;
+  void DeleteAll() override;
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override;
+  bool LastWriteFailed() const { return failing_; }
+
+ protected:
+  // Hands every value to storage now, or at the end of the open batch.
+  void WriteThrough();
+  // Whether this store may write at all (false once storage is another's, or
+  // holds text that nothing may replace).
+  virtual bool Writable() const { return true; }
+  // Writes every value to storage, setting failing_.
+  virtual void WriteAll() = 0;
+  bool failing_ = false;  // the last write did not reach storage
+
+ private:
+  int batchDepth_ = 0;
+  bool pending_ = false;  // changed inside a batch, not yet written
+};
+
 // The preference file: one JSON object, each key an integer or a string.
 // Parses strictly: anything else is not a preference file.
 std::optional<PrefMap> ParsePrefsText(const std::string& text);
@@ -84,7 +113,7 @@ std::optional<PrefsEntries> ReadPrefsEntries(const std::string& text);
 // The path names a regular file or nothing yet. A symbolic link is followed
 // and its target written; a directory, a device or a FIFO is refused and
 // left as it is.
-class FilePrefs : public MemoryPrefs {
+class FilePrefs : public WriteThroughPrefs {
  public:
   explicit FilePrefs(std::string path, std::shared_ptr<FileLayer> files = std::make_shared<FileLayer>());
   ~FilePrefs() override;
@@ -97,27 +126,18 @@ class FilePrefs : public MemoryPrefs {
   // One line saying why, for the refusal.
   const std::string& refusalReason() const { return refusalReason_; }
 
-  void Set(const std::string& key, PrefValue value) override;
-  void SetString(const std::string& key, const std::string& value) override;
-  void Delete(const std::string& key) override;
-  void DeleteAll() override;
-  void BeginBatch() override { ++batchDepth_; }
-  void EndBatch() override;
-  bool LastWriteFailed() const { return failing_; }
   const std::string& path() const { return path_; }
 
  private:
   void Load();
   void Refuse(Refusal why, const std::string& reason);
-  void WriteThrough();
+  bool Writable() const override { return writable_; }
+  void WriteAll() override;
   bool HoldsLock();
   std::string path_;  // as given, for messages
   std::string file_;  // where it leads, links followed: the file read and written
   std::shared_ptr<FileLayer> files_;
-  bool failing_ = false;
   bool writable_ = true;  // false when an unreadable file could not be set aside
-  int batchDepth_ = 0;
-  bool pending_ = false;  // changed inside a batch, not yet written
   std::string stored_;    // the values the file holds, as this store writes them
   int lock_ = -1;
   Refusal refusal_ = Refusal::None;

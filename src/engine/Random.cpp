@@ -5,7 +5,9 @@
 namespace tf {
 
 namespace {
-std::uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+using State = std::uint32_t[4];
+State state = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+State pathState = {0x13198A2Eu, 0x03707344u, 0xA4093822u, 0x299F31D0u};
 std::deque<float> queued;
 
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -18,16 +20,57 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 std::uint32_t Rotl(std::uint32_t x, int k) {
   return (x << k) | (x >> (32 - k));
 }
+
+void Seed(State& s, std::uint64_t& x) {
+  const std::uint64_t a = SplitMix(x), b = SplitMix(x);
+  s[0] = static_cast<std::uint32_t>(a);
+  s[1] = static_cast<std::uint32_t>(a >> 32);
+  s[2] = static_cast<std::uint32_t>(b);
+  s[3] = static_cast<std::uint32_t>(b >> 32);
+  if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+}
+
+std::uint32_t Next(State& s) {
+  const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
+  const std::uint32_t t = s[1] << 9;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = Rotl(s[3], 11);
+  return result;
+}
+
+float Value(State& s) {
+  if (!queued.empty()) {
+    const float v = queued.front();
+    queued.pop_front();
+    return v;
+  }
+  // 24 bits, so every value is exact in a float; both ends can occur.
+  return static_cast<float>(Next(s) >> 8) / static_cast<float>((1u << 24) - 1);
+}
+
+int IntRange(State& s, int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  if (!queued.empty()) {
+    // A queued value v in [0, 1] picks the integer at that fraction of the range.
+    const int span = maxExclusive - minInclusive;
+    const int i = static_cast<int>(Value(s) * static_cast<float>(span));
+    return minInclusive + std::min(i, span - 1);
+  }
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>((Next(s) * span) >> 32));
+}
 }  // namespace
 
+// The shared stream takes the seed's first two numbers, as it always has;
+// the path's the next two.
 void Random::InitState(std::uint64_t seed) {
   std::uint64_t x = seed;
-  const std::uint64_t a = SplitMix(x), b = SplitMix(x);
-  state[0] = static_cast<std::uint32_t>(a);
-  state[1] = static_cast<std::uint32_t>(a >> 32);
-  state[2] = static_cast<std::uint32_t>(b);
-  state[3] = static_cast<std::uint32_t>(b >> 32);
-  if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
+  Seed(state, x);
+  Seed(pathState, x);
 }
 
 std::uint32_t Random::Bits() {
@@ -35,37 +78,23 @@ std::uint32_t Random::Bits() {
 }
 
 std::uint32_t Random::NextBits() {
-  const std::uint32_t result = Rotl(state[1] * 5, 7) * 9;
-  const std::uint32_t t = state[1] << 9;
-  state[2] ^= state[0];
-  state[3] ^= state[1];
-  state[1] ^= state[2];
-  state[0] ^= state[3];
-  state[2] ^= t;
-  state[3] = Rotl(state[3], 11);
-  return result;
+  return Next(state);
 }
 
 float Random::value() {
-  if (!queued.empty()) {
-    const float v = queued.front();
-    queued.pop_front();
-    return v;
-  }
-  // 24 bits, so every value is exact in a float; both ends can occur.
-  return static_cast<float>(NextBits() >> 8) / static_cast<float>((1u << 24) - 1);
+  return Value(state);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  if (!queued.empty()) {
-    // A queued value v in [0, 1] picks the integer at that fraction of the range.
-    const int span = maxExclusive - minInclusive;
-    const int i = static_cast<int>(value() * static_cast<float>(span));
-    return minInclusive + std::min(i, span - 1);
-  }
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-  return static_cast<int>(minInclusive + static_cast<std::int64_t>((NextBits() * span) >> 32));
+  return IntRange(state, minInclusive, maxExclusive);
+}
+
+float PathRandom::value() {
+  return Value(pathState);
+}
+
+int PathRandom::Range(int minInclusive, int maxExclusive) {
+  return IntRange(pathState, minInclusive, maxExclusive);
 }
 
 namespace {

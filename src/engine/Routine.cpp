@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <new>
 
 #include "engine/Behaviour.h"
@@ -49,9 +50,10 @@ void Free(void* p, std::size_t size) {
 }
 void Warm() {
   for (std::size_t c = 0; c < kClasses; ++c) {
-    // Many small routines run at once (a spin per gem, a delay per sound);
-    // big frames are few.
-    const int wanted = c < 8 ? 64 : c < 16 ? 8 : 2;
+    // Many small routines run at once (a spin per gem, a delay per sound and
+    // per burst: an hour of bot play at top speed has had more than 64 of one
+    // size in flight); big frames are few.
+    const int wanted = c < 8 ? 160 : c < 16 ? 8 : 2;
     int have = 0;
     for (FreeNode* n = freeLists[c]; n && have < wanted; n = n->next) ++have;
     for (; have < wanted; ++have) Free(::operator new((c + 1) * kGranule), (c + 1) * kGranule);
@@ -120,10 +122,12 @@ void RoutineScheduler::StopAll(Behaviour& owner) {
 
 void RoutineScheduler::WaitSeconds(RoutineRecord& record, double wakeTime, long issuedFrame) {
   timed_.push_back({&record, record.generation, wakeTime, issuedFrame});
+  earliestWake_ = std::min(earliestWake_, wakeTime);
 }
 
 void RoutineScheduler::WaitNextFrame(RoutineRecord& record, long issuedFrame) {
   timed_.push_back({&record, record.generation, -1.0, issuedFrame});
+  earliestWake_ = -1.0;
 }
 
 void RoutineScheduler::WaitEndOfFrame(RoutineRecord& record) {
@@ -131,9 +135,13 @@ void RoutineScheduler::WaitEndOfFrame(RoutineRecord& record) {
 }
 
 void RoutineScheduler::ResumeTimed(double time, long frame) {
+  // Before the earliest wake nothing is due: the list is not walked (waits
+  // of stopped routines are dropped at the next walk).
+  if (time + 1e-6 < earliestWake_) return;
   // Waits added while resuming land after `n` and are looked at next frame.
   const size_t n = timed_.size();
   size_t kept = 0;
+  double earliest = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < n; ++i) {
     const Entry e = timed_[i];
     if (!Live(e)) continue;
@@ -141,9 +149,12 @@ void RoutineScheduler::ResumeTimed(double time, long frame) {
       Resume(*e.record);
     } else {
       timed_[kept++] = e;
+      earliest = std::min(earliest, e.wakeTime);
     }
   }
   timed_.erase(timed_.begin() + static_cast<std::ptrdiff_t>(kept), timed_.begin() + static_cast<std::ptrdiff_t>(n));
+  for (size_t i = kept; i < timed_.size(); ++i) earliest = std::min(earliest, timed_[i].wakeTime);
+  earliestWake_ = earliest;
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {

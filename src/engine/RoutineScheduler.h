@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -50,6 +51,7 @@ class RoutineScheduler {
   std::deque<RoutineRecord> records_;
   std::vector<RoutineRecord*> free_;
   std::vector<Entry> timed_;
+  double earliestWake_ = std::numeric_limits<double>::infinity();  // of the waits in timed_, or less
   std::vector<Entry> endOfFrame_;
   std::vector<Entry> endOfFrameRunning_;
 };

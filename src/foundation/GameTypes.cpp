@@ -1,6 +1,6 @@
 #include "foundation/GameTypes.h"
 
-#include <stdexcept>
+#include "engine/Check.h"
 
 namespace tf {
 
@@ -11,7 +11,7 @@ const char* ToString(PlayerState s) {
     case PlayerState::Jumping: return "Jumping";
     case PlayerState::Dead: return "Dead";
   }
-  throw std::out_of_range("PlayerState");
+  TF_CHECK(false, "an unknown player state", return "?");
 }
 
 const char* ToString(PlayerDirection d) {
@@ -19,7 +19,7 @@ const char* ToString(PlayerDirection d) {
     case PlayerDirection::Forward: return "Forward";
     case PlayerDirection::Left: return "Left";
   }
-  throw std::out_of_range("PlayerDirection");
+  TF_CHECK(false, "an unknown direction", return "?");
 }
 
 const char* ToString(Language l) {
@@ -27,7 +27,7 @@ const char* ToString(Language l) {
     case Language::EN: return "EN";
     case Language::PT: return "PT";
   }
-  throw std::out_of_range("Language");
+  TF_CHECK(false, "an unknown language", return "?");
 }
 
 }  // namespace tf

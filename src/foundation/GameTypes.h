@@ -14,6 +14,9 @@ enum class PlayerState { Waiting = 0, Alive = 1, Jumping = 2, Dead = 3 };
 enum class SocialMedia { Instagram = 0, Twitter = 1 };
 enum class TileType { Filled = 0, Empty = 1, Spike = 2 };
 enum class Language { EN = 0, PT = 1 };
+// The control scheme and screen the game plays on: Android is the phone's
+// (touches and swipes, a notched screen); WebGL is every other platform's,
+// the browser and the desktop alike (mouse and keys, no notch).
 enum class CurrentPlatform { Android = 0, WebGL = 1 };
 
 // The sound manager's sounds and music (InGameSoundManager::Sound and

@@ -1,6 +1,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Check.h"
 #include "engine/Resources.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
@@ -20,10 +21,8 @@ R& Registry(Handle<R>& cached) {
   return *cached.Get();
 }
 
-// The error of a first-match search that finds nothing.
-[[noreturn]] void NoMatch() {
-  throw std::logic_error("Sequence contains no matching element");
-}
+// What a lookup without its entry gives: no picture.
+const std::shared_ptr<Sprite> kNoSprite;
 }  // namespace
 
 MainAssets& MainAssets::I() {
@@ -45,14 +44,14 @@ const std::shared_ptr<Sprite>& MainAssets::GetSpriteForImage(JewelType type) con
   for (const ImageData& d : jewelImageList) {
     if (d.jewelType == type) return d.sprite;
   }
-  NoMatch();
+  TF_CHECK(false, "a gem type without its picture", return kNoSprite);
 }
 
 const std::shared_ptr<Sprite>& MainAssets::GetSpriteForImage(GiftType type) const {
   for (const PrizeData& d : giftImageList) {
     if (d.giftType == type) return d.sprite;
   }
-  NoMatch();
+  TF_CHECK(false, "a gift type without its picture", return kNoSprite);
 }
 
 CanvasPooledObject* ParticlesAssets::GetInterfaceParticle(InterfaceParticleType type) const {

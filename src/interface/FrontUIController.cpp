@@ -1,8 +1,8 @@
 #include "interface/FrontUIController.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "engine/Check.h"
 #include "foundation/GameData.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
@@ -57,7 +57,7 @@ void FrontUIController::RestartGame(GameRestartBehaviour restartBehaviour) {
       ShowScore();
       return;
   }
-  throw std::out_of_range("restartBehaviour: Game reset not implemented!");
+  TF_CHECK(false, "a restart of an unknown kind", return );
 }
 
 }  // namespace tf

@@ -1,9 +1,8 @@
 #include "interface/MenuController.h"
 
-#include <stdexcept>
-
 #include "device/InGameSoundManager.h"
 #include "engine/Application.h"
+#include "engine/Check.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
@@ -33,11 +32,17 @@ MenuController::MenuPlace MenuController::ParsePlace(const std::string& name) {
   return MenuPlace::Menu;
 }
 
-Animator& MenuController::PanelAnimator(MenuPlace place) {
+Animator* MenuController::PanelAnimator(MenuPlace place) {
   for (PanelData& p : panels) {
-    if (p.menuPlace == place) return *p.animator;
+    if (p.menuPlace == place) return p.animator.Get();
   }
-  throw std::logic_error("Sequence contains no matching element");
+  return nullptr;
+}
+
+void MenuController::Play(MenuPlace place, const char* state) {
+  Animator* animator = PanelAnimator(place);
+  TF_CHECK(animator, "a menu place without its panel", return );
+  animator->Play(state);
 }
 
 std::vector<std::string> MenuController::TapWords(bool restart, bool touch) {

@@ -52,8 +52,8 @@ class MenuController : public Behaviour {
   void EnableLosePanel();
   void RestartGame(GameRestartBehaviour restartBehaviour);
   static MenuPlace ParsePlace(const std::string& name);
-  Animator& PanelAnimator(MenuPlace place);
-  void Play(MenuPlace place, const char* state) { PanelAnimator(place).Play(state); }
+  Animator* PanelAnimator(MenuPlace place);  // null: no panel there
+  void Play(MenuPlace place, const char* state);
 
   void ShowTapWords(Language l);
 

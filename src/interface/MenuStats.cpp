@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/BestRun.h"
 #include "foundation/GameData.h"
 
 namespace tf {
@@ -24,6 +25,7 @@ void MenuStats::LateUpdate() {
       gemsText[i]->text = std::to_string(gems[i]);
     }
   }
+  if (watchBest && watchBest->activeSelf() != BestRun::Kept()) watchBest->SetActive(BestRun::Kept());
   if (giftBadge && giftWaiting) {
     const bool waiting = giftWaiting();
     if (giftBadge->activeSelf() != waiting) giftBadge->SetActive(waiting);

@@ -1,6 +1,7 @@
 // The menu's figures: the best score and the gem counts as the saved
-// progress and the wallet hold them, and a badge on the daily gift's button
-// while a gift waits to be collected.
+// progress and the wallet hold them, a badge on the daily gift's button
+// while a gift waits to be collected, and the way to watch the best run
+// while one is kept.
 #pragma once
 
 #include <array>
@@ -24,6 +25,8 @@ class MenuStats : public Behaviour {
   // Shown while `giftWaiting` says today's gift is there to collect.
   Handle<GameObject> giftBadge;
   std::function<bool()> giftWaiting;
+  // Shown while the host keeps a best run to watch.
+  Handle<GameObject> watchBest;
   // The wallet's counts (by JewelType), as the store's wallet holds them.
   std::function<const std::vector<int>&()> currentGems;
 

@@ -1,7 +1,6 @@
 #include "interface/ParticlesHandler.h"
 
-#include <stdexcept>
-
+#include "engine/Check.h"
 #include "foundation/GameEvents.h"
 #include "foundation/ParticlesAssets.h"
 
@@ -13,7 +12,7 @@ void ParticlesHandler::Create() {
 
 void ParticlesHandler::InterfaceHandler(InterfaceParticleType type) {
   CanvasPooledObject* burst = ParticlesAssets::I().GetInterfaceParticle(type);
-  if (!burst) throw std::logic_error("no interface particle for this type");
+  TF_CHECK(burst, "an interface particle type without its burst", return );
   burst->GetPooledInstance<CanvasPooledObject>();
 }
 

@@ -1,11 +1,11 @@
 #include "interface/Settings.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Application.h"
+#include "engine/Check.h"
 #include "engine/PageVibrator.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -134,7 +134,7 @@ void CreditsController::GoToApp(SocialMedia socialMedia) {
     case SocialMedia::Twitter: Application::OpenURL(desk ? twitterDesk : twitterMobile); return;
     case SocialMedia::Instagram: Application::OpenURL(desk ? instagramDesk : instagramMobile); return;
   }
-  throw std::out_of_range("socialMedia");
+  TF_CHECK(false, "a link to an unknown network", return );
 }
 
 // ---- how to play ----

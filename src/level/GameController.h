@@ -27,8 +27,9 @@ class GameController : public Behaviour {
   float cameraShakeMagnitude = 0.5f;
   float hardcoreModeProbability = 0.9f;
   Handle<GameObject> cameraParticles;
-  // The game's services, made in this order when the controller starts
-  // (filled in by the scene that builds the controller).
+  // Makers of the game's plain-object services (the wallet, the interface
+  // particles), called once each, in this order, when the controller starts;
+  // filled in by the scene that builds the controller.
   std::vector<std::function<void()>> beansList;
 
   void Awake() override;

@@ -13,8 +13,15 @@
 namespace tf {
 
 Routine PickUpController::SpinningRoutine() {
+  // A frame's turn, worked out again only if the speed of the spin changes.
+  float turnOf = rotation;
+  Quaternion turn = QuaternionFromEuler({0, rotation, 0});
   while (gameObject().activeInHierarchy()) {
-    transform().localRotation(transform().localRotation() * QuaternionFromEuler({0, rotation, 0}));
+    if (rotation != turnOf) {
+      turnOf = rotation;
+      turn = QuaternionFromEuler({0, rotation, 0});
+    }
+    transform().localRotation(transform().localRotation() * turn);
     co_await WaitForEndOfFrame();
   }
 }

@@ -10,10 +10,12 @@
 namespace tf {
 
 ITile* FindTile(GameObject& object) {
-  for (const auto& c : object.components()) {
-    if (auto* t = dynamic_cast<ITile*>(c.get())) return t;
-  }
-  return nullptr;
+  return object.GetComponent<ITile>();  // the object keeps the answer
+}
+
+DefaultTileController::DefaultTileController() {
+  colliders_.reserve(8);
+  PlayerEvents::PlayerDeadEvent.ReserveListener();
 }
 
 void DefaultTileController::Start() {

@@ -34,7 +34,9 @@ class AbstractTileController : public PooledObject, public ITile {
 
 class DefaultTileController : public AbstractTileController {
  public:
-  DefaultTileController() { colliders_.reserve(8); }  // found at its first use in a run, into room made here
+  // Room for what its first use in a run finds or adds (its colliders, its
+  // death listener) is made here, as the pool fills, so a run allocates none.
+  DefaultTileController();
   const char* ClassName() const override { return "DefaultTileController"; }
   static constexpr float MOVE_TIME = 0.5f;
 

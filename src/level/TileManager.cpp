@@ -1,7 +1,6 @@
 #include "level/TileManager.h"
 
-#include <stdexcept>
-
+#include "engine/Check.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "foundation/BehaviourExtensions.h"
@@ -44,37 +43,40 @@ void TileManager::SpawnTile() {
 // cube's direction and places neither hazard nor gem.
 void TileManager::HandleTileCreation() {
   const bool opening = openingSteps_ > 0;
-  const float v = Random::value();
+  const float v = PathRandom::value();
   if (v > settings->emptyTileProbability) {
-    const float w = Random::value();
+    const float w = PathRandom::value();
     if (!opening) CreateTile(w > 0.5f ? TileType::Empty : TileType::Spike);
   } else {
-    currentDirection_ = Random::Range(0, DIRECTIONS_AMOUNT);
+    currentDirection_ = PathRandom::Range(0, DIRECTIONS_AMOUNT);
   }
   if (opening) currentDirection_ = openingDirection_;
   CreateTile(TileType::Filled, opening);
 }
 
 void TileManager::HandleTilePickUp() {
-  if (Random::value() < settings->pickUpProbability) {
+  if (PathRandom::value() < settings->pickUpProbability) {
     const int gem = GetGemIndex();
     if (openingSteps_ == 0) currentTile->SetPickUp(gem);
   }
 }
 
 int TileManager::GetGemIndex() const {
-  return Random::value() <= settings->rubyJewellProbability ? 1 : 0;
+  return PathRandom::value() <= settings->rubyJewellProbability ? 1 : 0;
 }
 
-DefaultTileController& TileManager::GetTemplateForType(TileType tileType) const {
+DefaultTileController* TileManager::GetTemplateForType(TileType tileType) const {
   for (const TileTemplateData& t : tileTemplates) {
-    if (t.tileType == tileType) return *t.tileTemplate;
+    if (t.tileType == tileType) return t.tileTemplate;
   }
-  throw std::logic_error("Sequence contains no matching element");
+  return nullptr;
 }
 
 void TileManager::CreateTile(TileType tileType, bool atRest) {
-  currentTile = &GetTemplateForType(tileType).GetPooledInstance<DefaultTileController>();
+  DefaultTileController* tileTemplate = GetTemplateForType(tileType);
+  // Without it the path stops growing here, and the run goes on to its end.
+  TF_CHECK(tileTemplate, "a tile type without a template", return );
+  currentTile = &tileTemplate->GetPooledInstance<DefaultTileController>();
   const Vector3 anchor = lastTile->GetAnchorForIndex(currentDirection_);
   if (atRest) {
     currentTile->InitializeTileAtRest({anchor.x, 0, anchor.z});
@@ -84,7 +86,7 @@ void TileManager::CreateTile(TileType tileType, bool atRest) {
   switch (currentTile->GetTileType()) {
     case TileType::Empty: currentTile->ReturnToPool(); break;
     case TileType::Filled: break;
-    default: throw std::out_of_range("currentTile: TileType not implemented!");
+    default: TF_CHECK(false, "a tile of a type the path does not lay", break);
   }
   lastTile = currentTile;
 }

@@ -53,7 +53,7 @@ class TileManager : public Behaviour {
   void HandleTilePickUp();
   int GetGemIndex() const;
   void CreateTile(TileType tileType, bool atRest = false);
-  DefaultTileController& GetTemplateForType(TileType tileType) const;
+  DefaultTileController* GetTemplateForType(TileType tileType) const;  // null: none
   void ResetLevel(GameRestartBehaviour behaviour);
   void ResetLevelBasedOnPool(GameRestartBehaviour behaviour);
   void ContinueConfig();

@@ -1,9 +1,8 @@
 #include "player/PlayerMovement.h"
 
-#include <stdexcept>
-
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/Check.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -16,8 +15,6 @@
 #include "foundation/StaticGameController.h"
 
 namespace tf {
-
-const RaycastHitComparer RaycastHitComparer::Default{};
 
 namespace {
 const SoundSettings& Volumes() {
@@ -54,7 +51,7 @@ void PlayerMovement::Update() {
   switch (gameSettings->currentPlatform) {
     case CurrentPlatform::WebGL: HandleMouse(); break;
     case CurrentPlatform::Android: HandleTouches(); break;
-    default: throw std::out_of_range("currentPlatform");
+    default: TF_CHECK(false, "an unknown control scheme", HandleMouse());
   }
   transform().Translate(directionVector_ * (currentSpeed_ * Time::deltaTime()));
 }
@@ -131,7 +128,7 @@ Routine PlayerMovement::ChangeDirection(Vector3 finalRotation) {
   switch (playerDirection_) {
     case PlayerDirection::Left: origin = {0, 0, 0}; break;
     case PlayerDirection::Forward: origin = leftRotation; break;
-    default: throw std::out_of_range("playerDirection");
+    default: TF_CHECK(false, "an unknown direction", co_return );
   }
   float lerpTime = 0;
   const float lerpMaxTime = changeDirTime;
@@ -154,13 +151,15 @@ void PlayerMovement::DoJump() {
 
 Routine PlayerMovement::JumpRoutine() {
   playerState_ = PlayerState::Jumping;
-  IJump& style = *jumpList.at(static_cast<size_t>(playerSkinData_.jumpType));
+  auto styleIndex = static_cast<size_t>(playerSkinData_.jumpType);
+  TF_CHECK(styleIndex < jumpList.size(), "a skin with an unknown jump style", styleIndex = 0);
+  IJump& style = *jumpList[styleIndex];
   const Vector3 startPos = transform().position();
   Vector3 d;
   switch (playerDirection_) {
     case PlayerDirection::Left: d = vec::left; break;
     case PlayerDirection::Forward: d = vec::forward; break;
-    default: throw std::out_of_range("playerDirection");
+    default: TF_CHECK(false, "an unknown direction", d = vec::forward);
   }
   const Vector3 endPos = startPos + d * jumpDistance;
   style.BeforeJump(startPos, endPos);
@@ -278,7 +277,7 @@ void PlayerMovement::RestartGame(GameRestartBehaviour restartBehaviourState) {
       playerDirection_ = PlayerDirection::Forward;
       cubeReference->transform().eulerAngles({0, 0, 0});
       break;
-    default: throw std::out_of_range("restartBehaviourState");
+    default: TF_CHECK(false, "a restart of an unknown kind", break);
   }
 }
 

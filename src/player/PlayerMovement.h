@@ -19,15 +19,6 @@
 
 namespace tf {
 
-// Two hits are the same when they hit the same collider.
-struct RaycastHitComparer {
-  static const RaycastHitComparer Default;
-  bool Equals(const RaycastHit& x, const RaycastHit& y) const {
-    return x.collider->GetInstanceID() == y.collider->GetInstanceID();
-  }
-  int GetHashCode(const RaycastHit& hit) const { return hit.collider->GetInstanceID(); }
-};
-
 class PlayerMovement : public Behaviour {
  public:
   const char* ClassName() const override { return "PlayerMovement"; }

@@ -110,14 +110,14 @@ void GiftController::DisableDailyGifts() {
   InterfaceEvents::GiftPanelCloseEvent.Invoke();
 }
 
-bool GiftController::HasCollectedToday() const {
+bool GiftController::IsTodaysGiftWaiting() const {
   // With the calendar closed there is nothing left to collect.
   return !closed_ && !heldBack_ && currentDay_ >= 0 && currentDay_ < static_cast<int>(gifts_.size()) &&
          gifts_[static_cast<size_t>(currentDay_)] == GiftStatus::Available;
 }
 
 void GiftController::CollectGift() {
-  if (!HasCollectedToday() || currentDay_ >= static_cast<int>(giftsData.size())) return;
+  if (!IsTodaysGiftWaiting() || currentDay_ >= static_cast<int>(giftsData.size())) return;
   // The gift's credit and the calendar reach storage in one write.
   PlayerPrefs::Batch together;
   gifts_[static_cast<size_t>(currentDay_)] = GiftStatus::Taken;

@@ -62,7 +62,7 @@ class GiftController : public Behaviour {
   void DisableDailyGifts();
   void CollectGift();
   // True while today's gift is still there to collect.
-  bool HasCollectedToday() const;
+  bool IsTodaysGiftWaiting() const;
 
   int currentDay() const { return currentDay_; }
   bool calendarClosed() const { return closed_; }

@@ -89,7 +89,7 @@ void GiftTimer::UpdateTimerText() {
 }
 
 void GiftTimer::StartTimer() {
-  if (!giftController || !giftController->HasCollectedToday()) {
+  if (!giftController || !giftController->IsTodaysGiftWaiting()) {
     EnableTomorrowText();
     return;
   }

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
+#include "engine/Check.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
@@ -51,16 +51,16 @@ void StoreController::Start() {
 }
 
 void StoreController::UpdateItems() {
-  items =
+  items_ =
       ParseItems(PlayerPrefs::HasKey(STORE_ITEMS) ? PlayerPrefs::GetString(STORE_ITEMS) : MainAssets::I().itemsData);
 }
 
 void StoreController::UpdateItemsData() {
-  PlayerPrefs::SetString(STORE_ITEMS, ItemsText(items));
+  PlayerPrefs::SetString(STORE_ITEMS, ItemsText(items_));
 }
 
 ItemStatus StoreController::StatusOf(int index) const {
-  for (const auto& e : items) {
+  for (const auto& e : items_) {
     if (e.first == index) return e.second;
   }
   return ItemStatus::ForSale;
@@ -91,7 +91,7 @@ void StoreController::SelectCorrectButton(const StoreItemData& item) {
   switch (item.type) {
     case JewelType::Day: ShowButtons(false, false, true); break;
     case JewelType::Diamond: ShowButtons(false, true, false); break;
-    default: throw std::out_of_range("item.type");
+    default: TF_CHECK(false, "a store item of neither kind", ShowButtons(false, false, false));
   }
 }
 
@@ -116,8 +116,8 @@ void StoreController::BuyItem() {
   modalWindow->descriptionText =
       Fill(l == Language::PT ? "QUER ADQUIRIR {0} POR {1} DIAMANTES?" : "YOU'RE BUYING {0} FOR {1} DIAMONDS?",
            item.GetName(l), std::to_string(item.price));
-  askedJewel = JewelType::Diamond;
-  askedItemIndex = currentItemIndex;
+  askedJewel_ = JewelType::Diamond;
+  askedItemIndex_ = currentItemIndex;
   modalWindow->UpdateUI();
   modalBuyAnimator->Play(In);
 }
@@ -128,7 +128,7 @@ void StoreController::BuyLife() {
   modalWindow->descriptionText =
       Fill(l == Language::PT ? "QUER ADQUIRIR 1 VIDA POR {0}x RUBIS?" : "YOU'RE BUYING ONE LIFE FOR {0} RUBIES?",
            std::to_string(lifeData.price));
-  askedJewel = JewelType::Ruby;
+  askedJewel_ = JewelType::Ruby;
   modalWindow->UpdateUI();
   modalBuyAnimator->Play(In);
 }
@@ -136,29 +136,29 @@ void StoreController::BuyLife() {
 void StoreController::BuyYes() {
   // Buys what the question named, and only if it can still be paid now; a
   // second confirmation of the same question buys nothing.
-  const std::optional<JewelType> asked = askedJewel;
-  askedJewel.reset();
+  const std::optional<JewelType> asked = askedJewel_;
+  askedJewel_.reset();
   if (asked == JewelType::Ruby) {
     if (CanBeBought(lifeData)) HandleBuyLife();
   } else if (asked == JewelType::Diamond) {
-    const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex));
-    if (StatusOf(askedItemIndex) == ItemStatus::ForSale && CanBeBought(item)) HandleBuyItem(askedItemIndex, true);
+    const StoreItemData& item = horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex_));
+    if (StatusOf(askedItemIndex_) == ItemStatus::ForSale && CanBeBought(item)) HandleBuyItem(askedItemIndex_, true);
   }
   Vibrate();
   modalBuyAnimator->Play(Out);
 }
 
 std::optional<std::pair<JewelType, int>> StoreController::AskedPrice() const {
-  if (askedJewel == JewelType::Ruby) return std::make_pair(JewelType::Ruby, lifeData.price);
-  if (askedJewel == JewelType::Diamond) {
+  if (askedJewel_ == JewelType::Ruby) return std::make_pair(JewelType::Ruby, lifeData.price);
+  if (askedJewel_ == JewelType::Diamond) {
     return std::make_pair(JewelType::Diamond,
-                          horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex)).price);
+                          horizontalSelector->itemList.at(static_cast<size_t>(askedItemIndex_)).price);
   }
   return std::nullopt;
 }
 
 void StoreController::BuyNo() {
-  askedJewel.reset();
+  askedJewel_.reset();
   modalBuyAnimator->Play(Out);
 }
 
@@ -175,13 +175,13 @@ void StoreController::HandleBuyItem(int itemIndex, bool shouldDebitGems) {
   HandleParticles();
   SetPlayerSkin(itemIndex);
   bool found = false;
-  for (auto& e : items) {
+  for (auto& e : items_) {
     if (e.first == itemIndex) {
       e.second = ItemStatus::Bought;
       found = true;
     }
   }
-  if (!found) items.emplace_back(itemIndex, ItemStatus::Bought);
+  if (!found) items_.emplace_back(itemIndex, ItemStatus::Bought);
   // The buttons and the equipped marker follow the item in view.
   ChangeCurrentItem(currentItemIndex);
   UpdateItemsData();
@@ -237,9 +237,8 @@ void StoreController::UseItem() {
 }
 
 void StoreController::ChangeJewel(int index) {
-  if (index != static_cast<int>(JewelType::Diamond) && index != static_cast<int>(JewelType::Ruby)) {
-    throw std::invalid_argument("the store's offers are 0 (skins) and 1 (a life), not " + std::to_string(index));
-  }
+  TF_CHECK(index == static_cast<int>(JewelType::Diamond) || index == static_cast<int>(JewelType::Ruby),
+           "the store's offers are 0 (skins) and 1 (a life)", return );
   const auto jewel = static_cast<JewelType>(index);
   if (jewel == currentJewel) return;
   currentJewel = jewel;

@@ -83,11 +83,11 @@ class StoreController : public Behaviour {
   GameData* gameData = nullptr;
   JewelType currentJewel = JewelType::Diamond;  // the offer shown
   // What the open purchase question asks about: a life, or the skin at
-  // askedItemIndex; nothing while no question is open. The confirmation
+  // askedItemIndex_; nothing while no question is open. The confirmation
   // completes exactly that, whatever has moved since.
-  std::optional<JewelType> askedJewel;
-  int askedItemIndex = 0;
-  std::vector<std::pair<int, ItemStatus>> items;
+  std::optional<JewelType> askedJewel_;
+  int askedItemIndex_ = 0;
+  std::vector<std::pair<int, ItemStatus>> items_;
 };
 
 class StoreAnimationListener : public Behaviour {

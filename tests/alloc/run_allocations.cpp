@@ -1,8 +1,5 @@
 // A run allocates nothing: from the run's first frame (the cube leaves its
-// waiting state) to its death, no frame calls operator new but the few where
-// a pooled tile starts for the first time and its listener grows the death
-// event's list by a block (at most four in a run; every other source counts
-// as a failure). The bot plays
+// waiting state) to its death, no frame calls operator new. The bot plays
 // the run for the given seconds of game time (the speed tops out after about
 // 100 s), then lets go and the cube falls off the path; the profile holds a
 // saved record, as after a first game. The count is of this
@@ -109,7 +106,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double start = engine.Time().time;
-  constexpr long LISTENER_BLOCKS = 4;
   long runFrames = 0, framesWithNew = 0, worstFrame = 0, worstCount = 0;
   auto frame = [&](bool playing) {
     const long before = allocations.load();
@@ -139,5 +135,5 @@ int main(int argc, char** argv) {
               runFrames, seconds, diedWhilePlayed ? ", the bot died" : "", allocations.load(), framesWithNew);
   if (framesWithNew > 0) std::printf("; the most (%ld) in the run's frame %ld", worstCount, worstFrame);
   std::printf("\n");
-  return allocations.load() <= LISTENER_BLOCKS && worstCount <= 1 ? 0 : 1;
+  return allocations.load() == 0 ? 0 : 1;
 }

@@ -130,10 +130,10 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
   const std::vector<Refusal> cases = {
       {"empty", "", "not a recording of this game"},
       {"preference file", "{\"maxScore\":3}", "not a recording of this game"},
-      {"an older format", Reversioned(1, 2), "a recording of format 1; this build plays format 2"},
-      {"a newer format", Reversioned(3, 2), "a recording of format 3; this build plays format 2"},
-      {"another game logic", Reversioned(2, 0),
-       "a recording of game logic version 0; this build plays version 2 (the game has changed since it was "
+      {"an older format", Reversioned(1, 3), "a recording of format 1; this build plays format 2"},
+      {"a newer format", Reversioned(3, 3), "a recording of format 3; this build plays format 2"},
+      {"the game logic before the path's own stream", Reversioned(2, 2),
+       "a recording of game logic version 2; this build plays version 3 (the game has changed since it was "
        "recorded)"},
       {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
       {"one byte more", sample + "x", "damaged"},

@@ -8,6 +8,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -213,6 +215,26 @@ TEST_F(Sounds, TheHardcoreLoopIsMadeTogetherWithTheGameMusic) {
   EXPECT_EQ(hardcore->samples.size(), static_cast<size_t>(std::lround(hardcore->length * kRate)));
 }
 
+// The page makes a loop a piece at a time between frames; a device that
+// asks for it sooner gets the rest made at once. Either way the samples are
+// those made whole.
+TEST(Synthesis, ALoopMadeInPiecesHasTheSamplesOfOneMadeWhole) {
+  for (Music m : {Music::Game, Music::Hardcore}) {
+    const std::vector<float>& whole = Loop(m);
+    AudioClip spread;
+    spread.inPieces = [m] { return content::MusicInPieces(m); };
+    int pieces = 1;
+    while (!spread.MakePiece()) ++pieces;
+    EXPECT_GT(pieces, 200) << Name(m) << ": the work is cut small";
+    EXPECT_TRUE(spread.samples == whole) << Name(m);
+
+    AudioClip interrupted;
+    interrupted.inPieces = spread.inPieces;
+    for (int k = 0; k < pieces / 2; ++k) ASSERT_FALSE(interrupted.MakePiece()) << Name(m);
+    EXPECT_TRUE(interrupted.Samples() == whole) << Name(m) << ", finished when asked for halfway";
+  }
+}
+
 }  // namespace
 }  // namespace tf::test
 
@@ -289,6 +311,64 @@ TEST_F(Effects, EveryEffectHasFadedOutWhenItsClipEnds) {
     float last = 0;
     for (size_t k = s.size() - tail; k < s.size(); ++k) last = std::max(last, std::abs(s[k]));
     EXPECT_LT(last, 0.03f) << "sound " << i;
+  }
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+// FNV-1a over the samples' bits: any change to a sample changes it.
+std::uint64_t Fingerprint(const std::vector<float>& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const float v : s) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 4; ++k) {
+      h ^= (bits >> (8 * k)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// What the player hears, pinned: every effect and both loops are the
+// samples they were when their sound was tuned, so moving or spreading the
+// synthesis cannot change a note unnoticed.
+TEST(Synthesis, EveryBufferHasTheSamplesItWasTunedWith) {
+  struct Case {
+    const char* name;
+    std::vector<float> (*make)();
+    std::uint64_t fingerprint;
+  };
+  static const Case kCases[] = {
+      {"game loop", [] { return content::SynthesizeMusic(Music::Game); }, 5302664768825796767u},
+      {"hardcore loop", [] { return content::SynthesizeMusic(Music::Hardcore); }, 11842874723030616350u},
+      {"PlayerJump", [] { return content::SynthesizeSound(Sound::PlayerJump); }, 7932151071075739275u},
+      {"PlayerLand", [] { return content::SynthesizeSound(Sound::PlayerLand); }, 6366465583661824047u},
+      {"PlayerTurn", [] { return content::SynthesizeSound(Sound::PlayerTurn); }, 13401603647218533955u},
+      {"PlayerDie", [] { return content::SynthesizeSound(Sound::PlayerDie); }, 9549854547317750411u},
+      {"PickRuby", [] { return content::SynthesizeSound(Sound::PickRuby); }, 14325591064360816351u},
+      {"PickDiamond", [] { return content::SynthesizeSound(Sound::PickDiamond); }, 15399149499060662631u},
+      {"ButtonPushIn", [] { return content::SynthesizeSound(Sound::ButtonPushIn); }, 7592302947589565497u},
+      {"ButtonPushOut", [] { return content::SynthesizeSound(Sound::ButtonPushOut); }, 14082763280124348234u},
+      {"NewHighScore", [] { return content::SynthesizeSound(Sound::NewHighScore); }, 4435774655694161473u},
+      {"UseItem", [] { return content::SynthesizeSound(Sound::UseItem); }, 11130848453373401194u},
+      {"BuyItem", [] { return content::SynthesizeSound(Sound::BuyItem); }, 17181760929018822355u},
+      {"StoreChange", [] { return content::SynthesizeSound(Sound::StoreChange); }, 359246444776431887u},
+      {"SkinChicken", [] { return content::SynthesizeSound(Sound::SkinChicken); }, 12096462201476151084u},
+      {"SkinDirt", [] { return content::SynthesizeSound(Sound::SkinDirt); }, 16859289899294410244u},
+      {"SkinPumpkin", [] { return content::SynthesizeSound(Sound::SkinPumpkin); }, 10584348365898625771u},
+      {"SkinRubiks", [] { return content::SynthesizeSound(Sound::SkinRubiks); }, 8701151424899685877u},
+      {"SkinSlime", [] { return content::SynthesizeSound(Sound::SkinSlime); }, 10651714830638426258u},
+      {"StarsParticles", [] { return content::SynthesizeSound(Sound::StarsParticles); }, 13286937917234343990u},
+      {"JewelsParticles", [] { return content::SynthesizeSound(Sound::JewelsParticles); }, 17259403226834761055u},
+  };
+  for (const Case& c : kCases) {
+    const std::vector<float> samples = c.make();
+    EXPECT_EQ(Fingerprint(samples), c.fingerprint) << c.name << ", " << samples.size() << " samples";
   }
 }
 

@@ -69,6 +69,10 @@ TEST_F(BroadPhase, WhatMovesAnyWayIsMetWhereItIsNow) {
   GameObject& holder = scene().CreateObject("holder");
   BoxCollider& adopted = Box("adopted", {0, 0, 0}, true, {1, 1, 1}, &farHolder);
   adopted.transform().localPosition({0, 2.25f, -0.3f});
+  BoxCollider& slept = Box("slept", {0, 2.25f, 60}, true);
+  GameObject& bed = scene().CreateObject("bed");
+  bed.transform().position({0, 0, -70});
+  BoxCollider& carriedAsleep = Box("carried asleep", {0, 2.25f, -70}, true, {1, 1, 1}, &bed);
   Frames(2);
   ASSERT_TRUE(body.touched.empty());
 
@@ -86,6 +90,19 @@ TEST_F(BroadPhase, WhatMovesAnyWayIsMetWhereItIsNow) {
   EXPECT_TRUE(touchedNow(moved));
   adopted.gameObject().SetParent(&holder, false);  // keeps its local place under the new parent
   EXPECT_TRUE(touchedNow(adopted));
+  // Moved while asleep, met where it wakes: by itself, and under a parent.
+  slept.gameObject().SetActive(false);
+  Frames(1);
+  slept.transform().position({-0.4f, 2.25f, 0});
+  Frames(1);
+  slept.gameObject().SetActive(true);
+  EXPECT_TRUE(touchedNow(slept));
+  bed.SetActive(false);
+  Frames(1);
+  bed.transform().position({0.3f, 0, 0});
+  Frames(1);
+  bed.SetActive(true);
+  EXPECT_TRUE(touchedNow(carriedAsleep));
 }
 
 TEST_F(BroadPhase, ALargeColliderFarFromItsCentreStillTouches) {
@@ -116,9 +133,9 @@ TEST_F(BroadPhase, ContactsAndEqualHitsKeepTheOrderTheCollidersWereMade) {
   EXPECT_EQ(hits[1].collider->GetInstanceID(), floor[3]);
 }
 
-// Boxes of every size, some carried by parents, move, turn, come and go at
-// random; the contacts delivered and the hits of rays are always those of
-// testing every box.
+// Boxes of every size, some carried by parents, move, turn, sleep and wake,
+// come and go at random; the contacts delivered and the hits of rays are
+// always those of testing every box.
 TEST_F(BroadPhase, AgreesWithTestingEveryColliderWhileEverythingMoves) {
   Random::InitState(3);
   Toucher& body = Body({0, 2, 0}, {3, 3, 3});
@@ -155,6 +172,12 @@ TEST_F(BroadPhase, AgreesWithTestingEveryColliderWhileEverythingMoves) {
       add();
     }
     if (frame % 11 == 0) body.transform().position(anywhere() * 0.3f);
+    // Some sleep a while (and may move meanwhile), alone or with a parent.
+    if (frame % 4 == 0) {
+      BoxCollider* b = boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(boxes.size())))].Get();
+      if (b) b->gameObject().SetActive(!b->gameObject().activeSelf());
+    }
+    if (frame % 13 == 0) p.SetActive(!p.activeSelf());
     // What the frame's contact step sees: a box destroyed now goes at its end.
     std::set<int> now;
     for (const auto& h : boxes) {

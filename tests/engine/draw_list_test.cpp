@@ -17,6 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "level/PickUps.h"
 #include "support/GameTest.h"
@@ -131,7 +132,9 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
       if (!item.source || (!item.source->GetComponent<Button>() && item.kind != UiKind::Text)) continue;
       SCOPED_TRACE(item.source->name);
       // Readable on the smallest phone: no text under 12 pixels (CSS pixels on the page).
-      if (item.kind == UiKind::Text) EXPECT_GE(item.px, 12.0f);
+      if (item.kind == UiKind::Text) {
+        EXPECT_GE(item.px, 12.0f);
+      }
       EXPECT_GE(item.centre.x - item.size.x / 2, c.area.x - 1);
       EXPECT_LE(item.centre.x + item.size.x / 2, c.area.x + c.area.width + 1);
       EXPECT_GE(item.centre.y, c.area.y);
@@ -268,6 +271,89 @@ TEST_F(DrawListTest, AFallingTilesTrailsFadeBehindItAndAreGoneWithIt) {
   autoplay = false;
   Seconds(8);
   EXPECT_EQ(Frame().Instances("trail"), 0);
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+// The page leaves a picture on the screen when the next frame shows the
+// same: the loading screen's opaque cover hides the path's spinning gems,
+// so two of its frames show the same; a change of its text, the menu (its
+// gems spin in sight), a run and a resized canvas do not.
+TEST_F(DrawListTest, OnlyAFrameUnderTheSameCoverShowsTheSame) {
+  Frames(30);
+  DrawList before;
+  before.Build(Engine::Current(), 540, 960);
+  Frames(1);
+  EXPECT_TRUE(Frame().ShowsTheSameAs(before)) << "the loading screen";
+  EXPECT_FALSE(Frame(540, 961).ShowsTheSameAs(before)) << "a resized canvas";
+  EXPECT_FALSE(Frame(390, 844).ShowsTheSameAs(before)) << "another screen";
+  Text* loading = nullptr;
+  for (const UiItem& item : before.front) {
+    if (item.kind == UiKind::Text && before.TextOf(item) == "LOADING") loading = item.source->GetComponent<Text>();
+  }
+  ASSERT_NE(loading, nullptr);
+  loading->text = "LOADING.";
+  EXPECT_FALSE(Frame().ShowsTheSameAs(before)) << "a new text";
+  loading->text = "LOADING";
+
+  Seconds(6);
+  before.Build(Engine::Current(), 540, 960);
+  Frames(1);
+  EXPECT_FALSE(Frame().ShowsTheSameAs(before)) << "the menu";
+
+  StartRun();
+  before.Build(Engine::Current(), 540, 960);
+  Frames(1);
+  EXPECT_FALSE(Frame().ShowsTheSameAs(before)) << "a run";
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+// A shade or a backdrop reaches every edge of any screen, the safe area's
+// insets included: the loading screen's cover, and the how-to-play panel's
+// backdrop over the game, where the reference's 9:16 would stop short of
+// the top and bottom of a tall phone and of the sides of a wide window.
+TEST_F(DrawListTest, ShadesAndBackdropsReachEveryEdgeOfEveryScreen) {
+  struct Case {
+    int width, height;
+    Rect safe;  // in Screen's pixels, y up
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},   {390, 844, {0, 34, 390, 763}},  {360, 800, {0, 0, 360, 800}},
+      {820, 1180, {0, 0, 820, 1180}}, {1280, 720, {0, 0, 1280, 720}},
+  };
+  auto covers = [](const DrawList& f, const char* name) {
+    for (const UiItem& item : f.front) {
+      if (!item.source || item.source->name != name) continue;
+      return item.centre.x - item.size.x / 2 <= 0 && item.centre.x + item.size.x / 2 >= static_cast<float>(f.width) &&
+             item.centre.y - item.size.y / 2 <= 0 && item.centre.y + item.size.y / 2 >= static_cast<float>(f.height);
+    }
+    return false;
+  };
+  Seconds(1);  // the loading screen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    Screen::SetSafeArea(c.safe);
+    EXPECT_TRUE(covers(Frame(c.width, c.height), "Cover")) << "the loading screen's cover";
+  }
+  Seconds(3);
+  Menu().StartGameButton("Menu");
+  Seconds(1);  // how to play, over the game
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    Screen::SetSafeArea(c.safe);
+    EXPECT_TRUE(covers(Frame(c.width, c.height), "Backdrop")) << "the how-to-play panel's backdrop";
+  }
 }
 
 }  // namespace

@@ -40,6 +40,36 @@ TEST_F(Events, ListenerAddedDuringARaiseIsFirstCalledByTheNextRaise) {
   EXPECT_EQ(late, 100);
 }
 
+// Objects made ahead (a pool's copies) make room for the listener each adds
+// later: the list then holds them, and what sweeps take out, without growing.
+TEST_F(Events, RoomMadeAheadHoldsTheListenersThatComeLaterThroughSweeps) {
+  Event<int> e;
+  std::vector<int> log;
+  e.AddListener([&log](int) { log.push_back(-1); });
+  constexpr int COPIES = 40;
+  for (int i = 0; i < COPIES; ++i) e.ReserveListener();
+  const size_t room = e.ListenerCapacity();
+  ASSERT_GE(room, static_cast<size_t>(COPIES + 1));
+  std::vector<Behaviour*> owners;
+  for (int i = 0; i < COPIES; ++i) {
+    owners.push_back(&scene().CreateObject("copy").AddComponent<Behaviour>());
+    e.AddListener(*owners.back(), [&log, i](int) { log.push_back(i); });
+  }
+  EXPECT_EQ(e.ListenerCapacity(), room);
+  for (int i = 0; i < COPIES; i += 2) Destroy(owners[static_cast<size_t>(i)]->gameObject());
+  Frames(1);
+  e.Invoke(0);  // meets the gone ones and sweeps them out
+  EXPECT_EQ(e.ListenerCount(), static_cast<size_t>(1 + COPIES / 2));
+  for (int i = 0; i < COPIES / 2; ++i) e.AddListener([&log](int) { log.push_back(100); });
+  EXPECT_EQ(e.ListenerCapacity(), room);
+  log.clear();
+  e.Invoke(0);
+  std::vector<int> expected{-1};
+  for (int i = 1; i < COPIES; i += 2) expected.push_back(i);
+  expected.insert(expected.end(), COPIES / 2, 100);
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(Events, ListenersOfDestroyedOwnersAreSkipped) {
   Event<> e;
   std::vector<std::string> log;

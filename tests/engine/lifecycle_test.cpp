@@ -1,6 +1,8 @@
 // The frame order, activation and destruction that every component relies on.
 #include <gmock/gmock.h>
 
+#include "engine/Animator.h"
+#include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "support/EngineTest.h"
@@ -179,6 +181,25 @@ TEST_F(Lifecycle, FindSeesOnlyActiveObjects) {
   EXPECT_EQ(GameObject::Find("Needle"), &g);
   g.SetActive(false);
   EXPECT_EQ(GameObject::Find("Needle"), nullptr);
+}
+
+// Look-ups are remembered per object: an answer must still follow what is
+// added later, and asking for several kinds in turn must not mix them up.
+TEST_F(Lifecycle, ComponentLookUpsFollowWhatIsAddedAndKeepKindsApart) {
+  GameObject& g = scene().CreateObject("holder");
+  EXPECT_EQ(g.GetComponent<Animator>(), nullptr);
+  EXPECT_EQ(g.GetComponent<Behaviour>(), nullptr);
+  auto& first = g.AddComponent<HookLog>(hookLog, "first");
+  EXPECT_EQ(g.GetComponent<Animator>(), nullptr);
+  EXPECT_EQ(g.GetComponent<Behaviour>(), &first);
+  auto& animator = g.AddComponent<Animator>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(g.GetComponent<Animator>(), &animator);
+    EXPECT_EQ(g.GetComponent<HookLog>(), &first);
+    EXPECT_EQ(g.GetComponent<Behaviour>(), &first);  // the first of the kind
+    EXPECT_EQ(g.GetComponent<Collider>(), nullptr);
+    EXPECT_EQ(first.GetComponent<Animator>(), &animator);
+  }
 }
 
 }  // namespace

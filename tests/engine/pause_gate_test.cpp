@@ -2,6 +2,7 @@
 // on only at a press once the host is back, and that press does nothing else.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,24 @@ TEST(PauseGate, APauseEndedWithinAFrameIsNoChange) {
   gate.SetAway(false);
   EXPECT_TRUE(gate.Swallows());
   EXPECT_EQ(gate.TakeChange(), 0);
+}
+
+// A measured frame's time: none while paused, at most a tenth of a second
+// after a stall, as measured otherwise (a broken clock's NaN is a stall).
+TEST(PauseGate, FrameTimeStopsWhilePausedAndIsClampedAfterAStall) {
+  struct Frame {
+    double measured;
+    bool paused;
+    double expected;
+  };
+  const Frame frames[] = {{1.0 / 60, false, 1.0 / 60}, {0.1, false, 0.1}, {0.25, false, 0.1},        {30.0, false, 0.1},
+                          {1.0 / 60, true, 0},         {30.0, true, 0},   {std::nan(""), false, 0.1}};
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(std::to_string(f.measured) + (f.paused ? " paused" : ""));
+    PauseGate gate;
+    if (f.paused) gate.Request();
+    EXPECT_EQ(gate.FrameTime(f.measured), f.expected);
+  }
 }
 
 }  // namespace

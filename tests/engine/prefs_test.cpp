@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"a":true,"b":null,"c":{"d":1},"e":[1],"f":"kept"})",
                      {{"f", std::string("kept")}},
                      "\"a\": true, \"b\": null, \"c\": {\"d\":1}, \"e\": [1]"},
+        // Named in the keys' sorted order, nested objects too, however the file ordered them.
+        BadEntryCase{"OutOfOrder",
+                     R"({"z":true,"c":{"y":1,"x":[{"b":2,"a":1}]},"a":null,"f":"kept"})",
+                     {{"f", std::string("kept")}},
+                     "\"a\": null, \"c\": {\"x\":[{\"a\":1,\"b\":2}],\"y\":1}, \"z\": true"},
         BadEntryCase{
             "DamagedMarkerBesideARecord",
             R"({"GameDataInitialized":1e0,"GameData":"{\"skinIndex\":0,\"maxScore\":3,\"lifeAmount\":1,\"jewelsAmount\":[9,2]}"})",

@@ -44,6 +44,34 @@ TEST_F(Routines, WaitForSecondsCountsGameTime) {
   EXPECT_THAT(resumedAt, ElementsAre(30, 60));
 }
 
+// Waits begun at different moments, long ones first: each wakes at its own
+// frame, and those due at one frame wake in the order they began waiting.
+TEST_F(Routines, EveryWaitWakesAtItsFrameWhateverWaitsBeganBeforeIt) {
+  std::vector<std::pair<std::string, long>> woke;
+  Behaviour& owner = Owner();
+  struct Wait {
+    const char* name;
+    long beginAt;  // frame
+    float seconds;
+  };
+  const Wait waits[] = {{"long", 0, 2},
+                        {"short after long", 10, 0.25f},
+                        {"next frame", 20, 0},
+                        {"same as short", 10, 0.25f},
+                        {"after a quiet while", 70, 0.5f}};
+  for (long frame = 0; frame <= 130; ++frame) {
+    for (const Wait& w : waits) {
+      if (w.beginAt != frame) continue;
+      BehaviourExtensions::CallWithDelay(
+          owner, [&woke, &w] { woke.emplace_back(w.name, Time::frameCount()); }, w.seconds);
+    }
+    Frames(1);
+  }
+  const std::vector<std::pair<std::string, long>> expected{
+      {"next frame", 21}, {"short after long", 25}, {"same as short", 25}, {"after a quiet while", 100}, {"long", 120}};
+  EXPECT_EQ(woke, expected);
+}
+
 TEST_F(Routines, EndOfFrameActionRunsBeforeTheNextFrameUpdates) {
   std::vector<std::string>& log = hookLog;
   struct Deferrer : HookLog {

@@ -13,7 +13,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class StartStep : public EngineTest {
+// The log outlives the engine, whose teardown runs the hooks left.
+struct StepLog {
+  std::vector<std::string> log;
+};
+
+class StartStep : protected StepLog, public EngineTest {
  protected:
   // The log without the activation hooks.
   std::vector<std::string> Steps() {
@@ -24,7 +29,6 @@ class StartStep : public EngineTest {
     log.clear();
     return steps;
   }
-  std::vector<std::string> log;
 };
 
 // Shows other objects from its Start.

@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "content/Content.h"
+#include "engine/Check.h"
 #include "engine/Resources.h"
 #include "foundation/MainAssets.h"
 #include "foundation/ParticlesAssets.h"
 #include "foundation/SoundsAssets.h"
+#include "support/CerrCapture.h"
 #include "support/EngineTest.h"
 
 namespace tf::test {
@@ -26,7 +28,7 @@ TEST_F(Registries, LoadOnceAndReturnTheSameRegistry) {
   EXPECT_FALSE(a.gameObject().activeInHierarchy());  // never placed in a scene
 }
 
-TEST_F(Registries, FirstMatchWinsAndAMissingEntryFails) {
+TEST_F(Registries, FirstMatchWinsAndAMissingEntryGivesNoPictureAndIsReported) {
   auto first = std::make_shared<Sprite>(Sprite{"first"});
   auto second = std::make_shared<Sprite>(Sprite{"second"});
   Resources::Register(MainAssets::RESOURCE_NAME, [=](GameObject& root) {
@@ -34,8 +36,11 @@ TEST_F(Registries, FirstMatchWinsAndAMissingEntryFails) {
                                   std::vector<PrizeData>{});
   });
   EXPECT_EQ(MainAssets::I().GetSpriteForImage(JewelType::Ruby), first);
-  EXPECT_THROW(MainAssets::I().GetSpriteForImage(JewelType::Diamond), std::logic_error);
-  EXPECT_THROW(MainAssets::I().GetSpriteForImage(GiftType::Skin), std::logic_error);
+  CerrCapture log;
+  EXPECT_EQ(MainAssets::I().GetSpriteForImage(JewelType::Diamond), nullptr);
+  EXPECT_EQ(MainAssets::I().GetSpriteForImage(GiftType::Skin), nullptr);
+  ASSERT_EQ(BrokenInvariants().size(), 2u);
+  EXPECT_EQ(BrokenInvariants()[1].what, "a gift type without its picture");
 }
 
 TEST_F(Registries, AnInterfaceParticleWithoutEntryIsNoTemplate) {

@@ -80,7 +80,6 @@ TEST_F(Settings, TheDesktopGetsTheDesktopLinksAndHowToPlay) {
   Find<CreditsController>("CreditsController").GoToApp(SocialMedia::Instagram);
   EXPECT_THAT(urls->opened, ::testing::ElementsAre("https://tilefall.example/social/twitter",
                                                    "https://tilefall.example/social/instagram"));
-  EXPECT_THROW(Find<CreditsController>("CreditsController").GoToApp(static_cast<SocialMedia>(7)), std::out_of_range);
   EXPECT_FALSE(GameObject::Find("HowToPlay")->FindChild("Mobile")->activeSelf());
   EXPECT_TRUE(GameObject::Find("HowToPlay")->FindChild("Desktop")->activeSelf());
   EXPECT_TRUE(CanvasHelper::Helpers().empty());  // nothing to fit in a browser or desktop window

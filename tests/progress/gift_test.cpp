@@ -103,7 +103,7 @@ TEST_F(FirstStart, StartsAStreakTodayAndCollectsTheFirstGift) {
   EXPECT_EQ(Stored("giftsMap"), "(absent)");
   EXPECT_EQ(Calendar().currentDay(), 0);
   EXPECT_EQ(Calendar().gifts().size(), 8u);  // the default's seven entries and the piece after its last bar
-  EXPECT_TRUE(Calendar().HasCollectedToday());
+  EXPECT_TRUE(Calendar().IsTodaysGiftWaiting());
 
   OpenPanel();
   EXPECT_EQ(TextOf("Regular/Countdown"), "02:44:30");
@@ -131,7 +131,7 @@ TEST_F(FirstStart, StartsAStreakTodayAndCollectsTheFirstGift) {
   EXPECT_EQ(Stored("lastColletDate"), "1006");
   // The credit is stored with the calendar.
   EXPECT_EQ(Stored("GameData"), R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[10,0]})");
-  EXPECT_FALSE(Calendar().HasCollectedToday());
+  EXPECT_FALSE(Calendar().IsTodaysGiftWaiting());
   EXPECT_FALSE(View("Regular/Collect").activeSelf());
   EXPECT_FALSE(View("Regular/Today").activeSelf());
   EXPECT_TRUE(View("Regular/ReturnTomorrow").activeSelf());
@@ -241,7 +241,7 @@ TEST_F(Closed, TheCalendarReadsAndStoresNothing) {
   Seconds(0.5);
   EXPECT_TRUE(Calendar().calendarClosed());
   EXPECT_EQ(Stored("startStreakDate"), "(absent)");
-  EXPECT_FALSE(Calendar().HasCollectedToday());
+  EXPECT_FALSE(Calendar().IsTodaysGiftWaiting());
   OpenPanel();
   Calendar().CollectGift();
   EXPECT_EQ(Stored("giftsMap"), "(absent)");

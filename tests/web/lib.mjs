@@ -125,14 +125,17 @@ export async function clickGame(page, x, y, button = 'left') {
 
 export const white = (p) => p[0] > 225 && p[1] > 225 && p[2] > 225;
 
-// Decodes a PNG that Playwright took (8-bit RGB or RGBA, not interlaced).
+// Decodes a PNG that Playwright took or the build made (8-bit RGB, RGBA or
+// a palette, not interlaced).
 export function decodePng(buf) {
   const w = buf.readUInt32BE(16), h = buf.readUInt32BE(20), type = buf[25];
-  const channels = type === 6 ? 4 : 3;
+  const channels = type === 6 ? 4 : type === 3 ? 1 : 3;
   const parts = [];
+  let palette = null;
   for (let i = 8; i < buf.length;) {
     const len = buf.readUInt32BE(i), kind = buf.toString('ascii', i + 4, i + 8);
     if (kind === 'IDAT') parts.push(buf.subarray(i + 8, i + 8 + len));
+    if (kind === 'PLTE') palette = buf.subarray(i + 8, i + 8 + len);
     i += 12 + len;
   }
   const raw = inflateSync(Buffer.concat(parts));
@@ -146,7 +149,10 @@ export function decodePng(buf) {
       const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
       line[x] = (line[x] + pred) & 255;
     }
-    for (let x = 0; x < w; ++x) line.copy(out, (y * w + x) * 4, x * channels, x * channels + 3);
+    for (let x = 0; x < w; ++x) {
+      if (palette) palette.copy(out, (y * w + x) * 4, line[x] * 3, line[x] * 3 + 3);
+      else line.copy(out, (y * w + x) * 4, x * channels, x * channels + 3);
+    }
     prev = line;
   }
   return { w, h, at: (x, y) => out.subarray((y * w + x) * 4, (y * w + x) * 4 + 3) };

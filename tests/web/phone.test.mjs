@@ -66,6 +66,26 @@ test('portrait phones and a tablet: the picture reaches every edge at the pixel 
   }
 });
 
+test('a tall phone: an open panel shades the screen to its top and bottom rows', { timeout: 120000 }, async () => {
+  const { context, page, errors } = await open(phones.phone);
+  await waitForState(page, (s) => s.panels.includes('Menu') && s.time >= 3.2, 30000, 'the menu');
+  assert.equal(await page.evaluate(() => window.tilefall.command('call MenuController.EnablePanel Settings')), '');
+  await waitForState(page, (s) => s.panels.includes('Settings'), 5000, 'the settings');
+  await gameWait(page, 1);  // the panel fades in
+  const { width, height } = phones.phone.viewport;
+  const picture = decodePng(await page.screenshot({ scale: 'css' }));
+  // The panel's dark backdrop over the bright sky and tiles: every pixel of
+  // the top and bottom rows is dark, where a 9:16 backdrop left bright bands.
+  const dark = (p) => p[0] < 70 && p[1] < 70 && p[2] < 110;
+  for (const [edge, box] of Object.entries({ top: [0, 0, width, 4], bottom: [0, height - 4, width, height] })) {
+    const area = (box[2] - box[0]) * (box[3] - box[1]);
+    const shaded = count(picture, box, dark);
+    assert.ok(shaded > area * 0.98, `the ${edge} rows: ${shaded} of ${area} pixels shaded`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a phone on its side: a "turn your phone" sign, and the game waits', { timeout: 120000 }, async () => {
   const { context, page, errors } = await open(phones.landscape);
   const shown = await page.evaluate(() => window.getComputedStyle(document.getElementById('turn')).display);
@@ -144,7 +164,7 @@ test('served as a site: brotli or gzip by Accept-Encoding, a year for hashed fil
   }
 });
 
-test('the whole site, brotli, stays within 400 KB', () => {
+test('the whole site, brotli, stays within 375 KB', () => {
   let total = 0;
   const sizes = {};
   for (const name of readdirSync(siteDir).filter((n) => !/\.(br|gz)$/.test(n) && n !== 'build.txt')) {
@@ -160,7 +180,7 @@ test('the whole site, brotli, stays within 400 KB', () => {
     // The copies are of this file.
     if (!/\.png$/.test(name)) assert.ok(gzipSync(body).length > 0);
   }
-  assert.ok(total <= 400 * 1024, `the site is ${total} bytes brotli: ${JSON.stringify(sizes)}`);
+  assert.ok(total <= 375 * 1024, `the site is ${total} bytes brotli: ${JSON.stringify(sizes)}`);
 });
 
 test('offline: the service worker keeps the site; a new build waits for the next start', { timeout: 240000 }, async () => {

@@ -43,6 +43,12 @@ struct Picture {
     }
     return n;
   }
+  // The mean of every channel of every pixel, 0 to 255.
+  double Brightness() const {
+    double sum = 0;
+    for (std::uint8_t v : rgb) sum += v;
+    return sum / static_cast<double>(rgb.size());
+  }
 };
 
 // A pixel test per channel: > v when v > 0, < -v when v < 0, anything when 0.

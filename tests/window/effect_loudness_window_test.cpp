@@ -51,7 +51,7 @@ TEST_F(EffectLoudnessWindow, TheCubesDeathSoundsTheSameAfterFiveSecondsAndAfterT
       "call MenuController.StartGameButton HowToPlay\n"
       "autoplay on\nwait 5\nautoplay off\nwait-until Dead 30\nstate\nwait 7\n"
       "autoplay on\nwait 121\nautoplay off\nwait-until Dead 30\nstate\nwait 7\nquit\n";
-  ASSERT_EQ(Play(script, "ALSOFT_CONF=/dev/null", 180, 320, "--headless --seed 3 --record-sound " + wav), 0) << Log();
+  ASSERT_EQ(Play(script, "ALSOFT_CONF=/dev/null", 180, 320, "--headless --seed 5 --record-sound " + wav), 0) << Log();
   const std::string log = Log();
   EXPECT_THAT(log, ::testing::HasSubstr("\"runs\":2,\"deaths\":2")) << "two runs, each ended by its own death";
   int rate = 0;

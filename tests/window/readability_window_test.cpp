@@ -107,7 +107,7 @@ TEST_F(Readability, TheScoreAndTheCountersStandOutOverEveryThemeAndTile) {
     script += "wait 4.3\nscreenshot " + Path(("shot" + std::to_string(i) + ".png").c_str()) + "\n";
   script += "quit\n";
   // A seed whose run meets both the palest theme and the darkest within its fifty seconds.
-  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null", 540, 960, "--seed 4"), 0) << Log();
+  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null", 540, 960, "--seed 12"), 0) << Log();
 
   // The score in the top left corner, the gem counts one above the other in the top right one.
   const Region labels[] = {{"score", 15, 48, 175, 123}, {"diamonds", 421, 28, 499, 74}, {"rubies", 421, 78, 499, 124}};

@@ -26,31 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgb;
-  explicit Picture(const std::string& path) {
-    int n = 0;
-    if (unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3)) {
-      rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
-      stbi_image_free(data);
-    }
-  }
-  const std::uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }  // y down
-  template <class F>
-  int Count(int x0, int y0, int x1, int y1, F f) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += f(At(x, y)) ? 1 : 0;
-    }
-    return n;
-  }
-  double Brightness() const {
-    double sum = 0;
-    for (std::uint8_t v : rgb) sum += v;
-    return sum / static_cast<double>(rgb.size());
-  }
-};
+// The fixture's picture: its counts clamp a region to the picture's edges.
+using window::Picture;
 
 bool White(const std::uint8_t* p) {
   return p[0] > 225 && p[1] > 225 && p[2] > 225;
@@ -91,7 +68,8 @@ TEST_F(Window, MenuRunAndRestartLookAsTheyShould) {
   const std::string script = "wait 3.5\nscreenshot " + Path("menu.png") + "\n" + kStartAndPlay + "wait 6\nscreenshot " +
                              Path("run.png") + "\nautoplay off\nwait-until Dead 30\nwait 1.2\nscreenshot " +
                              Path("restart.png") + "\nquit\n";
-  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null"), 0) << std::ifstream(Path("log.txt")).rdbuf();
+  // A seed whose first run ends over a theme where the dimmed button's red shows.
+  ASSERT_EQ(Play(script, "ALSOFT_DRIVERS=null", "--seed 1"), 0) << std::ifstream(Path("log.txt")).rdbuf();
 
   const Picture menu(Path("menu.png"));
   ASSERT_EQ(menu.w, 540);

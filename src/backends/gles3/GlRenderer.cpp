@@ -496,6 +496,24 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
 }
 GlRenderer::~GlRenderer() = default;
 
+void GlRenderer::Release() {
+  Impl& m = *impl_;
+  for (auto& entry : m.meshes) {
+    GpuMesh& g = entry.second;
+    const GLuint buffers[] = {g.vbo, g.ibo, g.instances};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &g.vao);
+  }
+  m.meshes.clear();
+  glDeleteBuffers(1, &m.uiVbo);
+  glDeleteVertexArrays(1, &m.uiVao);
+  glDeleteTextures(1, &m.fontTexture);
+  glDeleteProgram(m.meshProgram);
+  glDeleteProgram(m.uiProgram);
+  glDeleteProgram(m.flatUiProgram);
+  m.uiVbo = m.uiVao = m.fontTexture = m.meshProgram = m.uiProgram = m.flatUiProgram = 0;
+}
+
 bool GlRenderer::Init(const std::string& fontPath) {
   Impl& m = *impl_;
   m.meshProgram = Program(kMeshVs, kFlatFs);

@@ -32,6 +32,10 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   // Needs a current GL ES 3 context; false (with a message) when it fails.
   bool Init(const std::string& fontPath);
+  // Deletes every GL object it made; needs their context current. A host
+  // calls it before the context goes (the destructor deletes none, as the
+  // context may be gone by then).
+  void Release();
   // Builds the engine's frame for a framebuffer of that size and draws it.
   void Render(Engine& engine, int framebufferWidth, int framebufferHeight);
   // Draws a frame already built.

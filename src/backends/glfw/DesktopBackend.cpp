@@ -64,7 +64,12 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Open(int width, int height, std:
 }
 
 DesktopBackend::~DesktopBackend() {
-  if (window_) glfwDestroyWindow(window_);
+  // The renderer's GL objects go while their context is still current.
+  if (window_) {
+    glfwMakeContextCurrent(window_);
+    renderer_.Release();
+    glfwDestroyWindow(window_);
+  }
   glfwTerminate();
 }
 
@@ -78,8 +83,7 @@ double DesktopBackend::NextDeltaTime() {
   double dt = t - lastTime_;
   lastTime_ = t;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (gate_.paused()) return 0;  // time does not run while the game is paused
-  return std::min(dt, 0.1);      // nor jumps after a stall
+  return gate_.FrameTime(dt);
 }
 
 void DesktopBackend::PollInput(InputState& input) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "backends/gles3/GlRenderer.h"
+#include "backends/web/WebPage.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -34,13 +36,6 @@ void ResumeAudio() {
       AL.currentCtx.audioCtx.resume();
     }
   });
-  // clang-format on
-}
-
-// One line on the page (the page's own script shows it), "" to clear it.
-void ShowNotice(const char* text) {
-  // clang-format off
-  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text);
   // clang-format on
 }
 
@@ -137,10 +132,6 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   b->fontPath_ = std::move(fontPath);
   b->swipeDistance_ = swipeDistance;
   b->FitCanvas();
-  if (!b->MakeRenderer()) {
-    error = "the renderer could not start";
-    return nullptr;
-  }
   void* data = b.get();
   emscripten_set_mousedown_callback(kCanvas, data, EM_TRUE, OnMouseDown);
   emscripten_set_touchstart_callback(kCanvas, data, EM_TRUE, OnTouch);
@@ -176,6 +167,7 @@ WebBackend::~WebBackend() {
 }
 
 bool WebBackend::MakeRenderer() {
+  showing_ = false;
   renderer_ = std::make_unique<GlRenderer>();
   return renderer_->Init(fontPath_);
 }
@@ -231,8 +223,11 @@ double WebBackend::NextDeltaTime() {
   const double dt = (now - lastTime_) / 1000.0;
   lastTime_ = now;
   if (fixedDeltaTime_) return *fixedDeltaTime_;
-  if (gate_.paused()) return 0;  // time does not run while the game is paused
-  return std::min(dt, 0.1);      // nor jumps after a stall
+  return gate_.FrameTime(dt);
+}
+
+void WebBackend::ForgetTime() {
+  lastTime_ = emscripten_get_now();
 }
 
 void WebBackend::PollInput(InputState& input) {
@@ -250,7 +245,11 @@ void WebBackend::PollInput(InputState& input) {
 
 void WebBackend::Render() {
   if (contextLost_ || !renderer_ || !drawing_) return;
-  renderer_->Render(Engine::Current(), fbWidth_, fbHeight_);
+  next_.Build(Engine::Current(), fbWidth_, fbHeight_);
+  if (showing_ && next_.ShowsTheSameAs(shown_)) return;
+  renderer_->Draw(next_);
+  std::swap(shown_, next_);
+  showing_ = true;
 }
 
 int WebBackend::TakePauseChange() {
@@ -314,7 +313,7 @@ void WebBackend::OnFrozen(bool frozen) {
 
 void WebBackend::OnContextLost() {
   contextLost_ = true;
-  ShowNotice("The graphics were lost; the game is paused until the browser gives them back.");
+  web::ShowNotice("The graphics were lost; the game is paused until the browser gives them back.");
   SetAway();
 }
 
@@ -324,10 +323,10 @@ void WebBackend::OnContextRestored() {
   // Every GL resource is made again on the new context.
   renderer_.reset();
   if (!MakeRenderer()) {
-    ShowNotice("The graphics could not be restored; reload the page.");
+    web::ShowNotice("The graphics could not be restored; reload the page.");
     return;
   }
-  ShowNotice("");
+  web::ShowNotice("");
   SetAway();
 }
 

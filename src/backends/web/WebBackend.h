@@ -16,6 +16,7 @@
 
 #include "engine/PauseGate.h"
 #include "engine/PlatformBackend.h"
+#include "engine/render/DrawList.h"
 
 namespace tf {
 
@@ -28,6 +29,9 @@ class WebBackend : public PlatformBackend {
   // in CSS pixels that makes a touch a jump.
   static std::unique_ptr<WebBackend> Open(std::optional<double> fixedDeltaTime, std::string fontPath,
                                           float swipeDistance, std::string& error);
+  // Starts the renderer in the context Open made (a task of its own at the
+  // start: shaders and the font's atlas); false when it cannot.
+  bool StartRenderer() { return MakeRenderer(); }
   ~WebBackend() override;
 
   double NextDeltaTime() override;
@@ -38,9 +42,13 @@ class WebBackend : public PlatformBackend {
 
   // Frames run while drawing is off are not drawn (the automation's runs of many frames at once).
   void SetDrawing(bool on) { drawing_ = on; }
+  // The time until the next frame does not count for the game (the page
+  // spent it on work of its own, as it does a pause).
+  void ForgetTime();
 
   // Drawn pixels per CSS pixel for a canvas of that CSS size on a screen of that device ratio.
   static double DrawnRatio(double cssWidth, double cssHeight, double deviceRatio);
+
   static constexpr double kMaxPixelRatio = 2;
   static constexpr double kMaxPixels = 2.5e6;
 
@@ -65,6 +73,13 @@ class WebBackend : public PlatformBackend {
 
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   std::unique_ptr<GlRenderer> renderer_;
+  // The picture on the screen and the next one. While an opaque shape
+  // covers the whole screen (the loading screen), what moves behind it is
+  // not seen: a frame whose items from that shape on are those on the
+  // screen is not drawn again (the canvas keeps its picture).
+  DrawList shown_;
+  DrawList next_;
+  bool showing_ = false;  // shown_ is on the canvas
   std::string fontPath_;
   std::optional<double> fixedDeltaTime_;
   float swipeDistance_ = 60;

@@ -42,6 +42,10 @@ void RunLater(void (*task)()) {
   emscripten_async_call([](void* t) { reinterpret_cast<void (*)()>(t)(); }, reinterpret_cast<void*>(task), 0);
 }
 
+double NowMs() {
+  return emscripten_get_now();
+}
+
 void CancelMainLoop() {
   emscripten_cancel_main_loop();
 }

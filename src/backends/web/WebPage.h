@@ -14,6 +14,8 @@ void RunMainLoop(void (*frame)());
 // Runs `task` in a task of its own, after the page's pending work (a long start cut in pieces).
 void RunLater(void (*task)());
 void CancelMainLoop();
+// The page's clock in milliseconds (for sharing a frame's time, never for the game).
+double NowMs();
 // Shows `text` on the page's notice line (if the page has one).
 void ShowNotice(const std::string& text);
 // The browser's language list: any Portuguese in it, else the first one.

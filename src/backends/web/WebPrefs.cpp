@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "backends/web/WebPage.h"
+
 namespace tf {
 
 namespace {
@@ -34,12 +36,6 @@ EM_JS(int, StorageSet, (const char* key, const char* value), {
   } catch (e) {
     return 0;
   }
-});
-// clang-format on
-
-// clang-format off
-EM_JS(void, PageNotice, (const char* text), {
-  if (window.tilefallNotice) window.tilefallNotice(UTF8ToString(text));
 });
 // clang-format on
 
@@ -94,45 +90,15 @@ void WebPrefs::Failed() {
   if (told_) return;
   told_ = true;
   std::cerr << "tilefall: this browser does not let the game store its progress\n";
-  PageNotice("This browser does not let the game store its progress: it will be lost when the page closes.");
+  web::ShowNotice("This browser does not let the game store its progress: it will be lost when the page closes.");
 }
 
-void WebPrefs::WriteThrough() {
-  if (readOnly_) return;
-  if (batchDepth_ > 0) {
-    pending_ = true;
-    return;
-  }
-  pending_ = false;
+void WebPrefs::WriteAll() {
   if (StorageSet(key_.c_str(), PrefsToText(values_).c_str())) {
     failing_ = false;
   } else {
     Failed();
   }
-}
-
-void WebPrefs::Set(const std::string& key, PrefValue value) {
-  MemoryPrefs::Set(key, std::move(value));
-  WriteThrough();
-}
-
-void WebPrefs::SetString(const std::string& key, const std::string& value) {
-  MemoryPrefs::SetString(key, value);
-  WriteThrough();
-}
-
-void WebPrefs::Delete(const std::string& key) {
-  MemoryPrefs::Delete(key);
-  WriteThrough();
-}
-
-void WebPrefs::DeleteAll() {
-  MemoryPrefs::DeleteAll();
-  WriteThrough();
-}
-
-void WebPrefs::EndBatch() {
-  if (batchDepth_ > 0 && --batchDepth_ == 0 && pending_) WriteThrough();
 }
 
 }  // namespace tf

@@ -14,28 +14,19 @@
 
 namespace tf {
 
-class WebPrefs : public MemoryPrefs {
+class WebPrefs : public WriteThroughPrefs {
  public:
   explicit WebPrefs(std::string key = "tilefall");
-  void Set(const std::string& key, PrefValue value) override;
-  void SetString(const std::string& key, const std::string& value) override;
-  void Delete(const std::string& key) override;
-  void DeleteAll() override;
-  void BeginBatch() override { ++batchDepth_; }
-  void EndBatch() override;
-  bool LastWriteFailed() const { return failing_; }
   // localStorage keeps a write in the browser's memory: every gem is stored
   // as it comes, and a browser closed a moment later keeps it.
   bool WritesAreCheap() const override { return true; }
 
  private:
-  void WriteThrough();
+  bool Writable() const override { return !readOnly_; }
+  void WriteAll() override;
   void Failed();
   std::string key_;
-  bool failing_ = false;
   bool told_ = false;  // the page has said that progress cannot be kept
-  int batchDepth_ = 0;
-  bool pending_ = false;
   bool readOnly_ = false;
 };
 

@@ -151,7 +151,7 @@ void DrawList::Picture(std::vector<UiItem>& out, const GameObject& source, const
 
 void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out) {
   // The background covers every edge; the rest stands in the safe area.
-  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_, scale);
+  LayoutCanvas(root, pool, &out == &behind ? viewport : area, elements_, scale, &viewport);
   for (const UiElement& e : elements_) {
     GameObject& g = *e.object;
     if (auto* img = g.GetComponent<Image>(); img && img->sprite) {
@@ -159,8 +159,7 @@ void DrawList::DrawCanvas(GameObject& root, bool pool, std::vector<UiItem>& out)
       Color c{img->color.r * tint.r, img->color.g * tint.g, img->color.b * tint.b, img->color.a * tint.a};
       c.a *= e.alpha;
       // The element's own size when it is laid out, else the picture's.
-      const auto* rect = g.GetComponent<RectTransform>();
-      const Vector2 size = (rect ? rect->sizeDelta : img->sprite->size) * scale;
+      const Vector2 size = g.GetComponent<RectTransform>() ? e.size : img->sprite->size * scale;
       const SpriteLook& look = SpriteLooks::Of(img->sprite->name);
       if (look.ownColor) c = Color{look.color.r, look.color.g, look.color.b, c.a * look.color.a};
       if (auto* effect = g.GetComponent<GradientEffect>()) {
@@ -368,6 +367,32 @@ void DrawList::Build(Engine& engine, int w, int h) {
       return glm::dot(dx, dx) < glm::dot(dy, dy);
     });
   }
+}
+
+size_t DrawList::Cover() const {
+  for (size_t i = front.size(); i-- > 0;) {
+    const UiItem& item = front[i];
+    if (item.kind != UiKind::Quad || item.color.a < 1 || item.top.a < 1) continue;
+    if (item.centre.x - item.size.x / 2 <= 0 && item.centre.x + item.size.x / 2 >= static_cast<float>(width) &&
+        item.centre.y - item.size.y / 2 <= 0 && item.centre.y + item.size.y / 2 >= static_cast<float>(height)) {
+      return i;
+    }
+  }
+  return front.size();
+}
+
+bool DrawList::ShowsTheSameAs(const DrawList& other) const {
+  if (width != other.width || height != other.height) return false;
+  const size_t mine = Cover(), theirs = other.Cover();
+  if (mine == front.size() || theirs == other.front.size()) return false;
+  if (front.size() - mine != other.front.size() - theirs) return false;
+  for (size_t k = 0; mine + k < front.size(); ++k) {
+    UiItem a = front[mine + k], b = other.front[theirs + k];
+    if (TextOf(a) != other.TextOf(b)) return false;
+    a.textBegin = b.textBegin = 0;  // where each list keeps the text
+    if (!(a == b)) return false;
+  }
+  return true;
 }
 
 }  // namespace tf

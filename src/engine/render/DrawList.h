@@ -75,6 +75,7 @@ struct UiItem {
   Vector2 shadowOffset{0, 0};
   Color outline{0, 0, 0, 0};
   float outlineWidth = 0;
+  bool operator==(const UiItem&) const = default;
 };
 
 class DrawList {
@@ -107,8 +108,17 @@ class DrawList {
   int Instances(std::string_view mesh) const;
   // The text runs in front of the scene, in drawing order.
   std::vector<std::string> FrontTexts() const;
+  // Whether this frame shows what `other` shows, as far as can be told
+  // cheaply: an opaque box covers the whole framebuffer in both (what moves
+  // behind it is not seen) and the items from it on are the same. False
+  // whenever that is not known, so a host may leave the picture of `other`
+  // on the screen when it is true.
+  bool ShowsTheSameAs(const DrawList& other) const;
 
  private:
+  // The last item in front of the scene that hides everything drawn before
+  // it (an opaque box over the whole framebuffer); front.size() when none does.
+  size_t Cover() const;
   void Collect(GameObject& g);
   // Whether the items of `behind` from `first` on cover the whole viewport
   // with opaque full-width boxes.

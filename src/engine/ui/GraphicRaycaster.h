@@ -5,8 +5,12 @@
 
 namespace tf {
 
+// Lets the engine's frame send clicks and taps to the interface (DeliverClick).
+void AcceptClicks();
+
 class GraphicRaycaster : public Behaviour {
  public:
+  GraphicRaycaster() { AcceptClicks(); }
   const char* ClassName() const override { return "GraphicRaycaster"; }
 };
 

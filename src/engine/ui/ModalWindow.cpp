@@ -1,5 +1,7 @@
 #include "engine/ui/ModalWindow.h"
 
+#include "engine/Engine.h"
+
 namespace tf {
 
 namespace {
@@ -9,7 +11,28 @@ size_t Length(const std::string& s, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) n += (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 ? 1 : 0;
   return n;
 }
+
+std::vector<ModalWindow*>& Windows() {
+  static std::vector<ModalWindow*> windows = [] {
+    std::vector<ModalWindow*> v;
+    v.reserve(16);
+    return v;
+  }();
+  return windows;
+}
 }  // namespace
+
+ModalWindow::ModalWindow() : engine_(&Engine::Current()) {
+  Windows().push_back(this);
+}
+
+ModalWindow::~ModalWindow() {
+  std::erase(Windows(), this);
+}
+
+const std::vector<ModalWindow*>& ModalWindow::All() {
+  return Windows();
+}
 
 std::vector<std::string> ModalWindow::BreakLines(const std::string& text, size_t lines) {
   std::vector<std::string> out;

@@ -15,9 +15,17 @@
 
 namespace tf {
 
+class Engine;
+
 class ModalWindow : public Behaviour {
  public:
+  ModalWindow();
+  ~ModalWindow() override;
   const char* ClassName() const override { return "ModalWindow"; }
+  // Every window there is, in the order they were made (a click asks them
+  // whether they hold the screen without looking at every behaviour).
+  static const std::vector<ModalWindow*>& All();
+  const Engine* engine() const { return engine_; }  // the one it was made in
   std::string titleText;
   std::string descriptionText;
   Handle<Text> titleLabel;
@@ -39,6 +47,9 @@ class ModalWindow : public Behaviour {
     const Animator::State* s = animator->CurrentState();
     return s && (s->name == "In" || s->name == "Open");
   }
+
+ private:
+  const Engine* engine_;
 };
 
 }  // namespace tf

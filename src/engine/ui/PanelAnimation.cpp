@@ -44,6 +44,10 @@ void PanelAnimation::LateUpdate() {
     kindState_ = s->hash;
     kindKnown_ = true;
   }
+  // A tween that has run its course leaves the same place, size and fade
+  // every frame after: while they are still as it left them, nothing to do.
+  const bool done = kind_ != Kind::Walk && !(animator_->stateTime() < s->length);
+  if (done && resting_ && restState_ == s->hash && AsLeft()) return;
   const float k = s->length > 0 ? Clamp01(animator_->stateTime() / s->length) : 1;
   // Motion tweens, from the object's resting place and size.
   Vector3 offset{0, 0, 0};
@@ -56,6 +60,7 @@ void PanelAnimation::LateUpdate() {
   const Vector3 position = basePosition_ + offset, scale = baseScale_ * pop;
   if (transform().localPosition() != position) transform().localPosition(position);
   if (transform().localScale() != scale) transform().localScale(scale);
+  Leave(done, s->hash);
   if (!group_) return;
   if (s->hash != lastState_) {
     lastState_ = s->hash;
@@ -73,6 +78,24 @@ void PanelAnimation::LateUpdate() {
   }
   // A panel on its way out takes no more clicks; one on its way in does.
   group_->blocksRaycasts = kind_ == Kind::FadeIn || kind_ == Kind::Shown;
+  Leave(done, s->hash);
+}
+
+void PanelAnimation::Leave(bool done, int state) {
+  resting_ = done;
+  restState_ = state;
+  restPosition_ = transform().localPosition();
+  restScale_ = transform().localScale();
+  if (CanvasGroup* g = group_) {
+    restAlpha_ = g->alpha;
+    restBlocks_ = g->blocksRaycasts;
+  }
+}
+
+bool PanelAnimation::AsLeft() const {
+  if (transform().localPosition() != restPosition_ || transform().localScale() != restScale_) return false;
+  const CanvasGroup* g = group_;
+  return !g || (g->alpha == restAlpha_ && g->blocksRaycasts == restBlocks_);
 }
 
 }  // namespace tf

@@ -23,15 +23,26 @@ class PanelAnimation : public Behaviour {
  private:
   enum class Kind : unsigned char { None, Pop, Shake, Jump, Walk, FadeIn, FadeOut, Shown, Hidden };
   static Kind KindOf(const std::string& state);
-  Handle<Animator> animator_;
+  // What a pass left: whether it applied a finished tween and of which
+  // state, and the place, size and fade it left.
+  void Leave(bool done, int state);
+  bool AsLeft() const;
+  // Components of its own object: they go when it goes.
+  Animator* animator_ = nullptr;
   Kind kind_ = Kind::None;
   bool kindKnown_ = false;
   int kindState_ = 0;
-  Handle<CanvasGroup> group_;
+  CanvasGroup* group_ = nullptr;
   int lastState_ = 0;
   float from_ = 0;
   Vector3 basePosition_{0, 0, 0};
   Vector3 baseScale_{1, 1, 1};
+  bool resting_ = false;
+  int restState_ = 0;
+  Vector3 restPosition_{0, 0, 0};
+  Vector3 restScale_{1, 1, 1};
+  float restAlpha_ = 0;
+  bool restBlocks_ = false;
 };
 
 }  // namespace tf

@@ -14,6 +14,10 @@ class RectTransform : public Component {
   Vector2 pivot{0.5f, 0.5f};
   Vector2 anchoredPosition{0, 0};
   Vector2 sizeDelta{100, 100};
+  // Stretched over the whole screen, whatever its parents' rects, anchors
+  // and the safe area: a shade or a backdrop reaches every edge of any
+  // screen shape (the rest of its rect is then not used).
+  bool stretchToScreen = false;
 };
 
 }  // namespace tf

@@ -48,6 +48,11 @@ thread_local std::vector<GameObject*> canvases;
 thread_local std::vector<UiElement> elements;
 }  // namespace
 
+void AcceptClicks() {
+  ReserveLayoutLists();
+  Engine::Current().SetClickSink(&DeliverClick);
+}
+
 void ReserveLayoutLists() {
   layoutStack.reserve(64);
   modals.reserve(16);
@@ -55,8 +60,11 @@ void ReserveLayoutLists() {
   elements.reserve(512);
 }
 
-void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out, float scaleAsked) {
+void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiElement>& out, float scaleAsked,
+                  const Rect* screen) {
   out.clear();
+  const Rect whole = screen ? *screen : vp;
+  const Vector2 wholeCentre{whole.x + whole.width / 2, whole.y + whole.height / 2};
   const float scale = scaleAsked > 0 ? scaleAsked : CanvasScale(vp);
   const Vector2 centre{vp.x + vp.width / 2, vp.y + vp.height / 2};
   // Depth first, parents before children, children in order.
@@ -77,12 +85,15 @@ void LayoutCanvas(GameObject& root, bool pool, const Rect& vp, std::vector<UiEle
       s.interactive = s.interactive && group->blocksRaycasts;
     }
     if (s.alpha <= 0.003f) continue;
-    out.push_back({&g, s.at, s.alpha, s.interactive});
+    out.push_back({&g, s.at, s.size, s.alpha, s.interactive});
     for (size_t i = g.children().size(); i-- > 0;) {
       GameObject& child = *g.children()[i];
       Vector2 offset;
       Vector2 size = s.size;
-      if (auto* rect = child.GetComponent<RectTransform>()) {
+      if (auto* rect = child.GetComponent<RectTransform>(); rect && rect->stretchToScreen) {
+        offset = wholeCentre - s.at;
+        size = Vector2{whole.width, whole.height};
+      } else if (rect) {
         // The anchors pick a part of the parent (a point when they meet);
         // the anchored place, and a tween's offset riding on it, move from
         // the middle of that part.
@@ -126,9 +137,11 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
   // An open question window takes every click: its own controls get theirs,
   // and nothing behind or beside it gets any, also while it fades in.
   modals.clear();
-  engine.ForEachActiveBehaviour([](Behaviour& b) {
-    if (auto* m = dynamic_cast<ModalWindow*>(&b); m && Holds(*m)) modals.push_back(&m->gameObject());
-  });
+  for (ModalWindow* m : ModalWindow::All()) {
+    if (m->isActiveAndEnabled() && m->engine() == &engine && Holds(*m)) {
+      modals.push_back(&m->gameObject());
+    }
+  }
   auto reachable = [](const GameObject* g) {
     if (modals.empty()) return true;
     for (const GameObject* m : modals) {
@@ -157,7 +170,8 @@ bool DeliverClick(Engine& engine, Vector2 screen, int width, int height) {
     canvases[j] = c;
   }
   for (GameObject* c : canvases) {
-    LayoutCanvas(*c, false, vp, elements);
+    const Rect whole = GameViewport(width, height);
+    LayoutCanvas(*c, false, vp, elements, 0, &whole);
     for (size_t i = elements.size(); i-- > 0;) {
       const UiElement& e = elements[i];
       if (!reachable(e.object)) continue;

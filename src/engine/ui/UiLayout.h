@@ -17,6 +17,7 @@ class Engine;
 struct UiElement {
   GameObject* object;
   Vector2 centre;  // pixels, y up
+  Vector2 size;    // pixels: its rect's, as its anchors and size make it
   float alpha;
   bool interactive;  // no canvas group above it blocks pointer input
 };
@@ -30,8 +31,11 @@ Rect InterfaceArea(int width, int height);
 // input). `pool`: a pool's canvas, whose direct children stand at screen
 // pixels (Screen's, y up, from the screen's lower left corner) unless they
 // are laid out by a RectTransform, like every other element.
-// `scale`: canvas units to pixels, CanvasScale(viewport) when 0.
-void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector<UiElement>& out, float scale = 0);
+// `scale`: canvas units to pixels, CanvasScale(viewport) when 0. `screen`:
+// the whole screen in the same pixels, which stretched elements cover (the
+// viewport when null).
+void LayoutCanvas(GameObject& root, bool pool, const Rect& viewport, std::vector<UiElement>& out, float scale = 0,
+                  const Rect* screen = nullptr);
 // Canvas units to pixels in this area: the canvases' scaler (reference
 // 1080x1920, matched on the height), but never so large that the
 // reference's width spills over the sides of a screen narrower than 9:16.
@@ -50,7 +54,8 @@ inline float CoverScale(const Rect& area) {
 // `width` x `height`) to the topmost visible button there. True when one took
 // it, or when an open question window swallowed it.
 bool DeliverClick(Engine& engine, Vector2 screen, int width, int height);
-// Gives the lists that layouts and clicks work in their room (at an engine's start).
+// Gives the lists that layouts and clicks work in their room (before the
+// first frame that lays out or clicks, so that no frame of a run allocates).
 void ReserveLayoutLists();
 
 }  // namespace tf
