@@ -54,6 +54,10 @@ double ReplayBackend::NextDeltaTime() {
 
 void ReplayBackend::PollInput(InputState& input) {
   host_.PollInput(scratch_);
+  for (int b = 0; b < InputState::kButtons; ++b) hostPressed_ = hostPressed_ || scratch_.PendingDown(b);
+  for (const InputState::RawTouch& t : scratch_.PendingTouches()) {
+    hostPressed_ = hostPressed_ || t.phase == TouchPhase::Began;
+  }
   scratch_.BeginFrame();
   const auto& events = recording_.events;
   for (size_t i = event_; i < events.size() && events[i].frame == frame_; ++i) {

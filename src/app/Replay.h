@@ -32,12 +32,16 @@ class ReplayBackend : public PlatformBackend {
   // "" when they ran, else why the recording does not play on this game.
   std::string BeforeFrame(long frame);
   long frames() const { return recording_.frames; }
+  // The player pressed something on the real host (a click, a tap, a key
+  // that taps) since the replay began.
+  bool HostPressed() const { return hostPressed_; }
 
  private:
   const Recording& recording_;
   PlatformBackend& host_;
   InputState scratch_;  // what the real host reads, let go
   long frame_ = 0;
+  bool hostPressed_ = false;
   size_t event_ = 0;
   size_t step_ = 0;
   std::uint32_t units_ = 1000;

@@ -55,7 +55,7 @@ std::string WatchBestRun(const Options& options, const std::string& path, HostSe
   watch.headless = options.headless;
   host.prefs = std::make_unique<MemoryPrefs>(read.recording->header.prefs);
   Session replay(watch, {}, std::move(host), out, err, &*read.recording);
-  replay.PlayOnAfterReplay(kFramesAfterWatchedRun);
+  replay.WatchReplay(kFramesAfterWatchedRun);
   replay.RunToEnd(stopRequested);
   std::string state = StateJson();
   replay.Finish();

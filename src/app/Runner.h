@@ -16,9 +16,9 @@ namespace tf::app {
 // death and the panel after it), in frames.
 constexpr long kFramesAfterWatchedRun = 150;
 
-// Plays the best run kept at `path` on `host` (the window or headless),
-// then returns the state it ended in; "" when there is none to play (a line
-// on `err` says why).
+// Plays the best run kept at `path` on `host` (the window or headless) until
+// a little after its end or the player's first press, then returns the state
+// it ended in; "" when there is none to play (a line on `err` says why).
 std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, std::ostream& out,
                          std::ostream& err, bool (*stopRequested)() = nullptr);
 

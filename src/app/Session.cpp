@@ -198,17 +198,16 @@ bool Session::Step() {
     engine_->RunFrame();
     AudioOutput::Current().Update();
     ++frame_;
-    if (BestRun::WatchRequested() && !replay_) {
-      watchRequested_ = true;
-      return End();
-    }
     if (host.HasWindow()) {
       TakeScreenshots();  // frames are read back before they are shown
       host.Present();
       if (const int change = host.TakePauseChange()) Application::NotifyPause(change > 0);
       if (host.ShouldClose()) return End();
     }
-    if (quitting || Application::quitRequested()) return End();
+    // The player asked to watch the best run: this game ends with its frame.
+    watchRequested_ = BestRun::WatchRequested() && !replay_;
+    if (quitting || Application::quitRequested() || watchRequested_) return End();
+    if (watching_ && replay_->HostPressed()) return End();
   } catch (const ScriptStop& stop) {
     err_ << stop.message << "\n";
     status_ = 3;
@@ -240,8 +239,10 @@ void Session::KeepBestRunsWith(std::function<bool(const std::string& bytes)> kee
   });
 }
 
-void Session::PlayOnAfterReplay(long frames) {
-  if (replay_) limit_ = replay_->frames() + frames;
+void Session::WatchReplay(long frames) {
+  if (!replay_) return;
+  limit_ = replay_->frames() + frames;
+  watching_ = true;
 }
 
 void Session::RunToEnd(bool (*stopRequested)()) {

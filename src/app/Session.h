@@ -82,9 +82,10 @@ class Session {
   void KeepBestRunsWith(std::function<bool(const std::string& bytes)> keep);
   // The session ended because the player asked to watch the best run.
   bool WatchRequested() const { return watchRequested_; }
-  // A replay that plays on for `frames` after the recording's end, without
-  // input (the death and the panel after it, when it is watched from the menu).
-  void PlayOnAfterReplay(long frames);
+  // A replay watched from the menu: it plays on for `frames` after the
+  // recording's end, without input (the death and the panel after it), and
+  // a press of the player on the host (a click, a tap, a key that taps) ends it.
+  void WatchReplay(long frames);
   // The script's commands not yet run, for the game that comes next.
   std::vector<Command> TakeRemainingScript() { return script_.TakeRemaining(); }
 
@@ -107,6 +108,7 @@ class Session {
   bool finished_ = false;
   bool keptAfterError_ = false;
   bool watchRequested_ = false;
+  bool watching_ = false;  // a press ends the replay
   int status_ = 0;
   std::vector<std::uint8_t> lastFrame_;
   int shotWidth_ = 0, shotHeight_ = 0;

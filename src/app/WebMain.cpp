@@ -5,7 +5,9 @@
 // (window.tilefall.command, .state and .advance) reaches the functions
 // below, which the build exports. ?replay= or #replay= (a shared link, or a
 // dropped file) plays a recording, carried as link text, instead of a game;
-// tilefall_recording hands the page the session's recording to share.
+// tilefall_recording hands the page the session's recording to share. The
+// best run is kept in the page's storage; WATCH in the menu plays it in the
+// page, and the menu comes again at its end.
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/Options.h"
 #include "app/Recorder.h"
 #include "app/Recording.h"
+#include "app/Runner.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "app/State.h"
@@ -27,6 +30,7 @@
 #include "backends/web/WebVibrator.h"
 #include "content/Tuning.h"
 #include "engine/Application.h"
+#include "foundation/BestRun.h"
 #include "foundation/GameData.h"
 #include "foundation/SoundsAssets.h"
 
@@ -36,11 +40,12 @@ using tf::app::Session;
 
 std::unique_ptr<tf::WebBackend> page;
 std::unique_ptr<Session> session;
-std::optional<tf::app::Recording> replay;  // the recording the page plays, if any
-bool over = false;                         // the session has ended
-std::ostringstream printed;                // what the automation's commands print
-std::string reply;                         // the last text handed to the page
-bool held = false;                         // frames run only when the page's automation asks
+std::optional<tf::app::Recording> replay;   // the recording the page plays, if any
+std::optional<tf::app::Recording> watched;  // the best run, watched from the menu
+bool over = false;                          // the session has ended
+std::ostringstream printed;                 // what the automation's commands print
+std::string reply;                          // the last text handed to the page
+bool held = false;                          // frames run only when the page's automation asks
 tf::app::Options startOptions;
 std::shared_ptr<tf::AudioOutput> sound;  // made in a task of its own, before the game
 
@@ -51,11 +56,18 @@ void Fail(const std::exception& e) {
   tf::web::ShowNotice("The game stopped. Reload the page to play again.");
 }
 
+void NewSession(bool watch);
+
 bool StepOnce() {
   if (!session) return false;
   try {
     if (session->Step()) return true;
     session->Finish();
+    // WATCH in the menu: the best run in place of the game; at its end, the game again.
+    if (!replay && (session->WatchRequested() || watched)) {
+      NewSession(session->WatchRequested());
+      return session != nullptr;
+    }
     over = true;
   } catch (const std::exception& e) {
     Fail(e);
@@ -138,9 +150,14 @@ const char* tilefall_state() {
   return reply.c_str();
 }
 
-// The session's recording so far as link text ("" while a replay plays).
+// The session's recording so far as link text (the best run while it is
+// watched, "" while another replay plays).
 const char* tilefall_recording() {
-  reply = session && session->Recorder() ? tf::app::ToLinkText(session->Recorder()->writer().Bytes()) : "";
+  if (watched) {
+    reply = tf::StoredBestRun();  // the best run being watched
+  } else {
+    reply = session && session->Recorder() ? tf::app::ToLinkText(session->Recorder()->writer().Bytes()) : "";
+  }
   return reply.c_str();
 }
 
@@ -148,7 +165,7 @@ const char* tilefall_recording() {
 // the recording's seed (the path it plays), whether it is over, and the
 // score it ended with (the score to beat).
 const char* tilefall_replay() {
-  if (!replay || !session) {
+  if (!replay || !session || watched) {
     reply = "{\"replay\":false}";
     return reply.c_str();
   }
@@ -226,26 +243,58 @@ int main(int argc, char** argv) {
 }
 
 namespace {
-void StartSession() {
+// A game (or the page's replay), or with `watch` the stored best run.
+void NewSession(bool watch) {
+  session.reset();
+  watched.reset();
+  if (watch) {
+    const std::optional<std::string> bytes = tf::app::FromLinkText(tf::StoredBestRun());
+    tf::app::RecordingRead read;
+    if (bytes) read = tf::app::ReadRecording(*bytes);
+    if (read.recording) {
+      watched = std::move(read.recording);
+    } else {
+      std::cerr << "tilefall: cannot play the stored best run: " << read.error << "\n";
+    }
+  }
+  const tf::app::Recording* playing = watched ? &*watched : replay ? &*replay : nullptr;
   tf::app::HostServices host;
   host.deviceLocale = tf::web::DeviceLocale();
   host.touchScreen = tf::web::CoarsePointer();
   host.backend = page.get();
-  host.sound = std::move(sound);
+  host.sound = sound;
   host.urlOpener = std::make_shared<tf::web::WebUrlOpener>();
   // A replay plays on the recorded preferences and keeps nothing.
-  if (replay) {
-    host.prefs = std::make_unique<tf::MemoryPrefs>(replay->header.prefs);
+  if (playing) {
+    host.prefs = std::make_unique<tf::MemoryPrefs>(playing->header.prefs);
   } else {
     host.prefs = std::make_unique<tf::WebPrefs>();
   }
+  tf::app::Options options = startOptions;
+  if (watched) {
+    options = {};
+    options.dt = startOptions.dt;
+  }
   try {
-    session = std::make_unique<Session>(startOptions, std::vector<tf::app::Command>{}, std::move(host), printed,
-                                        std::cerr, replay ? &*replay : nullptr);
+    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed, std::cerr,
+                                        playing);
   } catch (const std::exception& e) {
+    session.reset();
     Fail(e);
     return;
   }
+  if (watched) session->WatchReplay(tf::app::kFramesAfterWatchedRun);
+  if (!playing) {
+    // The best run in the page's storage, bounded as the file is; a full
+    // storage keeps nothing and the game goes on.
+    tf::BestRun::Kept(!tf::StoredBestRun().empty());
+    session->KeepBestRunsWith([](const std::string& bytes) { return tf::StoreBestRun(tf::app::ToLinkText(bytes)); });
+  }
+}
+
+void StartSession() {
+  NewSession(false);
+  if (!session) return;
   // A page hidden, left or frozen may be closed without running again: the
   // record is stored at once (every other change already is).
   tf::web::OnPageAway([] {

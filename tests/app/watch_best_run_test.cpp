@@ -1,14 +1,15 @@
 // The best run watched from the menu: a click on WATCH under the best
 // score ends the game, plays the kept recording on the same host (to the
-// state the run ended in, and on to its restart panel), then the menu comes
-// again with the rest of the script; without a kept run there is nothing
-// to click there.
+// state the run ended in, and on to its restart panel, unless the player
+// presses something first), then the menu comes again with the rest of the
+// script; without a kept run there is nothing to click there.
 #include <gmock/gmock.h>
 
 #include <fstream>
 
 #include "app/Runner.h"
 #include "backends/headless/HeadlessBackend.h"
+#include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "support/GameRunTest.h"
 
@@ -44,6 +45,25 @@ class WatchBestRun : public GameRunTest {
   }
 };
 
+// A host whose player presses (a click or a tap) at its `at`-th frame.
+class PressingHost : public HeadlessBackend {
+ public:
+  PressingHost(int at, bool touch) : HeadlessBackend(1.0 / 60.0), at_(at), touch_(touch) {}
+  void PollInput(InputState& input) override {
+    if (++polls_ != at_) return;
+    if (touch_) {
+      input.InjectTouch(0, TouchPhase::Began, {100, 100});
+    } else {
+      input.InjectMouseDown(0, {100, 100});
+    }
+  }
+
+ private:
+  int at_;
+  bool touch_;
+  int polls_ = 0;
+};
+
 std::string Member(const std::string& state, const std::string& name) {
   const auto at = state.find("\"" + name + "\":");
   return at == std::string::npos ? "" : state.substr(at, state.find_first_of(",}", at + name.size() + 3) - at);
@@ -68,6 +88,15 @@ TEST_F(WatchBestRun, PlaysTheKeptRunToItsEndThenTheMenuComesAgain) {
     EXPECT_EQ(Member(watched, name), Member(died, name)) << name;
   }
   EXPECT_THAT(watched, HasSubstr("\"panels\":[\"Restart\"]"));
+
+  // A press on the host ends it there, whatever the recording holds.
+  for (bool touch : {false, true}) {
+    PressingHost pressing(60, touch);
+    app::HostServices h;
+    h.backend = &pressing;
+    h.urlOpener = std::make_shared<RecordingUrlOpener>();
+    EXPECT_THAT(app::WatchBestRun(options, bestRun, std::move(h), out, err), HasSubstr("\"frame\":60,")) << touch;
+  }
 
   // From the menu, by a click: the game before it ends, the replay plays,
   // and a new game starts in the menu with the rest of the script.

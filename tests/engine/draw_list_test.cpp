@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "foundation/BestRun.h"
 #include "level/PickUps.h"
 #include "support/GameTest.h"
 
@@ -88,8 +89,9 @@ TEST_F(DrawListTest, ARunsFrameHoldsTheCubeTheTilesTheScoreAndTheShadow) {
 // Screens of every shape: the scene and the background fill the whole
 // screen, the interface stands in the safe area at the scale that keeps its
 // 1080x1920 reference inside it, and the button drawn at a place takes a
-// click there.
+// click there (WATCH among them, with a best run kept).
 TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
+  BestRun::Kept(true);
   Seconds(3.2);  // the menu
   struct Case {
     int width, height;
@@ -140,6 +142,13 @@ TEST_F(DrawListTest, TheGameFillsEveryScreenAndClicksAreTakenWhereDrawn) {
       EXPECT_GE(item.centre.y, c.area.y);
       EXPECT_LE(item.centre.y, c.area.y + c.area.height);
     }
+    const std::vector<const UiItem*> watch = ItemsOf("WatchBest");
+    ASSERT_EQ(watch.size(), 1u);
+    EXPECT_GE(watch[0]->px, 12.0f);
+    EXPECT_TRUE(DeliverClick(Engine::Current(), watch[0]->centre, c.width, c.height));
+    EXPECT_TRUE(BestRun::WatchRequested());
+    BestRun::ResetForNewProcess();
+    BestRun::Kept(true);
   }
   Screen::UseWholeScreenAsSafeArea();
   Screen::SetSize(1280, 720);

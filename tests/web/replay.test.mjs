@@ -1,7 +1,10 @@
 // Replays in the page: a run played with the mouse and by touch at the
 // browser's own frame times is replayed exactly (by the page itself and by
 // the native build), and its share link goes round: the run's link opens
-// its replay, which then offers the same path with the score to beat.
+// its replay, which then offers the same path with the score to beat. The
+// best run stays in the page's storage: after a reload WATCH in the menu
+// plays it in the page, then the menu comes again (at once on a click);
+// a full storage keeps none and the game goes on.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -10,7 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   sharedSiteAndBrowser, removeDir, watchErrors, waitForGame, waitForState, clickGame, gamePoint, projectDir,
-  startRun, gameWait,
+  startRun, gameWait, state,
 } from './lib.mjs';
 
 const shared = sharedSiteAndBrowser();
@@ -90,6 +93,74 @@ test('the share link round trip: a run shared, its replay watched, its path offe
   assert.equal(await page.locator('#notice').textContent(), `Score to beat: ${m[1]}`);
   // The recording never left the page: no request carried it.
   assert.ok(requests.every((u) => !u.includes('replay=')), requests.filter((u) => u.includes('replay=')).join(' '));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// WATCH, under the best score in the menu (the game's picture, y down).
+const watchBest = (page) => clickGame(page, 95, 116);
+const storedBestRun = (page) => page.evaluate(() => window.localStorage.getItem('tilefall-best-run'));
+
+test('the best run is kept in the page\'s storage, and after a reload WATCH plays it in the page', { timeout: 240000 }, async () => {
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(shared.server.url + '?seed=9');
+  await waitForGame(page);
+  await startRun(page, () => clickGame(page, 270, 480));
+  const died = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+  await gameWait(page, 0.5);
+  const stored = await storedBestRun(page);
+  assert.match(stored, /^[A-Za-z0-9_-]+$/);
+  const bytes = Buffer.from(stored, 'base64url');
+  assert.equal(bytes.subarray(0, 4).toString(), 'TFRP');
+  console.log(`the best run kept: ${bytes.length} bytes, ${stored.length} characters of the page's storage`);
+
+  await page.reload();
+  await waitForGame(page);
+  await waitForState(page, (s) => s.panels.includes('Menu') && s.maxScore === died.score, 30000, 'the menu');
+  await gameWait(page, 0.5);
+  await watchBest(page);
+  // The run again, to its death, in the page; then the menu of a new game.
+  const watched = await waitForState(page, (s) => s.playerState === 'Dead' && s.runs === 1, 60000, 'the run watched');
+  assert.equal(watched.score, died.score);
+  // Where it fell (the fall itself goes on under the polls).
+  assert.deepEqual([watched.position[0], watched.position[2]], [died.position[0], died.position[2]]);
+  await waitForState(page, (s) => s.panels.includes('Menu') && s.runs === 0 && s.maxScore === died.score, 60000,
+                     'the menu again');
+  assert.equal(await storedBestRun(page), stored);
+  // Watched again, a click ends it before its end: the menu at once.
+  await gameWait(page, 0.5);
+  await watchBest(page);
+  await waitForState(page, (s) => s.runs === 1 && s.playerState === 'Alive', 30000, 'the run watched again');
+  await clickGame(page, 270, 480);
+  const back = await waitForState(page, (s) => s.runs === 0, 10000, 'the game again');
+  assert.notEqual(back.playerState, 'Dead');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a storage that refuses the best run keeps none, and the game goes on', { timeout: 120000 }, async () => {
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  await context.addInitScript(() => {
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'tilefall-best-run') throw new DOMException('full', 'QuotaExceededError');
+      return set.call(this, key, value);
+    };
+  });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(shared.server.url + '?seed=9');
+  await waitForGame(page);
+  await startRun(page, () => clickGame(page, 270, 480));
+  const died = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+  await gameWait(page, 1.5);
+  assert.equal(await storedBestRun(page), null);
+  // The best score is kept as ever, and the game plays on.
+  await clickGame(page, 270, 740);  // TAP TO RESTART
+  await waitForState(page, (s) => s.playerState === 'Waiting', 10000, 'a restart');
+  assert.equal((await state(page)).maxScore, died.score);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -111,6 +111,34 @@ TEST_P(ReplayWindow, EveryFrameOfTheWindowSessionIsReplayedAndTheWindowReplayEnd
   EXPECT_EQ(Slurp(Path("replay.json")), Slurp(Path("live.json")));
 }
 
+// The best run watched from the menu, in the window: a run ends in a new
+// best; in the next game WATCH stands under the best score and a click on
+// it plays the run in the window, then a new game opens on the menu.
+class WatchInWindow : public WindowGame {};
+
+TEST_F(WatchInWindow, AClickOnWatchPlaysTheBestRunThenTheMenuComesAgain) {
+  const char* die =
+      "wait 3.5\nclick 270 480\nwait 0.3\nclick 270 480\nwait 0.5\nclick 270 480\nwait-until Dead 20\nquit\n";
+  ASSERT_EQ(Play(die, "ALSOFT_DRIVERS=null"), 0) << Log();
+  ASSERT_TRUE(fs::exists(dir / "best-run.tfreplay"));
+  const std::string watch = "wait 3.5\nscreenshot " + Path("menu.png") +
+                            "\nstate\nclick 95 844\nwait 0.5\nstate\nwait 3.5\nscreenshot " + Path("again.png") +
+                            "\nstate\nquit\n";
+  ASSERT_EQ(Play(watch, "ALSOFT_DRIVERS=null", 540, 960, "--seed 8"), 0) << Log();
+  const auto amber = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 140; };
+  EXPECT_GT(Picture(Path("menu.png")).Count(40, 100, 150, 132, amber), 150) << "WATCH under the best score";
+  std::istringstream log(Log());
+  std::vector<std::string> states;
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("{\"frame\":", 0) == 0) states.push_back(line);
+  }
+  ASSERT_EQ(states.size(), 3u) << Log();
+  EXPECT_THAT(states[0], ::testing::HasSubstr("\"panels\":[\"Menu\"]"));
+  EXPECT_THAT(states[1], ::testing::HasSubstr("\"frame\":30,"));  // a new game after the replay
+  EXPECT_THAT(states[2], ::testing::HasSubstr("\"panels\":[\"Menu\"]"));
+  EXPECT_GT(Picture(Path("again.png")).Count(40, 100, 150, 132, amber), 150) << "and WATCH again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, ReplayWindow, ::testing::Values("", "--dt measured"),
                          [](const ::testing::TestParamInfo<const char*>& step) {
                            return std::string(*step.param ? "Measured" : "Fixed");

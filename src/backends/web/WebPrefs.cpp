@@ -101,4 +101,21 @@ void WebPrefs::WriteAll() {
   }
 }
 
+namespace {
+constexpr const char* kBestRunKey = "tilefall-best-run";
+}  // namespace
+
+bool StoreBestRun(const std::string& linkText) {
+  return StorageSet(kBestRunKey, linkText.c_str()) != 0;
+}
+
+std::string StoredBestRun() {
+  int threw = 0;
+  char* text = StorageGet(kBestRunKey, &threw);
+  if (!text) return "";
+  std::string stored(text);
+  std::free(text);
+  return stored;
+}
+
 }  // namespace tf

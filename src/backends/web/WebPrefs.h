@@ -30,4 +30,12 @@ class WebPrefs : public WriteThroughPrefs {
   bool readOnly_ = false;
 };
 
+// The best run's recording, as link text, in the page's storage under a key
+// of its own beside the preferences. A write the storage refuses (full or
+// disabled) keeps nothing and changes nothing: the best run before stays,
+// and the game goes on.
+bool StoreBestRun(const std::string& linkText);
+// The stored best run's link text, "" when there is none (or no storage).
+std::string StoredBestRun();
+
 }  // namespace tf
