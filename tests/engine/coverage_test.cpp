@@ -90,6 +90,14 @@ TEST(Coverage, OnlyClosedMeshesWoundOutwardMayHaveTheirFarFacesCulled) {
       {"nothing", MeshData{}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.mesh.SeenFromOutsideOnly(), c.outsideOnly) << c.what;
+
+  // A mesh's triangles are turned to agree with its normals when it is
+  // registered (a smooth surface's normals are made apart from its
+  // triangles), so a closed one may be culled; an open one stays drawn whole.
+  Meshes::Register("test_flipped_cube", flipped);
+  EXPECT_TRUE(Meshes::Find("test_flipped_cube")->SeenFromOutsideOnly());
+  Meshes::Register("test_open_box", [] { return Without(Cube(), 0, 6); });
+  EXPECT_FALSE(Meshes::Find("test_open_box")->SeenFromOutsideOnly());
 }
 
 TEST(Coverage, ACulledCubeCoversItsOutlineOnceAndUnculledTwice) {

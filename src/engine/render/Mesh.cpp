@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace tf {
 
@@ -67,6 +68,18 @@ bool MeshData::SeenFromOutsideOnly() const {
   return true;
 }
 
+void MeshData::WindByNormals() {
+  auto at = [this](std::uint16_t index, int offset) {
+    const float* v = &vertices[static_cast<size_t>(index) * FLOATS_PER_VERTEX + offset];
+    return Vector3{v[0], v[1], v[2]};
+  };
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vector3 a = at(indices[i], 0), b = at(indices[i + 1], 0), c = at(indices[i + 2], 0);
+    const Vector3 normals = at(indices[i], 3) + at(indices[i + 1], 3) + at(indices[i + 2], 3);
+    if (glm::dot(glm::cross(b - a, c - a), normals) < 0) std::swap(indices[i + 1], indices[i + 2]);
+  }
+}
+
 namespace {
 struct Entry {
   std::function<MeshData()> make;  // empty once made
@@ -79,6 +92,7 @@ std::map<std::string, Entry>& Library() {
 }  // namespace
 
 void Meshes::Register(const std::string& name, MeshData mesh) {
+  mesh.WindByNormals();
   Library()[name] = Entry{nullptr, std::move(mesh)};
 }
 
@@ -95,6 +109,7 @@ const MeshData* Meshes::Find(const std::string& name) {
     std::function<MeshData()> make = std::move(e.make);
     e.make = nullptr;
     e.mesh = make();
+    e.mesh.WindByNormals();
   }
   return &e.mesh;
 }

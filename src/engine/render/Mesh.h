@@ -29,6 +29,11 @@ struct MeshData {
   // culling them changes nothing on screen. A flat piece seen from both
   // sides, or a face wound against its normals, makes it false.
   bool SeenFromOutsideOnly() const;
+  // Turns each triangle to run counter-clockwise seen from the side its
+  // vertex normals point to. Nothing drawn changes, as nothing culls a mesh
+  // that is not seen from outside only, and a smooth closed surface, whose
+  // normals are made apart from its triangles, may become one.
+  void WindByNormals();
 };
 
 class Meshes {
