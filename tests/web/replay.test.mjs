@@ -61,7 +61,7 @@ test('mouse and touch play in real time is replayed exactly, in the page and by 
   await again.evaluate(() => window.tilefall.advance(1000000));
   assert.equal(await again.evaluate(() => window.tilefall.stateText()), live.state);
   const info = JSON.parse(await again.evaluate(() => Module.ccall('tilefall_replay', 'string', [], [])));
-  assert.deepEqual(info, { replay: true, over: true, seed: '4', score: JSON.parse(live.state).score });
+  assert.deepEqual(info, { replay: true, over: true, seed: '4', pathRun: 1, score: JSON.parse(live.state).score });
   assert.deepEqual(errors, []);
   await context.close();
 });
