@@ -105,11 +105,12 @@
     return;
   }
 
-  // ?seed=N&dt=S&date=YYYY-MM-DDTHH:MM:SS (the fixed-step mode), plus
+  // ?seed=N&dt=S&date=YYYY-MM-DDTHH:MM:SS (the fixed-step mode), pathRun=K
+  // (the first run lays the path of the seed's run K), plus
   // autoplay=1 (the bot plays) and hold=1 (frames run only through tilefall.advance).
   var params = new URLSearchParams(window.location.search);
   var args = [];
-  [['seed', '--seed'], ['dt', '--dt'], ['date', '--date']].forEach(function (p) {
+  [['seed', '--seed'], ['pathRun', '--path-run'], ['dt', '--dt'], ['date', '--date']].forEach(function (p) {
     if (params.has(p[0])) args.push(p[1], params.get(p[0]));
   });
   if (params.get('autoplay') === '1') args.push('--autoplay');
@@ -172,7 +173,8 @@
     if (info.replay) {
       if (info.over && !offer.textContent) {
         offerLink('Play this path: score ' + info.score + ' to beat',
-                  pageAddress() + '?seed=' + info.seed + '&challenge=' + info.score);
+                  pageAddress() + '?seed=' + info.seed + '&pathRun=' + info.pathRun +
+                  '&challenge=' + info.score);
       }
       return;
     }

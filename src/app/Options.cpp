@@ -15,6 +15,8 @@ const char* Usage() {
          "  --dt S                 fixed time step in seconds, from 0.0001 to 1 (default 1/60);\n"
          "                         'measured': a window's measured step, also with a script\n"
          "  --seed N               seed of the shared random generator (default: from the clock)\n"
+         "  --path-run K           the first run lays the path the seed's run K lays (1 to 1000000000,\n"
+         "                         default 1): a replay's later run played again\n"
          "  --prefs FILE           preference file (default: $XDG_DATA_HOME/tilefall/prefs.json)\n"
          "  --date YYYY-MM-DDTHH:MM:SS  start the local clock at that date and time\n"
          "  --script FILE          run the commands of FILE ('-' for standard input)\n"
@@ -98,6 +100,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       std::uint64_t s = 0;
       if (!ParseUnsigned(v, s)) return {std::nullopt, Bad(a, v, "a whole number from 0 to 18446744073709551615")};
       o.seed = s;
+    } else if (a == "--path-run") {
+      if (!value(v)) return missing();
+      std::uint64_t k = 0;
+      if (!ParseUnsigned(v, k) || k < 1 || k > 1000000000) {
+        return {std::nullopt, Bad(a, v, "a whole number from 1 to 1000000000")};
+      }
+      o.pathRun = static_cast<long>(k);
     } else if (a == "--prefs") {
       if (!value(v)) return missing();
       if (v.empty()) return {std::nullopt, Bad(a, v, "a file name")};
@@ -159,13 +168,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   // A recording brings its own seed, step, clock, screen and input.
   if (o.replayPath) {
-    const std::pair<bool, const char*> theirs[] = {{o.dt.has_value() || o.measuredStep, "--dt"},
-                                                   {o.seed.has_value(), "--seed"},
-                                                   {o.date.has_value(), "--date"},
-                                                   {o.scriptPath.has_value(), "--script"},
-                                                   {o.autoplay, "--autoplay"},
-                                                   {o.seconds.has_value(), "--seconds"},
-                                                   {o.frames.has_value(), "--frames"}};
+    const std::pair<bool, const char*> theirs[] = {
+        {o.dt.has_value() || o.measuredStep, "--dt"}, {o.seed.has_value(), "--seed"},
+        {o.pathRun.has_value(), "--path-run"},        {o.date.has_value(), "--date"},
+        {o.scriptPath.has_value(), "--script"},       {o.autoplay, "--autoplay"},
+        {o.seconds.has_value(), "--seconds"},         {o.frames.has_value(), "--frames"}};
     for (const auto& [given, name] : theirs) {
       if (given)
         return {std::nullopt, std::string("option ") + name + " cannot be used with --replay (the recording gives it)"};

@@ -13,7 +13,8 @@ struct Options {
   std::optional<double> dt;   // fixed time step in seconds
   bool measuredStep = false;  // "--dt measured": a window's own step, also with a script
   std::optional<std::uint64_t> seed;
-  std::string prefsPath;  // "" for the default file
+  std::optional<long> pathRun;  // the number of the session's first run's path (default 1)
+  std::string prefsPath;        // "" for the default file
   std::optional<std::string> date;
   std::optional<std::string> scriptPath;  // "-" for standard input
   bool autoplay = false;

@@ -150,6 +150,9 @@ bool ReadHeader(Reader& r, RecordingHeader& h) {
   std::uint64_t v = 0;
   if (!r.Text(h.build, 256)) return false;
   if (!r.Fixed64(h.seed)) return false;
+  int pathRun = 0;
+  if (!r.Bounded(1, kMaxPathRun, pathRun)) return false;
+  h.pathRun = pathRun;
   if (!r.Signed(h.clock)) return false;
   if (h.clock < 0 || h.clock > kLastSecond) return r.Bad("a date out of range");
   if (!r.Bounded(0, 2, h.platform) || !r.Bounded(0, 2, h.language) || !r.Bounded(0, 1, h.touchScreen)) return false;
@@ -309,6 +312,7 @@ void RecordingWriter::Begin(const RecordingHeader& h, std::size_t reserve) {
   Varint(static_cast<std::uint64_t>(h.logic));
   Text(h.build.substr(0, 256));
   for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<std::uint8_t>(h.seed >> (8 * i)));
+  Varint(static_cast<std::uint64_t>(h.pathRun));
   Signed(h.clock);
   Varint(static_cast<std::uint64_t>(h.platform));
   Varint(static_cast<std::uint64_t>(h.language));

@@ -21,10 +21,10 @@
 namespace tf::app {
 
 // The recording format this build reads and writes.
-constexpr int kRecordingFormat = 2;
+constexpr int kRecordingFormat = 3;
 // Changes whenever a change of the game would change the course of a
 // recorded session (the old recordings then no longer play).
-constexpr int kGameLogicVersion = 3;
+constexpr int kGameLogicVersion = 4;
 // Time steps are kept in 1/60000 s (1/60 s is 1000 of them, exactly the
 // double 1/60), pointer places in 1/16 pixel.
 constexpr int kStepsPerSecond = 60000;
@@ -36,6 +36,8 @@ constexpr long kMaxRecordedFrames = 1000000000;
 constexpr std::size_t kMaxRecordingBytes = 16u << 20;
 // The best run kept beside the preferences is at most this (an hour of play at a measured step).
 constexpr std::size_t kMaxBestRunBytes = 1u << 20;
+// The highest number a session's first path takes.
+constexpr long kMaxPathRun = 1000000000;
 
 // The time step a frame uses for `seconds`: rounded to the format's resolution.
 std::uint32_t StepUnits(double seconds);
@@ -68,6 +70,7 @@ struct RecordingHeader {
   int logic = kGameLogicVersion;
   std::string build;
   std::uint64_t seed = 0;
+  long pathRun = 1;        // the number of the session's first path (see PathRandom)
   std::int64_t clock = 0;  // local seconds since 1970 at the start
   int platform = 0;        // RuntimePlatform
   int language = 0;        // SystemLanguage of the device

@@ -112,6 +112,7 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
                                  : language == SystemLanguage::English  ? "en"
                                                                         : "xx");
     options_.seed = h.seed;
+    options_.pathRun = h.pathRun;
     options_.width = h.width;
     options_.height = h.height;
     options_.date = LocalClock::Format(LocalTime{std::chrono::seconds{h.clock}});
@@ -127,6 +128,7 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
   const std::uint64_t seed = options_.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
   Random::InitState(seed);
+  PathRandom::StartAt(options_.pathRun.value_or(1));
   PlayerPrefs::UseStore(std::move(host_.prefs));
   if (!host_.backend->HasWindow() || replay) Screen::SetSize(options_.width, options_.height);
   Application::UseUrlOpener(host_.urlOpener);
@@ -146,6 +148,7 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
     RecordingHeader h;
     h.build = BuildIdentity();
     h.seed = seed;
+    h.pathRun = options_.pathRun.value_or(1);
     h.clock = LocalClock::Now().time_since_epoch().count();
     h.platform = static_cast<int>(Application::platform());
     h.language = static_cast<int>(Application::systemLanguage());
@@ -276,6 +279,10 @@ int Session::Finish() {
     status_ = 1;
   }
   if (options_.reportPath && !WriteReport(*options_.reportPath, out_, err_)) status_ = 1;
+  // A replay played to its end offers its last run's path to play.
+  if (replay_ && !watching_ && status_ == 0 && frame_ >= replay_->frames()) {
+    err_ << "tilefall: play this path with --seed " << *options_.seed << " --path-run " << PathRandom::run() << "\n";
+  }
   if (options_.recordPath && recorder_ && !WriteRecording(*options_.recordPath, recorder_->writer().Bytes(), err_)) {
     status_ = 1;
   }

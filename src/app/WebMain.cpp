@@ -30,6 +30,7 @@
 #include "backends/web/WebVibrator.h"
 #include "content/Tuning.h"
 #include "engine/Application.h"
+#include "engine/Random.h"
 #include "foundation/BestRun.h"
 #include "foundation/GameData.h"
 #include "foundation/SoundsAssets.h"
@@ -162,8 +163,8 @@ const char* tilefall_recording() {
 }
 
 // What the page offers around a replay: {"replay":false} for a game, else
-// the recording's seed (the path it plays), whether it is over, and the
-// score it ended with (the score to beat).
+// the recording's seed and the number of its last run's path (the path it
+// ends on), whether it is over, and the score it ended with (the score to beat).
 const char* tilefall_replay() {
   if (!replay || !session || watched) {
     reply = "{\"replay\":false}";
@@ -173,7 +174,8 @@ const char* tilefall_replay() {
   const auto at = state.find("\"score\":");
   const std::string score = at == std::string::npos ? "0" : state.substr(at + 8, state.find(',', at) - at - 8);
   reply = "{\"replay\":true,\"over\":" + std::string(over ? "true" : "false") + ",\"seed\":\"" +
-          std::to_string(replay->header.seed) + "\",\"score\":" + score + "}";
+          std::to_string(replay->header.seed) + "\",\"pathRun\":" + std::to_string(tf::PathRandom::run()) +
+          ",\"score\":" + score + "}";
   return reply.c_str();
 }
 

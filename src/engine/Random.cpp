@@ -8,6 +8,10 @@ namespace {
 using State = std::uint32_t[4];
 State state = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
 State pathState = {0x13198A2Eu, 0x03707344u, 0xA4093822u, 0x299F31D0u};
+State firstPath = {0x13198A2Eu, 0x03707344u, 0xA4093822u, 0x299F31D0u};
+std::uint64_t pathBase = 0;  // the seed's stream after the shared and the first path's draws
+long nextPath = 1;
+long path = 0;
 std::deque<float> queued;
 
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -71,6 +75,10 @@ void Random::InitState(std::uint64_t seed) {
   std::uint64_t x = seed;
   Seed(state, x);
   Seed(pathState, x);
+  std::copy(pathState, pathState + 4, firstPath);
+  pathBase = x;
+  nextPath = 1;
+  path = 0;
 }
 
 std::uint32_t Random::Bits() {
@@ -87,6 +95,28 @@ float Random::value() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   return IntRange(state, minInclusive, maxExclusive);
+}
+
+void PathRandom::StartAt(long run) {
+  nextPath = std::max(1L, run);
+}
+
+// Run 1 takes the seed's own path stream; run n the seed's stream n - 1
+// numbers of a golden-ratio step on, mixed again.
+long PathRandom::NewPath() {
+  path = nextPath++;
+  if (path == 1) {
+    std::copy(firstPath, firstPath + 4, pathState);
+  } else {
+    std::uint64_t x = pathBase + static_cast<std::uint64_t>(path - 1) * 0xD1B54A32D192ED03ull;
+    x = SplitMix(x);
+    Seed(pathState, x);
+  }
+  return path;
+}
+
+long PathRandom::run() {
+  return path;
 }
 
 float PathRandom::value() {

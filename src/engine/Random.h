@@ -33,9 +33,17 @@ class Random {
 // and gems laid ahead depend on the seed alone, never on what else drew
 // numbers in between (a player's jumps and landings, the effects, when the
 // run began), so a recording's seed lays its path for anyone who plays it.
+// Each run's path is a stream of its own too, from the seed and the run's
+// number in the session: a later run of a recording is laid again by a new
+// session that starts at that number. Run 1 lays what the seed alone laid.
 // Values queued by tests serve both streams, in order of the draws.
 class PathRandom {
  public:
+  // The number the session's first path takes (1 unless told otherwise).
+  static void StartAt(long run);
+  // A new run's path: its stream set for the next number, which it returns.
+  static long NewPath();
+  static long run();                                     // the number of the path being laid (0 before the first)
   static float value();                                  // in [0, 1]
   static int Range(int minInclusive, int maxExclusive);  // min when max <= min
 };

@@ -19,6 +19,7 @@ void TileManager::Awake() {
 void TileManager::ConfigureStart() {
   material->SetColor(BASE_COLOR, colors.at(0));
   lastTile = initialTile->GetComponent<AbstractTileController>();
+  PathRandom::NewPath();
   // A new run's cube starts facing forward: the steps it reaches before a
   // player can act go that way, plain, resting and without gems.
   openingDirection_ = 1;

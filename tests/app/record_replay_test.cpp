@@ -41,13 +41,26 @@ class RecordReplay : public GameRunTest {
 
 TEST_F(RecordReplay, TheReplayReportsWhatTheSessionReported) {
   Write("script.txt", "wait 3.4\nclick 270 480\nwait 0.5\nclick 270 480\nautoplay on\nwait 20\n");
-  const Outcome live = Tilefall({"--headless", "--seed", "12", "--script", Path("script.txt"), "--prefs",
-                                 Path("prefs.json"), "--report", "-", "--record", Path("run.tfreplay")});
-  ASSERT_EQ(live.status, 0) << live.err;
-  const Outcome replay = Tilefall({"--headless", "--replay", Path("run.tfreplay"), "--report", "-"});
-  EXPECT_EQ(replay.status, 0) << replay.err;
-  EXPECT_EQ(replay.out, live.out);
-  EXPECT_THAT(live.out, HasSubstr("\"playerState\":\"Alive\""));
+  // A session from the seed's first path, and one from its third: the
+  // recording carries where its paths began, and the replay offers the
+  // path it ends on.
+  std::string first;
+  for (const char* pathRun : {"", "3"}) {
+    std::vector<std::string> args = {"--headless",       "--seed",   "12", "--script", Path("script.txt"),  "--prefs",
+                                     Path("prefs.json"), "--report", "-",  "--record", Path("run.tfreplay")};
+    if (*pathRun) args.insert(args.end(), {"--path-run", pathRun});
+    const Outcome live = Tilefall(args);
+    ASSERT_EQ(live.status, 0) << live.err;
+    const Outcome replay = Tilefall({"--headless", "--replay", Path("run.tfreplay"), "--report", "-"});
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, live.out);
+    EXPECT_THAT(live.out, HasSubstr("\"playerState\":\"Alive\""));
+    EXPECT_EQ(replay.err,
+              std::string("tilefall: play this path with --seed 12 --path-run ") + (*pathRun ? "3" : "1") + "\n");
+    if (*pathRun) EXPECT_NE(live.out, first);
+    first = live.out;
+    fs::remove(dir / "prefs.json");
+  }
   // The replay keeps nothing: the preference file is as the session left it.
   EXPECT_FALSE(fs::exists(dir / "last-error.tfreplay"));
 }
@@ -81,6 +94,9 @@ TEST_F(RecordReplay, DamagedOrForeignFilesAreRefusedInOneLineWithStatusTwo) {
   const Outcome mixed = Tilefall({"--headless", "--replay", Path("run.tfreplay"), "--seed", "3"});
   EXPECT_EQ(mixed.status, 2);
   EXPECT_THAT(mixed.err, StartsWith("tilefall: option --seed cannot be used with --replay"));
+  const Outcome path = Tilefall({"--headless", "--replay", Path("run.tfreplay"), "--path-run", "2"});
+  EXPECT_EQ(path.status, 2);
+  EXPECT_THAT(path.err, StartsWith("tilefall: option --path-run cannot be used with --replay"));
 }
 
 TEST_F(RecordReplay, ARunThatBeatsTheBestScoreIsKeptAndPlaysToItsEnd) {

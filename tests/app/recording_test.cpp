@@ -18,6 +18,7 @@ app::RecordingHeader Header() {
   app::RecordingHeader h;
   h.build = "test build";
   h.seed = 0x0123456789ABCDEFull;
+  h.pathRun = 7;
   h.clock = 1767225600;  // 2026-01-01T00:00:00
   h.platform = 2;
   h.language = 1;
@@ -130,10 +131,10 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
   const std::vector<Refusal> cases = {
       {"empty", "", "not a recording of this game"},
       {"preference file", "{\"maxScore\":3}", "not a recording of this game"},
-      {"an older format", Reversioned(1, 3), "a recording of format 1; this build plays format 2"},
-      {"a newer format", Reversioned(3, 3), "a recording of format 3; this build plays format 2"},
-      {"the game logic before the path's own stream", Reversioned(2, 2),
-       "a recording of game logic version 2; this build plays version 3 (the game has changed since it was "
+      {"an older format", Reversioned(2, 4), "a recording of format 2; this build plays format 3"},
+      {"a newer format", Reversioned(4, 4), "a recording of format 4; this build plays format 3"},
+      {"the game logic before each run's own path", Reversioned(3, 3),
+       "a recording of game logic version 3; this build plays version 4 (the game has changed since it was "
        "recorded)"},
       {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
       {"one byte more", sample + "x", "damaged"},

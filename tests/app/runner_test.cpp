@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--dt", "0"}, "option --dt: '0' is not"},
                       UsageCase{{"--dt", "fast"}, "option --dt: 'fast' is not"},
                       UsageCase{{"--seed", "-1"}, "option --seed: '-1' is not"},
+                      UsageCase{{"--path-run", "0"}, "option --path-run: '0' is not"},
+                      UsageCase{{"--path-run", "1000000001"}, "option --path-run: '1000000001' is not"},
                       UsageCase{{"--frames", "1.5"}, "option --frames: '1.5' is not"},
                       UsageCase{{"--seconds", "-3"}, "option --seconds: '-3' is not"},
                       UsageCase{{"--size", "540"}, "option --size: '540' is not"},

@@ -1,8 +1,9 @@
 // What a seed lays ahead, whoever plays it: sessions with the same seed and
 // very different players (starting late, turning early or late, jumping all
 // the way, pausing, dying, continuing, restarting) lay the same steps, in
-// the same order, as the bot's one long run. A replay's "Play this path"
-// hands another player the seed and counts on it.
+// the same order, as the bot's one long run; a restart's new run lays the
+// path of its number in the session. A replay's "Play this path" hands
+// another player the seed and that number, and counts on it.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -71,16 +72,20 @@ class SamePath : public GameTest {
   }
 
   // Every step laid, in order, without the plain opening tiles that every
-  // path begins with. The two opening steps of a new run still draw (as
-  // every step does), so a restarted path begins two draws on.
-  std::vector<Step> Laid(const std::vector<Step>& reference = {}) const {
+  // path begins with; and in `expected`, beside each, the step the
+  // reference of its run has there. A restart begins the next run's path,
+  // from that path's own beginning; a continue goes on with the run's path.
+  std::vector<Step> Laid(const std::vector<std::vector<Step>>& references = {},
+                         std::vector<Step>* expected = nullptr) const {
     std::vector<Step> all;
-    size_t drawn = 0;  // steps of the reference drawn so far
+    size_t run = 0;    // the path's run, from 0
+    size_t drawn = 0;  // steps of the run's reference drawn so far
     for (const auto& [behaviour, tiles] : paths_) {
       const bool continued = behaviour == GameRestartBehaviour::Continue;
       const int opening = continued ? TileManager::CONTINUE_TILE_AMOUNT : TileManager::OPENING_STEP_AMOUNT;
       if (!continued && &tiles != &paths_.front().second) {
-        for (int i = 0; i < 2 && drawn < reference.size(); ++i) all.push_back(reference[drawn++]);
+        ++run;
+        drawn = 0;
       }
       int previous = opening;
       Vector3 at = continued ? Vector3(-6.0f * opening, 0, 0) : Vector3(0, 0, 6.0f * opening);
@@ -97,6 +102,10 @@ class SamePath : public GameTest {
         previous = key;
         at = tile.at;
         all.push_back(s);
+        if (expected) {
+          const bool known = run < references.size() && drawn < references[run].size();
+          expected->push_back(known ? references[run][drawn] : Step{'?', -1});
+        }
         ++drawn;
       }
     }
@@ -137,17 +146,23 @@ void Tap(SamePath& g) {
   g.Tap();
 }
 
+// The bot's one long run in a game whose first path is that of run `run`.
+std::vector<Step> BotsPath(long run) {
+  SamePath bot;
+  PathRandom::StartAt(run);
+  bot.autoplay = true;
+  bot.Play(120);
+  EXPECT_EQ(bot.NewPaths(), 0);
+  return bot.Laid();
+}
+
 TEST(PathOfASeed, IsTheSameWhateverThePlayerDoes) {
-  // The bot's one long run.
-  std::vector<Step> reference;
-  {
-    SamePath bot;
-    bot.autoplay = true;
-    bot.Play(120);
-    ASSERT_EQ(bot.NewPaths(), 0);
-    reference = bot.Laid();
-  }
-  ASSERT_GT(reference.size(), 200u);
+  // Each run's path as the bot's one long run meets it (nobody here
+  // restarts more than once).
+  const std::vector<std::vector<Step>> references = {BotsPath(1), BotsPath(2)};
+  for (const auto& reference : references) ASSERT_GT(reference.size(), 200u);
+  EXPECT_NE(Text({references[0].begin(), references[0].begin() + 40}),
+            Text({references[1].begin(), references[1].begin() + 40}));
 
   const std::vector<Someone> players = {
       {"starts late, pauses twice, lets the bot play",
@@ -211,10 +226,10 @@ TEST(PathOfASeed, IsTheSameWhateverThePlayerDoes) {
   for (const Someone& p : players) {
     SamePath game;  // the same seed, a new game
     p.play(game);
-    const std::vector<Step> laid = game.Laid(reference);
-    EXPECT_GE(laid.size(), 40u) << p.name;
-    ASSERT_LE(laid.size(), reference.size()) << p.name;
-    EXPECT_EQ(Text(laid), Text({reference.begin(), reference.begin() + static_cast<long>(laid.size())})) << p.name;
+    std::vector<Step> expected;
+    const std::vector<Step> laid = game.Laid(references, &expected);
+    EXPECT_GE(laid.size(), 30u) << p.name;
+    EXPECT_EQ(Text(laid), Text(expected)) << p.name;
   }
 }
 

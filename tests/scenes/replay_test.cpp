@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
+#include "app/Options.h"
 #include "app/Recorder.h"
 #include "app/Recording.h"
 #include "app/Runner.h"
@@ -21,7 +23,9 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Screen.h"
+#include "level/TileControllers.h"
 
 namespace tf::test {
 namespace {
@@ -206,6 +210,113 @@ TEST(ReplayRefusals, ACallTheGameDoesNotHaveStopsTheReplayWithItsFrame) {
   const Played replay = Replayed(w.Bytes());
   EXPECT_EQ(replay.status, 2);
   EXPECT_THAT(replay.err, HasSubstr("frame 10: call MenuController.Explode: no such operation"));
+}
+
+// What a session's paths lay, run by run: each tile's place, kind and gem
+// the first time it shows.
+class PathsSeen {
+ public:
+  void Look() {
+    const long run = PathRandom::run();
+    for (const char* pool : {"Tile Pool", "SpikeTile Pool"}) {
+      GameObject* p = GameObject::Find(pool);
+      if (!p) continue;
+      for (const auto& child : p->children()) {
+        if (!child->activeSelf()) continue;
+        const Vector3 at = child->GetComponent<DefaultTileController>()->targetPos();
+        // Each step goes forward (+z) or left (-x): z - x counts the steps.
+        const long key = std::lround((at.z - at.x) / 6);
+        if (paths_[run].count(key)) continue;
+        GameObject* diamond = child->FindChild("Diamond");
+        GameObject* ruby = child->FindChild("Ruby");
+        std::ostringstream tile;
+        tile << at.x << "," << at.z << (child->FindChild("Spikes") ? " spikes" : "")
+             << (diamond && diamond->activeSelf() ? " diamond" : "") << (ruby && ruby->activeSelf() ? " ruby" : "");
+        paths_[run][key] = tile.str();
+      }
+    }
+  }
+  // The first `steps` steps of run `run`'s path, a gap as "gap"; "" when
+  // not that many were seen.
+  std::string Path(long run, long steps) const {
+    const auto path = paths_.find(run);
+    if (path == paths_.end() || path->second.empty() || path->second.rbegin()->first < steps) return "";
+    std::string text;
+    for (long key = 1; key <= steps; ++key) {
+      const auto tile = path->second.find(key);
+      text += (tile == path->second.end() ? "gap" : tile->second) + "; ";
+    }
+    return text;
+  }
+
+ private:
+  std::map<long, std::map<long, std::string>> paths_;
+};
+
+// A session whose best run is its third (the bot lets the first two fall at
+// their first turn, and the third after a minute); its best run watched offers that run's path, and a
+// session started as offered lays it as its first run.
+TEST(PlayThisPath, TheWatchedBestRunsPathIsTheChallengersFirst) {
+  const PrefMap noLives = *ParsePrefsText(
+      R"({"GameDataInitialized":1,"GameData":"{\"skinIndex\":0,\"maxScore\":0,\"lifeAmount\":0,\"jewelsAmount\":[0,0]}"})");
+  PathsSeen played;
+  std::string best;
+  long bestRun = 0;
+  {
+    HeadlessBackend headless(1.0 / 60.0);
+    app::Options o;
+    o.headless = true;
+    o.seed = 11;
+    o.date = "2026-03-14T10:00:00";
+    const app::ScriptParse script = app::ParseScript(
+        "autoplay on\nwait 6\nautoplay off\nwait-until Dead 30\nautoplay on\nwait 6\nautoplay off\n"
+        "wait-until Dead 30\nautoplay on\nwait 60\nautoplay off\nwait-until Dead 30\nwait 2\n");
+    ASSERT_FALSE(script.error) << *script.error;
+    std::ostringstream out, err;
+    app::Session session(o, script.commands, Host(headless, noLives), out, err);
+    session.KeepBestRunsWith([&best, &bestRun](const std::string& bytes) {
+      best = bytes;
+      bestRun = PathRandom::run();
+      return true;
+    });
+    while (session.Step()) played.Look();
+    ASSERT_EQ(session.Finish(), 0) << err.str();
+  }
+  ASSERT_EQ(bestRun, 3);
+
+  // The best run watched: at its end, the path it ends on is offered.
+  const Played watched = Replayed(best);
+  ASSERT_EQ(watched.status, 0) << watched.err;
+  const std::string offer = "tilefall: play this path with ";
+  const auto at = watched.err.find(offer);
+  ASSERT_NE(at, std::string::npos) << watched.err;
+  std::istringstream line(watched.err.substr(at + offer.size(), watched.err.find('\n', at) - at - offer.size()));
+  std::vector<std::string> args{"--headless", "--autoplay", "--seconds", "40", "--date", "2026-03-14T10:00:00"};
+  for (std::string word; line >> word;) args.push_back(word);
+  const app::ParseResult parsed = app::ParseOptions(args);
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->seed, 11u);
+  EXPECT_EQ(parsed.options->pathRun, 3);
+
+  // The challenger's session: its first run is run 3 of the seed.
+  PathsSeen challenger;
+  {
+    HeadlessBackend headless(1.0 / 60.0);
+    std::ostringstream out, err;
+    app::Session session(*parsed.options, {}, Host(headless, noLives), out, err);
+    while (session.Step()) challenger.Look();
+    ASSERT_EQ(session.Finish(), 0) << err.str();
+  }
+  const std::string third = played.Path(3, 60);
+  ASSERT_NE(third, "");
+  EXPECT_EQ(challenger.Path(3, 60), third);
+  // Each run's path is its own; the first is the one the seed always laid.
+  const std::string first = played.Path(1, 16);
+  EXPECT_NE(first, third.substr(0, first.size()));
+  EXPECT_NE(first, played.Path(2, 16));
+  EXPECT_EQ(first,
+            "0,6; 0,12; 0,18 spikes; 0,24 diamond; 0,30 diamond; -6,30 diamond; -12,30; -18,30 spikes; "
+            "-24,30 diamond; -24,36 diamond; -30,36; -36,36; -42,36; -48,36; -54,36 spikes; -60,36; ");
 }
 
 // The recordings of real play kept beside the tests, each with the report

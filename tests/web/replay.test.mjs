@@ -4,11 +4,12 @@
 // its replay, which then offers the same path with the score to beat. The
 // best run stays in the page's storage: after a reload WATCH in the menu
 // plays it in the page, then the menu comes again (at once on a click);
+// a shared later run's challenge lays that run's path as its first;
 // a full storage keeps none and the game goes on.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -60,7 +61,7 @@ test('mouse and touch play in real time is replayed exactly, in the page and by 
   await again.evaluate(() => window.tilefall.advance(1000000));
   assert.equal(await again.evaluate(() => window.tilefall.stateText()), live.state);
   const info = JSON.parse(await again.evaluate(() => Module.ccall('tilefall_replay', 'string', [], [])));
-  assert.deepEqual(info, { replay: true, over: true, seed: '4', score: JSON.parse(live.state).score });
+  assert.deepEqual(info, { replay: true, over: true, seed: '4', pathRun: 1, score: JSON.parse(live.state).score });
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -88,11 +89,53 @@ test('the share link round trip: a run shared, its replay watched, its path offe
   const m = /^Play this path: score (\d+) to beat$/.exec(await offer.textContent());
   assert.ok(m, await offer.textContent());
   await offer.click();
-  await page.waitForURL(/\?seed=9&challenge=\d+$/);
+  await page.waitForURL(/\?seed=9&pathRun=1&challenge=\d+$/);
   await waitForGame(page);
   assert.equal(await page.locator('#notice').textContent(), `Score to beat: ${m[1]}`);
   // The recording never left the page: no request carried it.
   assert.ok(requests.every((u) => !u.includes('replay=')), requests.filter((u) => u.includes('replay=')).join(' '));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a shared later run: its replay offers that run\'s path, and the challenge lays it as its first run', { timeout: 240000 }, async () => {
+  // Three runs natively, the bot letting each fall at a turn after a few seconds.
+  const dir = mkdtempSync(join(tmpdir(), 'tilefall-later-'));
+  const dt = '0.016666666666666666';
+  const date = '2026-03-14T10:00:00';
+  const bot = (more) => execFileSync(native, ['--headless', '--seed', '9', '--dt', dt, '--date', date, '--autoplay',
+    '--frames', '1800', '--prefs', join(dir, `p${more.join('')}.json`), '--script', '/dev/null', '--report', '-', ...more],
+  { encoding: 'utf8' }).trim();
+  let link, third, first;
+  try {
+    const script = join(dir, 'script.txt');
+    writeFileSync(script, 'autoplay on\nwait 5\nautoplay off\nwait-until Dead 30\n'.repeat(3) + 'wait 1\n');
+    const file = join(dir, 'run.tfreplay');
+    execFileSync(native, ['--headless', '--seed', '9', '--date', date, '--script', script, '--prefs',
+      join(dir, 'prefs.json'), '--record', file]);
+    link = Buffer.from(readFileSync(file)).toString('base64url');
+    third = bot(['--path-run', '3']);
+    first = bot([]);
+  } finally {
+    removeDir(dir);
+  }
+  assert.notEqual(third, first);
+
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(shared.server.url + '#replay=' + link);
+  await waitForGame(page);
+  const offer = page.locator('#offer', { hasText: 'Play this path' });
+  await offer.waitFor({ state: 'visible', timeout: 120000 });
+  const href = await offer.getAttribute('href');
+  assert.match(href, /\?seed=9&pathRun=3&challenge=\d+$/);
+  // The challenge, the bot playing it at the fixed step: the native build's run 3.
+  await page.goto(`${href}&dt=${dt}&date=${date}&autoplay=1&hold=1`);
+  await waitForGame(page);
+  await page.evaluate(() => localStorage.clear());
+  assert.equal(await page.evaluate(() => window.tilefall.advance(1800)), 1800);
+  assert.equal(await page.evaluate(() => window.tilefall.stateText()), third);
   assert.deepEqual(errors, []);
   await context.close();
 });
