@@ -16,6 +16,7 @@
 #include "foundation/GameEvents.h"
 #include "level/TileManager.h"
 #include "support/GameTest.h"
+#include "support/LaidTiles.h"
 
 namespace tf::test {
 namespace {
@@ -116,22 +117,11 @@ class SamePath : public GameTest {
 
  private:
   void Look() {
-    for (const char* pool : {"Tile Pool", "SpikeTile Pool"}) {
-      GameObject* p = GameObject::Find(pool);
-      if (!p) continue;
-      for (const auto& child : p->children()) {
-        if (!child->activeSelf()) continue;
-        const Vector3 at = child->GetComponent<DefaultTileController>()->targetPos();
-        // Each step goes forward (+z) or left (-x): z - x counts the steps.
-        const int key = static_cast<int>(std::lround((at.z - at.x) / 6));
-        auto& tiles = paths_.back().second;
-        if (tiles.count(key)) continue;
-        GameObject* diamond = child->FindChild("Diamond");
-        GameObject* ruby = child->FindChild("Ruby");
-        const int gem = diamond && diamond->activeSelf() ? 0 : ruby && ruby->activeSelf() ? 1 : -1;
-        tiles[key] = {at, child->FindChild("Spikes") != nullptr, gem};
-      }
-    }
+    ForEachLaidTile([this](const LaidTile& t) {
+      auto& tiles = paths_.back().second;
+      const int key = static_cast<int>(t.step);
+      if (!tiles.count(key)) tiles[key] = {t.at, t.spikes, t.gem};
+    });
   }
 
   std::vector<std::pair<GameRestartBehaviour, std::map<int, Seen>>> paths_{{GameRestartBehaviour::Reset, {}}};

@@ -26,6 +26,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "level/TileControllers.h"
+#include "support/LaidTiles.h"
 
 namespace tf::test {
 namespace {
@@ -218,23 +219,13 @@ class PathsSeen {
  public:
   void Look() {
     const long run = PathRandom::run();
-    for (const char* pool : {"Tile Pool", "SpikeTile Pool"}) {
-      GameObject* p = GameObject::Find(pool);
-      if (!p) continue;
-      for (const auto& child : p->children()) {
-        if (!child->activeSelf()) continue;
-        const Vector3 at = child->GetComponent<DefaultTileController>()->targetPos();
-        // Each step goes forward (+z) or left (-x): z - x counts the steps.
-        const long key = std::lround((at.z - at.x) / 6);
-        if (paths_[run].count(key)) continue;
-        GameObject* diamond = child->FindChild("Diamond");
-        GameObject* ruby = child->FindChild("Ruby");
-        std::ostringstream tile;
-        tile << at.x << "," << at.z << (child->FindChild("Spikes") ? " spikes" : "")
-             << (diamond && diamond->activeSelf() ? " diamond" : "") << (ruby && ruby->activeSelf() ? " ruby" : "");
-        paths_[run][key] = tile.str();
-      }
-    }
+    ForEachLaidTile([&](const LaidTile& t) {
+      if (paths_[run].count(t.step)) return;
+      std::ostringstream tile;
+      tile << t.at.x << "," << t.at.z << (t.spikes ? " spikes" : "") << (t.gem == 0 ? " diamond" : "")
+           << (t.gem == 1 ? " ruby" : "");
+      paths_[run][t.step] = tile.str();
+    });
   }
   // The first `steps` steps of run `run`'s path, a gap as "gap"; "" when
   // not that many were seen.
