@@ -51,6 +51,7 @@ class PooledObject : public Behaviour {
  private:
   friend class ObjectPool;
   PooledObject& TakeFromPool();
+  ObjectPool& TemplatePool();  // made when first asked for
   bool waitingInPool_ = false;
   Handle<ObjectPool> pool_;          // on a copy: the pool that made it
   Handle<ObjectPool> templatePool_;  // on a template: its pool, once asked

@@ -20,20 +20,20 @@ void PooledObject::Pool(ObjectPool* pool) {
   pool_ = pool;
 }
 
-PooledObject& PooledObject::TakeFromPool() {
+ObjectPool& PooledObject::TemplatePool() {
   if (!templatePool_) {
     const PoolFlags flags = GetPoolFlags();
     templatePool_ = &ObjectPool::GetPool(*this, flags.isCanvasObject, flags.shouldReset);
   }
-  return templatePool_->GetObject();
+  return *templatePool_;
+}
+
+PooledObject& PooledObject::TakeFromPool() {
+  return TemplatePool().GetObject();
 }
 
 void PooledObject::WarmPool(int copies) {
-  if (!templatePool_) {
-    const PoolFlags flags = GetPoolFlags();
-    templatePool_ = &ObjectPool::GetPool(*this, flags.isCanvasObject, flags.shouldReset);
-  }
-  templatePool_->Warm(copies);
+  TemplatePool().Warm(copies);
 }
 
 void PooledObject::ReturnToPool() {
@@ -48,25 +48,27 @@ ObjectPool::ObjectPool(PooledObject& templateObject) : template_(&templateObject
   availableObjects_.reserve(32);
 }
 
-PooledObject& ObjectPool::GetObject() {
-  while (!availableObjects_.empty()) {
-    Handle<PooledObject> h = availableObjects_.back();
-    availableObjects_.pop_back();
-    if (PooledObject* obj = h.Get()) {
-      obj->waitingInPool_ = false;
-      obj->gameObject().SetActive(true);
-      return *obj;
-    }
+namespace {
+// The last live copy of `copies`, taken out of it and woken; null when none is left.
+PooledObject* WakeLast(std::vector<Handle<PooledObject>>& copies) {
+  while (!copies.empty()) {
+    Handle<PooledObject> h = copies.back();
+    copies.pop_back();
+    if (PooledObject* obj = h.Get()) return obj;
   }
-  // A copy made ahead stands in for a new clone, in the order they were made.
-  while (!asleep_.empty()) {
-    Handle<PooledObject> h = asleep_.back();
-    asleep_.pop_back();
-    if (PooledObject* obj = h.Get()) {
-      obj->waitingInPool_ = false;
-      obj->gameObject().SetActive(true);
-      return *obj;
-    }
+  return nullptr;
+}
+}  // namespace
+
+PooledObject& ObjectPool::GetObject() {
+  // A copy given back first; then a copy made ahead, standing in for a new
+  // clone in the order they were made.
+  PooledObject* obj = WakeLast(availableObjects_);
+  if (!obj) obj = WakeLast(asleep_);
+  if (obj) {
+    obj->waitingInPool_ = false;
+    obj->gameObject().SetActive(true);
+    return *obj;
   }
   if (!template_) throw std::logic_error("the template of pool '" + gameObject().name + "' is gone");
   GameObject& clone = Instantiate(template_->gameObject(), &transform());
