@@ -224,7 +224,7 @@
     // Runs n frames at once; returns how many ran.
     advance: function (n) { return Module.ccall('tilefall_advance', 'number', ['number'], [n]); },
     ready: function () { return !!(Module.calledRun); },
-    // The audio context's state: "suspended" until the first gesture, then "running".
+    // The audio context's state: "none" until the first gesture makes it, then "running".
     audioState: function () {
       return (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none';
     }

@@ -48,7 +48,7 @@ std::ostringstream printed;                 // what the automation's commands pr
 std::string reply;                          // the last text handed to the page
 bool held = false;                          // frames run only when the page's automation asks
 tf::app::Options startOptions;
-std::shared_ptr<tf::AudioOutput> sound;  // made in a task of its own, before the game
+std::shared_ptr<tf::OpenAlOutput> sound;  // its device opened at the page's first gesture
 
 // What went wrong goes to the console, for whoever looks into it; the
 // player reads what to do about it.
@@ -83,7 +83,7 @@ bool StepOnce() {
 // not count for the game). The hardcore loop is made in a small part of
 // later frames, long before a run can reach hardcore mode (and at once if a
 // device asked for it sooner).
-constexpr double kGameLoopMsAFrame = 10;
+constexpr double kGameLoopMsAFrame = 8;
 constexpr double kHardcoreLoopMsAFrame = 4;
 bool gameLoopMade = false;
 bool musicFailed = false;  // a loop could not be made: the game plays on without music
@@ -119,6 +119,23 @@ void Frame() {
 }
 
 void StartSession();
+
+void StartRendererStep() {
+  switch (page->StartRenderer()) {
+    case tf::GlRenderer::StartStep::Going: tf::web::RunLater(StartRendererStep); return;
+    case tf::GlRenderer::StartStep::Failed:
+      std::cerr << "tilefall: the renderer could not start\n";
+      tf::web::ShowNotice("The renderer could not start.");
+      return;
+    case tf::GlRenderer::StartStep::Done:
+      // The sound's device waits for the page's first gesture: the browser
+      // would not let it start before, and making it is a long task.
+      sound = tf::OpenAlOutput::Unopened();
+      tf::web::OnFirstGesture([] { sound->OpenDevice(); });
+      tf::web::RunLater(StartSession);
+      return;
+  }
+}
 
 }  // namespace
 
@@ -228,19 +245,9 @@ int main(int argc, char** argv) {
   }
   startOptions = options;
   tf::PageVibrator::Use(std::make_shared<tf::WebVibrator>());
-  // The start in four tasks (the page, the renderer, the sound, the game),
+  // The start in short tasks (the page, the renderer's steps, the game),
   // none of which holds the phone for long: the loading bar shows between them.
-  tf::web::RunLater([] {
-    if (!page->StartRenderer()) {
-      std::cerr << "tilefall: the renderer could not start\n";
-      tf::web::ShowNotice("The renderer could not start.");
-      return;
-    }
-    tf::web::RunLater([] {
-      sound = tf::OpenAlOutput::Open();
-      tf::web::RunLater(StartSession);
-    });
-  });
+  tf::web::RunLater(StartRendererStep);
   return 0;
 }
 

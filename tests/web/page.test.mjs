@@ -73,11 +73,12 @@ test('touch: a tap turns and an upward swipe jumps', { timeout: 180000 }, async 
   await context.close();
 });
 
-test('sound starts suspended and runs after the first real click', { timeout: 180000 }, async () => {
+test('sound waits for the first real click, and runs from it', { timeout: 180000 }, async () => {
   // Headless Chromium lets audio start without a gesture whatever its
   // autoplay flags, so the page gets the policy of the browsers players use:
-  // a context starts suspended, and only a real gesture may resume it. No
-  // evaluate runs before the check: Playwright's evaluate counts as a gesture.
+  // a context starts suspended, and only a real gesture may resume it. The
+  // game makes its context in the first gesture's handler, and none before.
+  // No evaluate runs before the check: Playwright's evaluate counts as a gesture.
   const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   await context.addInitScript(() => {
     const Real = window.AudioContext;
@@ -97,9 +98,9 @@ test('sound starts suspended and runs after the first real click', { timeout: 18
   await page.goto(shared.server.url);
   await running;
   const audio = () => page.evaluate(() => window.tilefall.audioState());
-  assert.equal(await audio(), 'suspended');
+  assert.equal(await audio(), 'none');
   await waitForState(page, atMenu, 30000, 'the menu');
-  assert.equal(await audio(), 'suspended', 'no sound before a gesture');
+  assert.equal(await audio(), 'none', 'no sound before a gesture');
   await clickGame(page, 270, 480);
   await page.waitForFunction(() => window.tilefall.audioState() === 'running', null, { timeout: 5000 });
   await context.close();

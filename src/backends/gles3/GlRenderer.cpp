@@ -207,7 +207,10 @@ struct GlRenderer::Impl {
   const DrawList* current = nullptr;  // the list being drawn
   RenderStats* stats = nullptr;
   bool countFill = false;
-  Rect screen;  // the framebuffer, for the interface's count
+  Rect screen;                          // the framebuffer, for the interface's count
+  int startStep = 0;                    // the next step of InitStep
+  std::vector<unsigned char> coverage;  // the font's letters while the atlas is made
+  std::vector<float> far;               // their outline field, with a border of one texel
 
   // The pixels of the interface's triangles from `first` on.
   void CountUi(std::size_t first, FillPart part) {
@@ -491,6 +494,34 @@ struct GlRenderer::Impl {
   }
 };
 
+namespace {
+constexpr float kFar = 1e6f;  // further than any texel of the atlas from a letter
+
+// One of the outline field's two chamfer passes over the atlas: top left
+// to bottom right looking up and left, or back looking down and right.
+// `far` is N + 2 texels square, its border far from any letter.
+void FieldPass(std::vector<float>& far, size_t N, bool forward) {
+  constexpr float kDiagonal = 1.41421356f;
+  const size_t W = N + 2;
+  const std::ptrdiff_t step = forward ? 1 : -1;
+  const std::ptrdiff_t back = forward ? -static_cast<std::ptrdiff_t>(W) : static_cast<std::ptrdiff_t>(W);
+  for (size_t i = 1; i <= N; ++i) {
+    const size_t y = forward ? i : N + 1 - i;
+    float* row = far.data() + y * W;
+    const float* near = row + back;  // the row already passed
+    for (size_t j = 1; j <= N; ++j) {
+      const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(forward ? j : N + 1 - j);
+      float d = row[x];
+      d = std::min(d, row[x - step] + 1);
+      d = std::min(d, near[x] + 1);
+      d = std::min(d, near[x - step] + kDiagonal);
+      d = std::min(d, near[x + step] + kDiagonal);
+      row[x] = d;
+    }
+  }
+}
+}  // namespace
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
   impl_->stats = &stats_;
 }
@@ -515,11 +546,32 @@ void GlRenderer::Release() {
 }
 
 bool GlRenderer::Init(const std::string& fontPath) {
+  StartStep step = StartStep::Going;
+  while (step == StartStep::Going) step = InitStep(fontPath);
+  return step == StartStep::Done;
+}
+
+GlRenderer::StartStep GlRenderer::InitStep(const std::string& fontPath) {
   Impl& m = *impl_;
-  m.meshProgram = Program(kMeshVs, kFlatFs);
-  m.uiProgram = Program(kUiVs, kUiFs);
-  m.flatUiProgram = Program(kUiVs, kFlatFs);
-  if (!m.meshProgram || !m.uiProgram || !m.flatUiProgram) return false;
+  bool ok = true;
+  // A program's compiling and linking is waited for when its state is read.
+  switch (m.startStep) {
+    case 0: ok = (m.meshProgram = Program(kMeshVs, kFlatFs)) != 0; break;
+    case 1: ok = (m.uiProgram = Program(kUiVs, kUiFs)) != 0; break;
+    case 2: ok = (m.flatUiProgram = Program(kUiVs, kFlatFs)) != 0; break;
+    case 3: InitBuffers(); break;
+    case 4: ok = PackFont(fontPath); break;
+    case 5: FieldPass(m.far, Impl::kAtlas, true); break;
+    case 6: FieldPass(m.far, Impl::kAtlas, false); break;
+    case 7: MakeAtlas(); break;
+    default: return StartStep::Done;
+  }
+  if (!ok) return StartStep::Failed;
+  return ++m.startStep > 7 ? StartStep::Done : StartStep::Going;
+}
+
+void GlRenderer::InitBuffers() {
+  Impl& m = *impl_;
   m.uViewProj = glGetUniformLocation(m.meshProgram, "uViewProj");
   m.uLightDir = glGetUniformLocation(m.meshProgram, "uLightDir");
   m.uFog = glGetUniformLocation(m.meshProgram, "uFog");
@@ -542,7 +594,10 @@ bool GlRenderer::Init(const std::string& fontPath) {
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
   m.ui.reserve(8192);
+}
 
+bool GlRenderer::PackFont(const std::string& fontPath) {
+  Impl& m = *impl_;
   std::ifstream in(fontPath, std::ios::binary);
   const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (ttf.empty()) {
@@ -550,7 +605,8 @@ bool GlRenderer::Init(const std::string& fontPath) {
     return false;
   }
   constexpr int A = Impl::kAtlas;
-  std::vector<unsigned char> coverage(static_cast<size_t>(A * A));
+  std::vector<unsigned char>& coverage = m.coverage;
+  coverage.assign(static_cast<size_t>(A) * A, 0);
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, coverage.data(), A, A, 0, Impl::kPadding, nullptr)) return false;
   const int packed = stbtt_PackFontRange(&pack, ttf.data(), 0, Impl::kBakePx, 32, 224, m.glyphs.data());
@@ -561,36 +617,31 @@ bool GlRenderer::Init(const std::string& fontPath) {
   }
   coverage.back() = 255;  // the white texel that shapes sample
   // The outline field: how far each texel is from the nearest letter
-  // texel (two chamfer passes), as 1 at a letter down to 0 at kReach.
-  std::vector<float> far(coverage.size());
-  for (size_t i = 0; i < coverage.size(); ++i) far[i] = coverage[i] >= 128 ? 0.0f : 1e6f;
-  auto relax = [&](int x, int y, int dx, int dy, float cost) {
-    const int nx = x + dx, ny = y + dy;
-    if (nx < 0 || ny < 0 || nx >= A || ny >= A) return;
-    float& d = far[static_cast<size_t>(y) * A + static_cast<size_t>(x)];
-    d = std::min(d, far[static_cast<size_t>(ny) * A + static_cast<size_t>(nx)] + cost);
-  };
-  constexpr float kDiagonal = 1.41421356f;
-  for (int y = 0; y < A; ++y) {
-    for (int x = 0; x < A; ++x) {
-      relax(x, y, -1, 0, 1);
-      relax(x, y, 0, -1, 1);
-      relax(x, y, -1, -1, kDiagonal);
-      relax(x, y, 1, -1, kDiagonal);
+  // texel, as 1 at a letter down to 0 at kReach. It has a border of far
+  // texels all round, so that its passes need not ask where the atlas ends.
+  constexpr size_t N = Impl::kAtlas;
+  constexpr size_t W = N + 2;
+  m.far.assign(W * W, kFar);
+  for (size_t y = 0; y < N; ++y) {
+    for (size_t x = 0; x < N; ++x) {
+      if (coverage[y * N + x] >= 128) m.far[(y + 1) * W + x + 1] = 0.0f;
     }
   }
-  for (int y = A - 1; y >= 0; --y) {
-    for (int x = A - 1; x >= 0; --x) {
-      relax(x, y, 1, 0, 1);
-      relax(x, y, 0, 1, 1);
-      relax(x, y, 1, 1, kDiagonal);
-      relax(x, y, -1, 1, kDiagonal);
-    }
-  }
+  return true;
+}
+
+void GlRenderer::MakeAtlas() {
+  Impl& m = *impl_;
+  constexpr int A = Impl::kAtlas;
+  const std::vector<unsigned char>& coverage = m.coverage;
+  const std::vector<float>& far = m.far;
+  constexpr size_t N = Impl::kAtlas;
+  constexpr size_t W = N + 2;
   std::vector<unsigned char> atlas(coverage.size() * 2);
   for (size_t i = 0; i < coverage.size(); ++i) {
     atlas[2 * i] = coverage[i];
-    atlas[2 * i + 1] = static_cast<unsigned char>(std::lround(255 * std::clamp(1 - far[i] / Impl::kReach, 0.0f, 1.0f)));
+    const float d = far[(i / N + 1) * W + i % N + 1];
+    atlas[2 * i + 1] = static_cast<unsigned char>(std::lround(255 * std::clamp(1 - d / Impl::kReach, 0.0f, 1.0f)));
   }
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
@@ -598,7 +649,8 @@ bool GlRenderer::Init(const std::string& fontPath) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, A, A, 0, GL_RG, GL_UNSIGNED_BYTE, atlas.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  return true;
+  m.coverage = {};
+  m.far = {};
 }
 
 void GlRenderer::Render(Engine& engine, int fbw, int fbh) {

@@ -65,12 +65,21 @@ bool OpenAlOutput::Start(void* device, const int* attributes) {
 }
 
 std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
+  std::shared_ptr<OpenAlOutput> out = Unopened();
+  return out->OpenDevice() ? out : nullptr;
+}
+
+std::shared_ptr<OpenAlOutput> OpenAlOutput::Unopened() {
+  return std::shared_ptr<OpenAlOutput>(new OpenAlOutput());
+}
+
+bool OpenAlOutput::OpenDevice() {
+  if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     std::cerr << "tilefall: no sound device; the game runs muted\n";
-    return nullptr;
+    return false;
   }
-  std::shared_ptr<OpenAlOutput> out(new OpenAlOutput());
 #ifdef __EMSCRIPTEN__
   const ALCint* attributes = nullptr;  // the page limits its output itself
 #else
@@ -78,14 +87,15 @@ std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
   // limiter holds the sum under it.
   const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
 #endif
-  if (!out->Start(device, attributes)) {
+  if (!Start(device, attributes)) {
     std::cerr << "tilefall: the sound device could not start; the game runs muted\n";
-    return nullptr;
+    return false;
   }
 #ifdef __EMSCRIPTEN__
   // Web Audio sums without a limit: a limiter goes between the context's
   // gain and the speakers (a compressor with a hard knee just under full
-  // scale, its attack as quick as the browser allows).
+  // scale, its attack as quick as the browser allows). Made in a gesture's
+  // handler, the context may start at once.
   // clang-format off
   EM_ASM({
     var ctx = (typeof AL !== 'undefined') ? AL.currentCtx : null;
@@ -101,10 +111,14 @@ std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
     ctx.gain.connect(limiter);
     limiter.connect(ac.destination);
     ctx.limiter = limiter;
+    if (ac.state !== 'running') ac.resume().catch(function() {});
   });
   // clang-format on
 #endif
-  return out;
+  std::vector<AudioSource*> waiting;
+  waiting.swap(waiting_);
+  for (AudioSource* source : waiting) Play(*source);
+  return true;
 }
 
 std::shared_ptr<OpenAlOutput> OpenAlOutput::OpenRecorder(const std::string& wavPath, double stepSeconds,
@@ -162,11 +176,13 @@ std::shared_ptr<OpenAlOutput> OpenAlOutput::OpenRecorder(const std::string& wavP
 }
 
 OpenAlOutput::~OpenAlOutput() {
-  for (auto& [source, p] : sources_) alDeleteSources(1, &p.id);
-  for (auto& [clip, c] : buffers_) alDeleteBuffers(1, &c.buffer);
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(static_cast<ALCcontext*>(context_));
-  alcCloseDevice(static_cast<ALCdevice*>(device_));
+  if (context_) {
+    for (auto& [source, p] : sources_) alDeleteSources(1, &p.id);
+    for (auto& [clip, c] : buffers_) alDeleteBuffers(1, &c.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+  }
   if (wav_) std::fclose(wav_);
 }
 
@@ -273,6 +289,10 @@ float OpenAlOutput::Admitted(const AudioSource& source, const Playing& self, flo
 
 void OpenAlOutput::Play(AudioSource& s) {
   if (!s.clip) return;
+  if (!context_) {
+    if (s.loop && std::find(waiting_.begin(), waiting_.end(), &s) == waiting_.end()) waiting_.push_back(&s);
+    return;
+  }
   Playing& p = sources_[&s];
   if (p.id == 0) {
     alGenSources(1, &p.id);
@@ -313,6 +333,7 @@ void OpenAlOutput::SetAdmittedGain(const AudioSource& s, Playing& p) {
 }
 
 void OpenAlOutput::Stop(AudioSource& s) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &s), waiting_.end());
   auto it = sources_.find(&s);
   if (it == sources_.end()) return;
   alSourceStop(it->second.id);

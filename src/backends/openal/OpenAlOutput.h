@@ -27,6 +27,14 @@ class OpenAlOutput : public AudioOutput {
 
   // Null (after one line on standard error) when there is no sound device.
   static std::shared_ptr<OpenAlOutput> Open();
+  // An output whose device is opened later, by OpenDevice: a browser lets
+  // sound start only in the handler of the page's first gesture (and making
+  // its audio context is a long wait at the start). Until then the loops
+  // asked for wait for the device, and nothing else is heard.
+  static std::shared_ptr<OpenAlOutput> Unopened();
+  // Opens the sound device and starts the waiting loops; false (after one
+  // line on standard error) when there is none: the game runs muted.
+  bool OpenDevice();
   // Records to `wavPath` (stereo, 32-bit float, RECORDING_RATE) in steps of
   // `stepSeconds` of game time; null with the reason in `error` when the
   // file or OpenAL's loopback device cannot be opened.
@@ -63,6 +71,7 @@ class OpenAlOutput : public AudioOutput {
   void SetAdmittedGain(const AudioSource& source, Playing& playing);
   std::map<const AudioClip*, Clip> buffers_;
   std::map<const AudioSource*, Playing> sources_;
+  std::vector<AudioSource*> waiting_;  // loops asked for before the device opened
   struct Other {
     const Playing* playing;
     int offset;  // samples into its clip

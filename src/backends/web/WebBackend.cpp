@@ -120,18 +120,23 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   attrs.minorVersion = 0;
   attrs.alpha = EM_FALSE;
   attrs.antialias = EM_TRUE;
+  // The renderer needs WebGL 2's core only; turning on every extension the
+  // browser offers asks the GPU process about each, a wait at the start.
+  attrs.enableExtensionsByDefault = EM_FALSE;
+  std::unique_ptr<WebBackend> b(new WebBackend());
+  b->fixedDeltaTime_ = fixedDeltaTime;
+  b->fontPath_ = std::move(fontPath);
+  b->swipeDistance_ = swipeDistance;
+  // The canvas takes its drawn size first: a context made at that size
+  // allocates its buffers once (a resize makes them again, and waits for it).
+  b->FitCanvas();
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
   if (ctx <= 0) {
     error = "this browser has no WebGL 2";
     return nullptr;
   }
   emscripten_webgl_make_context_current(ctx);
-  std::unique_ptr<WebBackend> b(new WebBackend());
   b->context_ = static_cast<int>(ctx);
-  b->fixedDeltaTime_ = fixedDeltaTime;
-  b->fontPath_ = std::move(fontPath);
-  b->swipeDistance_ = swipeDistance;
-  b->FitCanvas();
   void* data = b.get();
   emscripten_set_mousedown_callback(kCanvas, data, EM_TRUE, OnMouseDown);
   emscripten_set_touchstart_callback(kCanvas, data, EM_TRUE, OnTouch);
@@ -164,6 +169,16 @@ WebBackend::~WebBackend() {
   if (lifecycleTarget == this) lifecycleTarget = nullptr;
   renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+GlRenderer::StartStep WebBackend::StartRenderer() {
+  if (!starting_) starting_ = std::make_unique<GlRenderer>();
+  const GlRenderer::StartStep step = starting_->InitStep(fontPath_);
+  if (step == GlRenderer::StartStep::Done) {
+    showing_ = false;
+    renderer_ = std::move(starting_);
+  }
+  return step;
 }
 
 bool WebBackend::MakeRenderer() {

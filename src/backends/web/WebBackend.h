@@ -14,13 +14,12 @@
 #include <optional>
 #include <string>
 
+#include "backends/gles3/GlRenderer.h"
 #include "engine/PauseGate.h"
 #include "engine/PlatformBackend.h"
 #include "engine/render/DrawList.h"
 
 namespace tf {
-
-class GlRenderer;
 
 class WebBackend : public PlatformBackend {
  public:
@@ -29,9 +28,10 @@ class WebBackend : public PlatformBackend {
   // in CSS pixels that makes a touch a jump.
   static std::unique_ptr<WebBackend> Open(std::optional<double> fixedDeltaTime, std::string fontPath,
                                           float swipeDistance, std::string& error);
-  // Starts the renderer in the context Open made (a task of its own at the
-  // start: shaders and the font's atlas); false when it cannot.
-  bool StartRenderer() { return MakeRenderer(); }
+  // Starts the renderer in the context Open made, a step a call (the
+  // shaders, the font's letters, their outline field, its atlas), so that
+  // each step is a task of its own at the start: Going while steps are left.
+  GlRenderer::StartStep StartRenderer();
   ~WebBackend() override;
 
   double NextDeltaTime() override;
@@ -73,6 +73,7 @@ class WebBackend : public PlatformBackend {
 
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<GlRenderer> starting_;  // the renderer between its first and last step
   // The picture on the screen and the next one. While an opaque shape
   // covers the whole screen (the loading screen), what moves behind it is
   // not seen: a frame whose items from that shape on are those on the

@@ -12,6 +12,7 @@ namespace {
 
 void (*pageLeft)() = nullptr;
 void (*pageAway)() = nullptr;
+void (*firstGesture)() = nullptr;
 
 // clang-format off
 EM_JS(char*, BrowserLanguages, (), {
@@ -32,6 +33,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_pagehide() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_pageaway() {
   if (pageAway) pageAway();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_first_gesture() {
+  if (firstGesture) firstGesture();
+  firstGesture = nullptr;
 }
 
 void RunMainLoop(void (*frame)()) {
@@ -79,6 +85,21 @@ void OnPageHide(void (*left)()) {
   pageLeft = left;
   // clang-format off
   EM_ASM({ window.addEventListener('pagehide', function() { Module._tilefall_pagehide(); }); });
+  // clang-format on
+}
+
+void OnFirstGesture(void (*gesture)()) {
+  firstGesture = gesture;
+  // The events that let a page start its sound (touchstart does not; its touchend does).
+  // clang-format off
+  EM_ASM({
+    var kinds = "mousedown touchend keydown click".split(" ");
+    var once = function() {
+      kinds.forEach(function(k) { window.removeEventListener(k, once, true); });
+      Module._tilefall_first_gesture();
+    };
+    kinds.forEach(function(k) { window.addEventListener(k, once, true); });
+  });
   // clang-format on
 }
 

@@ -24,6 +24,9 @@ std::string DeviceLocale();
 bool CoarsePointer();
 // Calls `left` when the page is hidden for good (pagehide).
 void OnPageHide(void (*left)());
+// Calls `gesture` once, in the handler of the page's first gesture that
+// lets it start its sound (a press of a mouse button or a key, a finger lifted).
+void OnFirstGesture(void (*gesture)());
 // Calls `hidden` when the page may not run again before it is closed: hidden
 // (visibilitychange), left (pagehide) or frozen (freeze). The browser runs
 // no animation frame then, so this is the last moment to store anything.
