@@ -49,10 +49,14 @@ function(tf_web_page)
   add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/app/WebMain.cpp)
   target_link_libraries(tilefall PRIVATE tf_app tf_web tf_warnings)
   set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${raw})
+  # The loader carries only what the page uses: no file system (the page
+  # hands the font over in memory), only the Module fields page.js sets, no
+  # eval, no setjmp.
   target_link_options(tilefall PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
-    -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
+    -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
+    -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sINITIAL_MEMORY=33554432)
 
   # The headless game under node (`node build/web/node/tilefall.js --headless ...`):
   # the page's code measured against the native build.

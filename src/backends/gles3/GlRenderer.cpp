@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -15,7 +13,9 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/FileLayer.h"
 #include "engine/GameObject.h"
+#include "engine/TextOut.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
@@ -127,7 +127,7 @@ GLuint Compile(GLenum type, const char* src) {
   if (!ok) {
     char log[1024];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::cerr << "tilefall: shader error: " << log << "\n";
+    ErrorOut() << "tilefall: shader error: " << log << "\n";
   }
   return s;
 }
@@ -515,6 +515,16 @@ void GlRenderer::Release() {
 }
 
 bool GlRenderer::Init(const std::string& fontPath) {
+  std::string font;
+  FileLayer files;
+  if (files.Read(fontPath, font) != FileLayer::ReadResult::Ok || font.empty()) {
+    ErrorOut() << "tilefall: cannot read the font " << fontPath << "\n";
+    return false;
+  }
+  return Init(std::vector<unsigned char>(font.begin(), font.end()), fontPath);
+}
+
+bool GlRenderer::Init(const std::vector<unsigned char>& ttf, const std::string& fontName) {
   Impl& m = *impl_;
   m.meshProgram = Program(kMeshVs, kFlatFs);
   m.uiProgram = Program(kUiVs, kUiFs);
@@ -543,10 +553,8 @@ bool GlRenderer::Init(const std::string& fontPath) {
   glBindVertexArray(0);
   m.ui.reserve(8192);
 
-  std::ifstream in(fontPath, std::ios::binary);
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (ttf.empty()) {
-    std::cerr << "tilefall: cannot read the font " << fontPath << "\n";
+    ErrorOut() << "tilefall: cannot read the font " << fontName << "\n";
     return false;
   }
   constexpr int A = Impl::kAtlas;
@@ -556,7 +564,7 @@ bool GlRenderer::Init(const std::string& fontPath) {
   const int packed = stbtt_PackFontRange(&pack, ttf.data(), 0, Impl::kBakePx, 32, 224, m.glyphs.data());
   stbtt_PackEnd(&pack);
   if (!packed) {
-    std::cerr << "tilefall: the font " << fontPath << " does not fit its atlas\n";
+    ErrorOut() << "tilefall: the font " << fontName << " does not fit its atlas\n";
     return false;
   }
   coverage.back() = 255;  // the white texel that shapes sample

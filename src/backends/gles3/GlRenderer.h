@@ -32,6 +32,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   // Needs a current GL ES 3 context; false (with a message) when it fails.
   bool Init(const std::string& fontPath);
+  // The same with the font's bytes at hand (`fontName` names it in messages).
+  bool Init(const std::vector<unsigned char>& ttf, const std::string& fontName);
   // Deletes every GL object it made; needs their context current. A host
   // calls it before the context goes (the destructor deletes none, as the
   // context may be gone by then).

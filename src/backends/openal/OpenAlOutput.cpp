@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <vector>
+
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -67,7 +68,7 @@ bool OpenAlOutput::Start(void* device, const int* attributes) {
 std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    std::cerr << "tilefall: no sound device; the game runs muted\n";
+    ErrorOut() << "tilefall: no sound device; the game runs muted\n";
     return nullptr;
   }
   std::shared_ptr<OpenAlOutput> out(new OpenAlOutput());
@@ -79,7 +80,7 @@ std::shared_ptr<OpenAlOutput> OpenAlOutput::Open() {
   const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
 #endif
   if (!out->Start(device, attributes)) {
-    std::cerr << "tilefall: the sound device could not start; the game runs muted\n";
+    ErrorOut() << "tilefall: the sound device could not start; the game runs muted\n";
     return nullptr;
   }
 #ifdef __EMSCRIPTEN__

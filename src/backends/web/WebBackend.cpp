@@ -112,7 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_page_frozen(int frozen) {
   if (lifecycleTarget) lifecycleTarget->OnFrozen(frozen != 0);
 }
 
-std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTime, std::string fontPath,
+std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTime, std::vector<unsigned char> font,
                                              float swipeDistance, std::string& error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -129,7 +129,7 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   std::unique_ptr<WebBackend> b(new WebBackend());
   b->context_ = static_cast<int>(ctx);
   b->fixedDeltaTime_ = fixedDeltaTime;
-  b->fontPath_ = std::move(fontPath);
+  b->font_ = std::move(font);
   b->swipeDistance_ = swipeDistance;
   b->FitCanvas();
   void* data = b.get();
@@ -169,7 +169,7 @@ WebBackend::~WebBackend() {
 bool WebBackend::MakeRenderer() {
   showing_ = false;
   renderer_ = std::make_unique<GlRenderer>();
-  return renderer_->Init(fontPath_);
+  return renderer_->Init(font_, "font.ttf");
 }
 
 double WebBackend::DrawnRatio(double cssWidth, double cssHeight, double deviceRatio) {
