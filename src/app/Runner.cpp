@@ -169,6 +169,7 @@ int RunTilefall(const std::vector<std::string>& args, TextOut& out, TextOut& err
     const std::shared_ptr<UrlOpener> opener = host.urlOpener;
     const std::string locale = host.deviceLocale;
     const std::optional<bool> touch = host.touchScreen;
+    const auto writePng = host.writePng;
     bool watch = false;
     {
       Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
@@ -179,9 +180,9 @@ int RunTilefall(const std::vector<std::string>& args, TextOut& out, TextOut& err
       commands = session.TakeRemainingScript();
     }
     if (!watch || stopped()) break;
-    host = HostServices{backend, sound, opener, nullptr, locale, touch};
+    host = HostServices{backend, sound, opener, nullptr, locale, touch, writePng};
     WatchBestRun(o, bestRun, std::move(host), out, err, stopped);
-    host = HostServices{backend, sound, opener, nullptr, locale, touch};
+    host = HostServices{backend, sound, opener, nullptr, locale, touch, writePng};
   }
   // Stopped by a signal: the status a shell gives a process it ended.
   if (const int stop = StopSignals::Caught()) return 128 + stop;

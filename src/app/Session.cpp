@@ -26,9 +26,6 @@
 #include "foundation/BestRun.h"
 #include "foundation/InterfaceEvents.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 namespace tf::app {
 
 namespace {
@@ -55,8 +52,9 @@ bool WriteReport(const std::string& path, TextOut& out, TextOut& err) {
   return true;
 }
 
-bool WriteScreenshot(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, TextOut& err) {
-  if (!WritePng(path, w, h, rgba)) {
+bool WriteScreenshot(const HostServices& host, const std::string& path, int w, int h,
+                     const std::vector<std::uint8_t>& rgba, TextOut& err) {
+  if (!host.writePng || !host.writePng(path, w, h, rgba)) {
     err << "tilefall: cannot write the screenshot " << path << "\n";
     return false;
   }
@@ -85,10 +83,6 @@ void Session::KeepRecordingAfterError() {
   if (WriteRecording(path, recorder_->writer().Bytes(), err_)) {
     err_ << "tilefall: the recording of this session is " << path << " (--replay plays it)\n";
   }
-}
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
 Session::Session(const Options& options, std::vector<Command> commands, HostServices host, TextOut& out, TextOut& err,
@@ -267,7 +261,7 @@ void Session::TakeScreenshots() {
   std::vector<std::uint8_t> rgba;
   if (!host_.backend->ReadFrame(rgba, shotWidth_, shotHeight_)) return;
   for (const std::string& shot : shots) {
-    if (!WriteScreenshot(shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
+    if (!WriteScreenshot(host_, shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
   }
   if (options_.screenshotPath) lastFrame_.swap(rgba);
 }
@@ -278,7 +272,7 @@ int Session::Finish() {
   over_ = true;
   Application::NotifyQuit();
   if (options_.screenshotPath && !lastFrame_.empty() &&
-      !WriteScreenshot(*options_.screenshotPath, shotWidth_, shotHeight_, lastFrame_, err_)) {
+      !WriteScreenshot(host_, *options_.screenshotPath, shotWidth_, shotHeight_, lastFrame_, err_)) {
     status_ = 1;
   }
   if (options_.reportPath && !WriteReport(*options_.reportPath, out_, err_)) status_ = 1;

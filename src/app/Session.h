@@ -43,6 +43,10 @@ struct HostServices {
   // system's locale) and whether its main input is touch.
   std::string deviceLocale;
   std::optional<bool> touchScreen;
+  // Writes a frame the backend read back (RGBA, top row first) as a PNG
+  // file: given by the hosts whose backend can read frames, so that a host
+  // that cannot (the page) carries no image encoder.
+  bool (*writePng)(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) = nullptr;
 };
 
 class Session {
@@ -118,8 +122,5 @@ class Session {
 bool WriteRecording(const std::string& path, const std::string& bytes, TextOut& err);
 // A file of that name in the preference file's folder.
 std::string RecordingBesidePrefs(const std::string& prefsPath, const std::string& name);
-
-// Writes RGBA pixels (top row first) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace tf::app
