@@ -49,17 +49,24 @@ function(tf_web_page)
   add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/app/WebMain.cpp)
   target_link_libraries(tilefall PRIVATE tf_app tf_web tf_warnings)
   set_target_properties(tilefall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${raw})
-  target_link_options(tilefall PRIVATE
+  # The loader carries only what the page uses: no file system (the page
+  # hands the font over in memory), only the Module fields page.js sets, no
+  # eval, no setjmp, no fallback for browsers without TextDecoder, no GL
+  # error tracking of its own. The small allocator (emmalloc) in place of
+  # dlmalloc: once a run is under way the game allocates nothing.
+  set(small_allocator -sMALLOC=emmalloc)
+  target_link_options(tilefall PRIVATE ${small_allocator} -sTEXTDECODER=2 -sGL_TRACK_ERRORS=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency
-    -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432)
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
+    -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
+    -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sINITIAL_MEMORY=33554432)
 
   # The headless game under node (`node build/web/node/tilefall.js --headless ...`):
   # the page's code measured against the native build.
   add_executable(tilefall_node ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(tilefall_node PRIVATE tf_app tf_warnings)
   set_target_properties(tilefall_node PROPERTIES OUTPUT_NAME tilefall RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/node)
-  target_link_options(tilefall_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+  target_link_options(tilefall_node PRIVATE ${small_allocator} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 
   # The icons: drawn at build time by a small node program on the game's meshes (one file:
   # this node's fetch cannot read the loader's path to a separate wasm).

@@ -1,8 +1,8 @@
 // The page around the game: the download's progress, one line of notice,
 // the URL's parameters as the game's command line, the font handed to the
-// game's file system, the safe area, the "turn your phone" sign, full
-// screen, the phone's vibrator, the service worker that keeps the site for
-// offline play, and the automation (window.tilefall).
+// game, the safe area, the "turn your phone" sign, full screen, the phone's
+// vibrator, the service worker that keeps the site for offline play, and
+// the automation (window.tilefall).
 (function () {
   'use strict';
   var files = window.tilefallFiles || { game: 'tilefall.js', wasm: 'tilefall.wasm', font: 'font.ttf' };
@@ -137,8 +137,7 @@
         if (!r.ok) throw new Error('font.ttf: ' + r.status);
         return r.arrayBuffer();
       }).then(function (buf) {
-        Module.FS.mkdir('/assets');
-        Module.FS.writeFile('/assets/font.ttf', new Uint8Array(buf));
+        Module.tilefallFont = new Uint8Array(buf);
         Module.removeRunDependency('font');
       }).catch(function (e) {
         window.tilefallNotice('The game could not load its font (' + e.message + '); reload the page.');

@@ -1,8 +1,6 @@
 #include "app/Runner.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -21,25 +19,28 @@ namespace tf::app {
 
 namespace {
 
-bool ReadAll(std::istream& in, std::string& text) {
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The rest of a stream's bytes; false when reading fails.
+bool ReadAll(std::FILE* in, std::string& text) {
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) text.append(chunk, n);
+  return std::ferror(in) == 0;
 }
 
 // Reads a recording file, at most a byte more than a recording can be.
 bool ReadRecordingFile(const std::string& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   bytes.resize(kMaxRecordingBytes + 1);
-  f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(f.gcount()));
-  return !f.bad();
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  const bool read = std::ferror(f) == 0;
+  std::fclose(f);
+  return read;
 }
 
 }  // namespace
 
-std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, std::ostream& out,
-                         std::ostream& err, bool (*stopRequested)()) {
+std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, TextOut& out, TextOut& err,
+                         bool (*stopRequested)()) {
   std::string bytes;
   if (!ReadRecordingFile(path, bytes)) {
     err << "tilefall: cannot read the best run " << path << "\n";
@@ -62,7 +63,7 @@ std::string WatchBestRun(const Options& options, const std::string& path, HostSe
   return state;
 }
 
-int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunTilefall(const std::vector<std::string>& args, TextOut& out, TextOut& err) {
   ParseResult parsed = ParseOptions(args);
   if (!parsed.options) {
     err << "tilefall: " << parsed.error << "\n" << Usage();
@@ -82,10 +83,12 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
   if (o.scriptPath) {
     std::string text;
     if (*o.scriptPath == "-") {
-      ReadAll(std::cin, text);
+      ReadAll(stdin, text);
     } else {
-      std::ifstream f(*o.scriptPath);
-      if (!f || !ReadAll(f, text)) {
+      std::FILE* f = std::fopen(o.scriptPath->c_str(), "rb");
+      const bool read = f && ReadAll(f, text);
+      if (f) std::fclose(f);
+      if (!read) {
         err << "tilefall: cannot read the script " << *o.scriptPath << "\n";
         return 2;
       }
@@ -166,6 +169,7 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::shared_ptr<UrlOpener> opener = host.urlOpener;
     const std::string locale = host.deviceLocale;
     const std::optional<bool> touch = host.touchScreen;
+    const auto writePng = host.writePng;
     bool watch = false;
     {
       Session session(o, std::move(commands), std::move(host), out, err, replay ? &*replay : nullptr);
@@ -176,9 +180,9 @@ int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::os
       commands = session.TakeRemainingScript();
     }
     if (!watch || stopped()) break;
-    host = HostServices{backend, sound, opener, nullptr, locale, touch};
+    host = HostServices{backend, sound, opener, nullptr, locale, touch, writePng};
     WatchBestRun(o, bestRun, std::move(host), out, err, stopped);
-    host = HostServices{backend, sound, opener, nullptr, locale, touch};
+    host = HostServices{backend, sound, opener, nullptr, locale, touch, writePng};
   }
   // Stopped by a signal: the status a shell gives a process it ended.
   if (const int stop = StopSignals::Caught()) return 128 + stop;

@@ -3,12 +3,12 @@
 // read), the frame limit and the report.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/TextOut.h"
 
 namespace tf::app {
 
@@ -19,12 +19,12 @@ constexpr long kFramesAfterWatchedRun = 150;
 // Plays the best run kept at `path` on `host` (the window or headless) until
 // a little after its end or the player's first press, then returns the state
 // it ended in; "" when there is none to play (a line on `err` says why).
-std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, std::ostream& out,
-                         std::ostream& err, bool (*stopRequested)() = nullptr);
+std::string WatchBestRun(const Options& options, const std::string& path, HostServices host, TextOut& out, TextOut& err,
+                         bool (*stopRequested)() = nullptr);
 
 // Exit status: 0 done as asked, 1 the game failed, 2 usage or script error,
 // 3 the script could not go on, 128 + N stopped by signal N (SIGTERM, SIGINT,
 // SIGHUP, SIGQUIT: the game quits as a closed window does).
-int RunTilefall(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTilefall(const std::vector<std::string>& args, TextOut& out, TextOut& err);
 
 }  // namespace tf::app

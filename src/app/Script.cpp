@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "engine/LocalClock.h"
+#include "engine/TextOut.h"
 
 namespace tf::app {
 
@@ -41,10 +41,7 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Limit(double v) {
-  std::ostringstream o;
-  o.precision(15);
-  o << v;
-  return o.str();
+  return NumberText(v, 15);
 }
 
 bool Pixel(const std::string& s, float& out) {
@@ -74,15 +71,20 @@ std::string Printable(const std::string& text) {
 
 ScriptParse ParseScript(const std::string& text) {
   ScriptParse result;
-  std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
+  size_t at = 0;  // where the next line starts
   auto fail = [&](const std::string& message) {
     result.error = "script:" + std::to_string(lineNo) + ": " + message;
     result.commands.clear();
     return result;
   };
-  while (std::getline(in, raw)) {
+  // Lines end at '\n'; the text after the last one is a line when it is not empty.
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    raw.assign(text, at, end - at);
+    at = end + 1;
     ++lineNo;
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/Operations.h"
@@ -12,19 +10,18 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/LocalClock.h"
+#include "engine/TextOut.h"
 #include "foundation/GameData.h"
 
 namespace tf::app {
 
 namespace {
 std::string SecondsText(double s) {
-  std::ostringstream o;
-  o << s;
-  return o.str();
+  return NumberText(s);
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out, bool autoplay, bool window)
+ScriptRunner::ScriptRunner(std::vector<Command> commands, double dt, TextOut& out, bool autoplay, bool window)
     : commands_(std::move(commands)), dt_(dt), out_(out), autoplay_(autoplay), window_(window) {}
 
 void ScriptRunner::Append(std::vector<Command> more) {
@@ -145,7 +142,8 @@ void ScriptRunner::Execute(const Command& c) {
       // What a state line shows is on storage: a game killed after it has
       // lost nothing it showed.
       GameData::SavePending();
-      out_ << StateJson() << std::endl;
+      out_ << StateJson() << '\n';
+      out_.Flush();
       break;
     case CommandKind::Screenshot:
       if (!window_)

@@ -3,13 +3,13 @@
 // the fixed step; the bot plays while autoplay is on.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "app/Bot.h"
 #include "app/Gestures.h"
 #include "app/Script.h"
+#include "engine/TextOut.h"
 
 namespace tf::app {
 
@@ -21,7 +21,7 @@ struct ScriptStop {
 class ScriptRunner {
  public:
   // `window` tells whether screenshots can be taken.
-  ScriptRunner(std::vector<Command> commands, double dt, std::ostream& out, bool autoplay, bool window);
+  ScriptRunner(std::vector<Command> commands, double dt, TextOut& out, bool autoplay, bool window);
 
   // More commands after the ones given (the page's automation adds them one at a time).
   void Append(std::vector<Command> more);
@@ -52,7 +52,7 @@ class ScriptRunner {
   std::vector<Command> commands_;
   size_t pc_ = 0;
   double dt_;
-  std::ostream& out_;
+  TextOut& out_;
   bool waitStarted_ = false;
   long waitFrames_ = 0;
   bool quit_ = false;

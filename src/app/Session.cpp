@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <ostream>
 
 #include "app/Operations.h"
 #include "app/ProcessState.h"
@@ -22,35 +21,40 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/TextOut.h"
 #include "engine/audio/Audio.h"
 #include "foundation/BestRun.h"
 #include "foundation/InterfaceEvents.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace tf::app {
 
 namespace {
 
-bool WriteReport(const std::string& path, std::ostream& out, std::ostream& err) {
-  const std::string json = StateJson();
+// Writes a whole file in place (created, or emptied first); false when any step fails.
+bool WriteFile(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
+
+bool WriteReport(const std::string& path, TextOut& out, TextOut& err) {
+  const std::string json = StateJson() + "\n";
   if (path == "-") {
-    out << json << std::endl;
+    out << json;
+    out.Flush();
     return true;
   }
-  std::ofstream f(path);
-  f << json << "\n";
-  f.close();
-  if (!f) {
+  if (!WriteFile(path, json)) {
     err << "tilefall: cannot write the report to " << path << "\n";
     return false;
   }
   return true;
 }
 
-bool WriteScreenshot(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, std::ostream& err) {
-  if (!WritePng(path, w, h, rgba)) {
+bool WriteScreenshot(const HostServices& host, const std::string& path, int w, int h,
+                     const std::vector<std::uint8_t>& rgba, TextOut& err) {
+  if (!host.writePng || !host.writePng(path, w, h, rgba)) {
     err << "tilefall: cannot write the screenshot " << path << "\n";
     return false;
   }
@@ -59,11 +63,8 @@ bool WriteScreenshot(const std::string& path, int w, int h, const std::vector<st
 
 }  // namespace
 
-bool WriteRecording(const std::string& path, const std::string& bytes, std::ostream& err) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  f.close();
-  if (!f) {
+bool WriteRecording(const std::string& path, const std::string& bytes, TextOut& err) {
+  if (!WriteFile(path, bytes)) {
     err << "tilefall: cannot write the recording " << path << "\n";
     return false;
   }
@@ -84,12 +85,8 @@ void Session::KeepRecordingAfterError() {
   }
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
-}
-
-Session::Session(const Options& options, std::vector<Command> commands, HostServices host, std::ostream& out,
-                 std::ostream& err, const Recording* replay)
+Session::Session(const Options& options, std::vector<Command> commands, HostServices host, TextOut& out, TextOut& err,
+                 const Recording* replay)
     : options_(options),
       host_(std::move(host)),
       out_(out),
@@ -264,7 +261,7 @@ void Session::TakeScreenshots() {
   std::vector<std::uint8_t> rgba;
   if (!host_.backend->ReadFrame(rgba, shotWidth_, shotHeight_)) return;
   for (const std::string& shot : shots) {
-    if (!WriteScreenshot(shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
+    if (!WriteScreenshot(host_, shot, shotWidth_, shotHeight_, rgba, err_)) status_ = 1;
   }
   if (options_.screenshotPath) lastFrame_.swap(rgba);
 }
@@ -275,7 +272,7 @@ int Session::Finish() {
   over_ = true;
   Application::NotifyQuit();
   if (options_.screenshotPath && !lastFrame_.empty() &&
-      !WriteScreenshot(*options_.screenshotPath, shotWidth_, shotHeight_, lastFrame_, err_)) {
+      !WriteScreenshot(host_, *options_.screenshotPath, shotWidth_, shotHeight_, lastFrame_, err_)) {
     status_ = 1;
   }
   if (options_.reportPath && !WriteReport(*options_.reportPath, out_, err_)) status_ = 1;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/TextOut.h"
 
 namespace tf {
 class AudioOutput;
@@ -43,14 +43,18 @@ struct HostServices {
   // system's locale) and whether its main input is touch.
   std::string deviceLocale;
   std::optional<bool> touchScreen;
+  // Writes a frame the backend read back (RGBA, top row first) as a PNG
+  // file: given by the hosts whose backend can read frames, so that a host
+  // that cannot (the page) carries no image encoder.
+  bool (*writePng)(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) = nullptr;
 };
 
 class Session {
  public:
   // With `replay` (which outlives the session) the session plays that
   // recording instead of its host's input, the script and the bot.
-  Session(const Options& options, std::vector<Command> commands, HostServices host, std::ostream& out,
-          std::ostream& err, const Recording* replay = nullptr);
+  Session(const Options& options, std::vector<Command> commands, HostServices host, TextOut& out, TextOut& err,
+          const Recording* replay = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -95,8 +99,8 @@ class Session {
 
   Options options_;
   HostServices host_;
-  std::ostream& out_;
-  std::ostream& err_;
+  TextOut& out_;
+  TextOut& err_;
   double dt_;
   std::unique_ptr<ReplayBackend> replay_;
   std::unique_ptr<SessionRecorder> recorder_;
@@ -115,11 +119,8 @@ class Session {
 };
 
 // Writes a recording's bytes to a file (a line on `err` when it cannot).
-bool WriteRecording(const std::string& path, const std::string& bytes, std::ostream& err);
+bool WriteRecording(const std::string& path, const std::string& bytes, TextOut& err);
 // A file of that name in the preference file's folder.
 std::string RecordingBesidePrefs(const std::string& prefsPath, const std::string& name);
-
-// Writes RGBA pixels (top row first) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace tf::app

@@ -9,10 +9,8 @@
 // best run is kept in the page's storage; WATCH in the menu plays it in the
 // page, and the menu comes again at its end.
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "content/Tuning.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
+#include "engine/TextOut.h"
 #include "foundation/BestRun.h"
 #include "foundation/GameData.h"
 #include "foundation/SoundsAssets.h"
@@ -44,7 +43,7 @@ std::unique_ptr<Session> session;
 std::optional<tf::app::Recording> replay;   // the recording the page plays, if any
 std::optional<tf::app::Recording> watched;  // the best run, watched from the menu
 bool over = false;                          // the session has ended
-std::ostringstream printed;                 // what the automation's commands print
+tf::StringOut printed;                      // what the automation's commands print
 std::string reply;                          // the last text handed to the page
 bool held = false;                          // frames run only when the page's automation asks
 tf::app::Options startOptions;
@@ -53,7 +52,7 @@ std::shared_ptr<tf::OpenAlOutput> sound;  // its device opened at the page's fir
 // What went wrong goes to the console, for whoever looks into it; the
 // player reads what to do about it.
 void Fail(const std::exception& e) {
-  std::cerr << "tilefall: error: " << e.what() << "\n";
+  tf::ErrorOut() << "tilefall: error: " << e.what() << "\n";
   tf::web::ShowNotice("The game stopped. Reload the page to play again.");
 }
 
@@ -124,7 +123,7 @@ void StartRendererStep() {
   switch (page->StartRenderer()) {
     case tf::GlRenderer::StartStep::Going: tf::web::RunLater(StartRendererStep); return;
     case tf::GlRenderer::StartStep::Failed:
-      std::cerr << "tilefall: the renderer could not start\n";
+      tf::ErrorOut() << "tilefall: the renderer could not start\n";
       tf::web::ShowNotice("The renderer could not start.");
       return;
     case tf::GlRenderer::StartStep::Done:
@@ -158,8 +157,7 @@ const char* tilefall_command(const char* line) {
     reply = stop.message;
     return reply.c_str();
   }
-  reply = printed.str();
-  printed.str("");
+  reply = printed.Take();
   return reply.c_str();
 }
 
@@ -219,7 +217,7 @@ int main(int argc, char** argv) {
   }
   tf::app::ParseResult parsed = tf::app::ParseOptions(args);
   if (!parsed.options) {
-    std::cerr << "tilefall: " << parsed.error << "\n";
+    tf::ErrorOut() << "tilefall: " << parsed.error << "\n";
     return 2;
   }
   tf::app::Options options = *parsed.options;
@@ -231,15 +229,15 @@ int main(int argc, char** argv) {
     if (!bytes) read.error = "the link does not carry a recording";
     if (bytes) read = tf::app::ReadRecording(*bytes);
     if (!read.recording) {
-      std::cerr << "tilefall: cannot play the replay: " << read.error << "\n";
+      tf::ErrorOut() << "tilefall: cannot play the replay: " << read.error << "\n";
       tf::web::ShowNotice("This replay cannot be played: " + read.error + ".");
       return 2;
     }
     replay = std::move(read.recording);
   }
-  page = tf::WebBackend::Open(options.dt, "/assets/font.ttf", tf::tuning::DISTANCE_TO_SWIPE, error);
+  page = tf::WebBackend::Open(options.dt, tf::web::PageFont(), tf::tuning::DISTANCE_TO_SWIPE, error);
   if (!page) {
-    std::cerr << "tilefall: " << error << "\n";
+    tf::ErrorOut() << "tilefall: " << error << "\n";
     tf::web::ShowNotice(error);
     return 1;
   }
@@ -263,7 +261,7 @@ void NewSession(bool watch) {
     if (read.recording) {
       watched = std::move(read.recording);
     } else {
-      std::cerr << "tilefall: cannot play the stored best run: " << read.error << "\n";
+      tf::ErrorOut() << "tilefall: cannot play the stored best run: " << read.error << "\n";
     }
   }
   const tf::app::Recording* playing = watched ? &*watched : replay ? &*replay : nullptr;
@@ -285,8 +283,8 @@ void NewSession(bool watch) {
     options.dt = startOptions.dt;
   }
   try {
-    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed, std::cerr,
-                                        playing);
+    session = std::make_unique<Session>(options, std::vector<tf::app::Command>{}, std::move(host), printed,
+                                        tf::ErrorOut(), playing);
   } catch (const std::exception& e) {
     session.reset();
     Fail(e);

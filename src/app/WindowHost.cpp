@@ -7,6 +7,9 @@
 #include "backends/openal/OpenAlOutput.h"
 #include "engine/Application.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
 namespace tf::app {
 
 namespace {
@@ -18,6 +21,10 @@ std::string AssetsDir() {
   return "assets";
 #endif
 }
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
 }  // namespace
 
 bool OpenWindowHost(const Options& o, std::unique_ptr<PlatformBackend>& window, HostServices& host,
@@ -28,6 +35,7 @@ bool OpenWindowHost(const Options& o, std::unique_ptr<PlatformBackend>& window, 
   host.backend = desktop.get();
   host.sound = OpenAlOutput::Open();
   host.urlOpener = std::make_shared<SpawnUrlOpener>();
+  host.writePng = WritePng;
   window = std::move(desktop);
   return true;
 }

@@ -1,7 +1,6 @@
 #include "engine/Application.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "engine/Engine.h"
 

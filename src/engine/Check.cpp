@@ -1,7 +1,8 @@
 #include "engine/Check.h"
 
 #include <cstring>
-#include <iostream>
+
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -20,7 +21,7 @@ const char* FromSource(const char* file) {
 
 bool ReportBrokenInvariant(const char* what, const char* condition, const char* file, int line) {
   const std::string where = std::string(FromSource(file)) + ":" + std::to_string(line);
-  std::cerr << "tilefall: " << what << " (" << condition << " failed at " << where << "); going on\n";
+  ErrorOut() << "tilefall: " << what << " (" << condition << " failed at " << where << "); going on\n";
   std::vector<BrokenInvariant>& reports = Reports();
   if (reports.size() >= 16) reports.erase(reports.begin());
   reports.push_back({what, where});

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonText.h"
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -151,8 +151,8 @@ void FilePrefs::Load() {
   }
   if (lock_ < 0) {
     // Without the lock another game could be writing the same file.
-    std::cerr << "tilefall: cannot lock preferences " << path_ << " (" << files_->LastError()
-              << "); running with preferences in memory only\n";
+    ErrorOut() << "tilefall: cannot lock preferences " << path_ << " (" << files_->LastError()
+               << "); running with preferences in memory only\n";
     writable_ = false;
   } else {
     RemoveStaleTemporaries(*files_, file_);
@@ -167,8 +167,8 @@ void FilePrefs::Load() {
       return;
     case FileLayer::ReadResult::Failed:
       // Never overwrite what could not be read.
-      std::cerr << "tilefall: cannot read preferences " << path_ << " (" << files_->LastError()
-                << "); running with preferences in memory only\n";
+      ErrorOut() << "tilefall: cannot read preferences " << path_ << " (" << files_->LastError()
+                 << "); running with preferences in memory only\n";
       writable_ = false;
       return;
     case FileLayer::ReadResult::Ok: break;
@@ -189,32 +189,32 @@ void FilePrefs::Load() {
     std::string named;
     for (const std::string& e : entries->leftOut) named += (named.empty() ? "" : ", ") + e;
     if (!writable_) {
-      std::cerr << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
-                << "); using the others, in memory only\n";
+      ErrorOut() << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
+                 << "); using the others, in memory only\n";
     } else if (WriteFileAtomically(*files_, aside, text)) {
-      std::cerr << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
-                << "); using the others, the file as it was kept as " << aside << "\n";
+      ErrorOut() << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
+                 << "); using the others, the file as it was kept as " << aside << "\n";
       stored_ = text;
       WriteThrough();
     } else {
-      std::cerr << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
-                << ") and could not be copied to " << aside << " (" << files_->LastError()
-                << "); using the others, in memory only\n";
+      ErrorOut() << "tilefall: preferences " << path_ << " hold entries the game cannot read (" << named
+                 << ") and could not be copied to " << aside << " (" << files_->LastError()
+                 << "); using the others, in memory only\n";
       writable_ = false;
     }
     return;
   }
   if (!writable_) {
-    std::cerr << "tilefall: preferences " << path_
-              << " are unreadable; starting with empty preferences in memory only\n";
+    ErrorOut() << "tilefall: preferences " << path_
+               << " are unreadable; starting with empty preferences in memory only\n";
     return;
   }
   if (files_->Rename(file_, aside)) {
-    std::cerr << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
-              << ", starting with empty preferences\n";
+    ErrorOut() << "tilefall: preferences " << path_ << " are unreadable; set aside as " << aside
+               << ", starting with empty preferences\n";
   } else {
-    std::cerr << "tilefall: preferences " << path_ << " are unreadable and could not be set aside as " << aside << " ("
-              << files_->LastError() << "); running with preferences in memory only\n";
+    ErrorOut() << "tilefall: preferences " << path_ << " are unreadable and could not be set aside as " << aside << " ("
+               << files_->LastError() << "); running with preferences in memory only\n";
     writable_ = false;
   }
 }
@@ -264,8 +264,8 @@ void FilePrefs::WriteAll() {
   const bool ok = folder && WriteFileAtomically(*files_, file_, text);
   if (ok) stored_ = std::move(text);
   if (!ok && !failing_) {
-    std::cerr << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
-              << "); keeping them in memory and trying again at the next change\n";
+    ErrorOut() << "tilefall: cannot write preferences " << path_ << " (" << files_->LastError()
+               << "); keeping them in memory and trying again at the next change\n";
   }
   failing_ = !ok;
 }
@@ -276,17 +276,17 @@ bool FilePrefs::HoldsLock() {
   if (lock_ >= 0) files_->Unlock(lock_);
   lock_ = files_->Lock(lockPath);
   if (lock_ >= 0) {
-    std::cerr << "tilefall: the lock " << lockPath << " had gone; taken again\n";
+    ErrorOut() << "tilefall: the lock " << lockPath << " had gone; taken again\n";
     return true;
   }
   // Another game started on the file while it had no lock: it is that
   // game's now, and this one must not write over it.
   if (errno == EWOULDBLOCK || errno == EAGAIN) {
-    std::cerr << "tilefall: the preferences " << path_ << " were taken by another tilefall (it holds " << lockPath
-              << "); keeping this game's progress in memory only\n";
+    ErrorOut() << "tilefall: the preferences " << path_ << " were taken by another tilefall (it holds " << lockPath
+               << "); keeping this game's progress in memory only\n";
   } else {
-    std::cerr << "tilefall: the lock " << lockPath << " had gone and cannot be taken again (" << files_->LastError()
-              << "); keeping this game's progress in memory only\n";
+    ErrorOut() << "tilefall: the lock " << lockPath << " had gone and cannot be taken again (" << files_->LastError()
+               << "); keeping this game's progress in memory only\n";
   }
   writable_ = false;
   return false;

@@ -1,12 +1,12 @@
 #include "foundation/GameData.h"
 
 #include <charconv>
-#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonText.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -74,7 +74,7 @@ GameData WithSoundCounts(GameData d) {
   sound(d.lifeAmount, "lives");
   sound(d.jewelsAmount[0], "diamonds");
   sound(d.jewelsAmount[1], "rubies");
-  if (!held.empty()) std::cerr << "tilefall: the saved progress holds " << held << "; reading each as 0\n";
+  if (!held.empty()) ErrorOut() << "tilefall: the saved progress holds " << held << "; reading each as 0\n";
   return d;
 }
 }  // namespace
@@ -108,13 +108,13 @@ GameData GameData::GetInstance() {
   // save can replace it, and what is sound of it is used.
   const std::string kept = KeepUnreadable(text);
   if (auto partly = ReadSoundMembers(text)) {
-    std::cerr << "tilefall: the saved progress is partly unreadable; keeping what could be read, and the text as it "
-                 "was under \""
-              << kept << "\"\n";
+    ErrorOut() << "tilefall: the saved progress is partly unreadable; keeping what could be read, and the text as it "
+                  "was under \""
+               << kept << "\"\n";
     return WithSoundCounts(*partly);
   }
-  std::cerr << "tilefall: the saved progress is unreadable; kept as it was under \"" << kept
-            << "\", starting with a fresh record\n";
+  ErrorOut() << "tilefall: the saved progress is unreadable; kept as it was under \"" << kept
+             << "\", starting with a fresh record\n";
   return GameData{};
 }
 

@@ -1,13 +1,13 @@
 #include "progress/StoreController.h"
 
 #include <cstdint>
-#include <iostream>
 #include <string>
 
 #include "device/InGameSoundManager.h"
 #include "device/VibrationUtils.h"
 #include "engine/Check.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/TextOut.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
@@ -44,7 +44,7 @@ void StoreController::Start() {
   UpdateItems();
   const int skins = static_cast<int>(MainAssets::I().skinsData.size());
   if (gameData->skinIndex < 0 || gameData->skinIndex >= skins) {
-    std::cerr << "tilefall: the saved skin " << gameData->skinIndex << " does not exist; wearing the plain cube\n";
+    ErrorOut() << "tilefall: the saved skin " << gameData->skinIndex << " does not exist; wearing the plain cube\n";
     gameData->skinIndex = 0;
   }
   SetPlayerSkin(gameData->skinIndex);

@@ -44,7 +44,7 @@ TEST_F(ProcessStateAfterAGame, ResetLeavesNothingOfTheGameBehind) {
   // A game on the touch build, at a set date, played by the bot for a while.
   const fs::path script = dir / "script.txt";
   std::ofstream(script) << "platform Android\n";
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   ASSERT_EQ(
       app::RunTilefall({"--headless", "--seed", "3", "--autoplay", "--seconds", "40", "--size", "1080x1920", "--date",
                         "2001-01-01T12:00:00", "--prefs", (dir / "prefs.json").string(), "--script", script.string()},

@@ -142,7 +142,7 @@ TEST_F(RecordReplay, ASessionEndingOnAnErrorLeavesItsRecordingBesideThePreferenc
   services.backend = &host;
   services.urlOpener = std::make_shared<RecordingUrlOpener>();
   services.prefs = std::make_unique<MemoryPrefs>();
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   {
     app::Session session(o, {}, std::move(services), out, err);
     EXPECT_THROW(session.RunToEnd(), std::runtime_error);

@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"date tomorrow", "script:1: date needs a date and time as YYYY-MM-DDTHH:MM:SS"},
         ScriptCase{"wait 1\nplatform Android", "script:2: platform must be the script's first command"},
         ScriptCase{"platform iOS", "script:1: platform needs Android or WebGL"},
-        ScriptCase{"tap now", "script:1: tap takes no arguments"}),
+        ScriptCase{"tap now", "script:1: tap takes no arguments"},
+        // Lines end at '\n' only: blank lines, a carriage return before it and a last line without one.
+        ScriptCase{"\n\r\n  \n# note\nfly", "script:5: unknown command 'fly'"},
+        ScriptCase{"wait 1\r\nwait 2\r\nfly\r\n", "script:3: unknown command 'fly'"},
+        ScriptCase{"wait 1\n\n\n\n\n\n\n\n\n\nfly\n\n", "script:11: unknown command 'fly'"}),
     CaseNumbers());
 
 TEST_F(Runner, BadScriptStopsBeforeTheGameStarts) {

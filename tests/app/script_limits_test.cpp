@@ -37,7 +37,7 @@ class Limits : public ::testing::Test {
       args.insert(args.end(), {"--script", (dir / "script.txt").string()});
     }
     args.insert(args.end(), {"--prefs", (dir / "prefs.json").string()});
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     const int status = app::RunTilefall(args, out, err);
     return {status, out.str(), err.str()};
   }

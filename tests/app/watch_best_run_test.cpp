@@ -81,7 +81,7 @@ TEST_F(WatchBestRun, PlaysTheKeptRunToItsEndThenTheMenuComesAgain) {
   host.urlOpener = std::make_shared<RecordingUrlOpener>();
   app::Options options;
   options.headless = true;
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   const std::string watched = app::WatchBestRun(options, bestRun, std::move(host), out, err);
   ASSERT_FALSE(watched.empty()) << err.str();
   for (const char* name : {"score", "maxScore", "deaths", "runs", "gems"}) {

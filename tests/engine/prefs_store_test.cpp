@@ -62,7 +62,7 @@ class PrefsStore : public ::testing::Test {
     const std::string scriptPath = (dir / "script.txt").string();
     std::ofstream(scriptPath) << script;
     args.insert(args.end(), {"--script", scriptPath, "--prefs", path});
-    std::ostringstream out, errors;
+    tf::StringOut out, errors;
     const int status = app::RunTilefall(args, out, errors);
     fs::remove(scriptPath);
     if (err) *err = errors.str();

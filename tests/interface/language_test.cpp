@@ -179,7 +179,7 @@ TEST(LanguageAcrossStarts, TheChoiceOfOneStartIsTheNextStartsLanguage) {
   setenv("LC_ALL", "C.UTF-8", 1);
   auto start = [&](const std::string& script) {
     std::ofstream(dir / "script.txt") << script;
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     EXPECT_EQ(app::RunTilefall({"--headless", "--seed", "4", "--prefs", (dir / "prefs.json").string(), "--script",
                                 (dir / "script.txt").string()},
                                out, err),

@@ -106,7 +106,7 @@ TEST(CountsInAGame, AGiftOnTopOfTheMostGemsKeepsTheMost) {
   const std::string prefs = (dir / "prefs.json").string();
   std::ofstream(prefs) << PrefsToText({{"GameDataInitialized", 1}, {"GameData", Record(0, 0, MAX - 7, MAX)}});
   std::ofstream(dir / "script.txt") << "wait 3.3\nclick 270 140\nwait 0.7\nclick 270 310\nwait 0.5\nstate\nquit\n";
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   ASSERT_EQ(app::RunTilefall({"--headless", "--seed", "1", "--date", "2026-03-02T10:00:00", "--prefs", prefs,
                               "--script", (dir / "script.txt").string()},
                              out, err),

@@ -30,7 +30,7 @@ class Automation : public ::testing::Test {
       args.insert(args.end(), {"--script", (dir / "script.txt").string()});
     }
     args.insert(args.end(), {"--prefs", prefs});
-    std::ostringstream o, e;
+    tf::StringOut o, e;
     const int status = app::RunTilefall(args, o, e);
     if (out) *out = o.str();
     last_err = e.str();

@@ -47,7 +47,7 @@ TEST_P(RefusedCalls, StopTheScriptWithStatusThreeAndOneLine) {
   int line = 1;
   for (char ch : c.before) line += ch == '\n';
   std::ofstream(dir / "script.txt") << script;
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   const int status = app::RunTilefall({"--headless", "--seed", "1", "--prefs", (dir / "prefs.json").string(),
                                        "--script", (dir / "script.txt").string()},
                                       out, err);

@@ -61,7 +61,7 @@ class GiftStreak : public ::testing::Test {
     std::vector<std::string> args{
         "--headless", "--seed", "2", "--prefs", prefs, "--script", (dir / "script.txt").string()};
     if (!dateFromScript) args.insert(args.end(), {"--date", s.date});
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     EXPECT_EQ(app::RunTilefall(args, out, err), 0) << err.str();
     std::istringstream lines(out.str());
     std::string opened, ended;

@@ -85,7 +85,7 @@ app::HostServices Host(PlatformBackend& backend, PrefMap prefs) {
   return host;
 }
 
-Played Run(app::Session& session, std::ostringstream& err) {
+Played Run(app::Session& session, tf::StringOut& err) {
   Played p;
   while (session.Step()) p.states.push_back(app::StateJson());
   p.status = session.Finish();
@@ -98,7 +98,7 @@ Played Run(app::Session& session, std::ostringstream& err) {
 Played Live(const app::Options& o, const std::string& script, PlatformBackend& backend, PrefMap prefs = {}) {
   const app::ScriptParse parsed = app::ParseScript(script);
   EXPECT_FALSE(parsed.error) << *parsed.error;
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   app::Session session(o, parsed.commands, Host(backend, std::move(prefs)), out, err);
   return Run(session, err);
 }
@@ -108,7 +108,7 @@ Played Replayed(const std::string& bytes) {
   EXPECT_TRUE(read.recording) << read.error;
   if (!read.recording) return {};
   HeadlessBackend headless(1.0 / 60.0);
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   app::Options o;
   o.headless = true;
   app::Session session(o, {}, Host(headless, read.recording->header.prefs), out, err, &*read.recording);
@@ -263,7 +263,7 @@ TEST(PlayThisPath, TheWatchedBestRunsPathIsTheChallengersFirst) {
         "autoplay on\nwait 6\nautoplay off\nwait-until Dead 30\nautoplay on\nwait 6\nautoplay off\n"
         "wait-until Dead 30\nautoplay on\nwait 60\nautoplay off\nwait-until Dead 30\nwait 2\n");
     ASSERT_FALSE(script.error) << *script.error;
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     app::Session session(o, script.commands, Host(headless, noLives), out, err);
     session.KeepBestRunsWith([&best, &bestRun](const std::string& bytes) {
       best = bytes;
@@ -293,7 +293,7 @@ TEST(PlayThisPath, TheWatchedBestRunsPathIsTheChallengersFirst) {
   PathsSeen challenger;
   {
     HeadlessBackend headless(1.0 / 60.0);
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     app::Session session(*parsed.options, {}, Host(headless, noLives), out, err);
     while (session.Step()) challenger.Look();
     ASSERT_EQ(session.Finish(), 0) << err.str();

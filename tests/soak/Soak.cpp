@@ -198,7 +198,7 @@ class Soak {
       return 1;
     }
     host.prefs = std::move(store);
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     int status = 0;
     {
       tf::app::Session session(o, {}, std::move(host), out, err);

@@ -1,25 +1,25 @@
-// Captures what the game writes to std::cerr while it lives. GoogleTest's
+// Captures what the game writes to its error stream while it lives. GoogleTest's
 // CaptureStderr redirects the file descriptor instead, which the browser
-// toolchain's node build cannot do; the game writes only through std::cerr.
+// toolchain's node build cannot do; the game writes only through tf::ErrorOut().
 #pragma once
 
-#include <iostream>
-#include <sstream>
 #include <string>
+
+#include "engine/TextOut.h"
 
 namespace tf::test {
 
 class CerrCapture {
  public:
-  CerrCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(old_); }
+  CerrCapture() : old_(RedirectErrorOut(&text_)) {}
+  ~CerrCapture() { RedirectErrorOut(old_); }
   CerrCapture(const CerrCapture&) = delete;
   CerrCapture& operator=(const CerrCapture&) = delete;
   std::string Text() const { return text_.str(); }
 
  private:
-  std::ostringstream text_;
-  std::streambuf* old_;
+  StringOut text_;
+  TextOut* old_;
 };
 
 }  // namespace tf::test

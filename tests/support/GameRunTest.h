@@ -35,7 +35,7 @@ class GameRunTest : public ::testing::Test {
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);
   }
   static Outcome RunGame(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
+    tf::StringOut out, err;
     const int status = app::RunTilefall(args, out, err);
     return {status, out.str(), err.str()};
   }

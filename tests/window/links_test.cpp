@@ -60,7 +60,7 @@ TEST_F(CreditsLinks, AreOnlyKeptInAHeadlessRun) {
   const char* path = std::getenv("PATH");
   const std::string saved = path ? path : "";
   ::setenv("PATH", ((dir / "bin").string() + ":" + saved).c_str(), 1);
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   const int status = app::RunTilefall({"--headless", "--seed", "3", "--prefs", (dir / "prefs.json").string(),
                                        "--script", (dir / "script.txt").string()},
                                       out, err);

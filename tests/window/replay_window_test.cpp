@@ -39,7 +39,7 @@ std::vector<std::string> ReplayStates(const std::string& bytes, std::string& err
   host.backend = &headless;
   host.urlOpener = std::make_shared<RecordingUrlOpener>();
   host.prefs = std::make_unique<MemoryPrefs>(read.recording->header.prefs);
-  std::ostringstream out, err;
+  tf::StringOut out, err;
   app::Options o;
   o.headless = true;
   std::vector<std::string> states{""};  // none before the first frame

@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/TextOut.h"
 
 extern char** environ;
 
@@ -36,7 +37,7 @@ void SpawnUrlOpener::Open(const std::string& url) {
   const int error = posix_spawnp(&pid, program_.c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (error != 0) {
-    std::cerr << "tilefall: cannot open " << url << ": " << program_ << ": " << std::strerror(error) << "\n";
+    ErrorOut() << "tilefall: cannot open " << url << ": " << program_ << ": " << std::strerror(error) << "\n";
     return;
   }
   {

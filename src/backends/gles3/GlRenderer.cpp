@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -15,7 +13,9 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/FileLayer.h"
 #include "engine/GameObject.h"
+#include "engine/TextOut.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
@@ -127,7 +127,7 @@ GLuint Compile(GLenum type, const char* src) {
   if (!ok) {
     char log[1024];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::cerr << "tilefall: shader error: " << log << "\n";
+    ErrorOut() << "tilefall: shader error: " << log << "\n";
   }
   return s;
 }
@@ -546,12 +546,22 @@ void GlRenderer::Release() {
 }
 
 bool GlRenderer::Init(const std::string& fontPath) {
+  std::string font;
+  FileLayer files;
+  if (files.Read(fontPath, font) != FileLayer::ReadResult::Ok || font.empty()) {
+    ErrorOut() << "tilefall: cannot read the font " << fontPath << "\n";
+    return false;
+  }
+  return Init(std::vector<unsigned char>(font.begin(), font.end()), fontPath);
+}
+
+bool GlRenderer::Init(const std::vector<unsigned char>& ttf, const std::string& fontName) {
   StartStep step = StartStep::Going;
-  while (step == StartStep::Going) step = InitStep(fontPath);
+  while (step == StartStep::Going) step = InitStep(ttf, fontName);
   return step == StartStep::Done;
 }
 
-GlRenderer::StartStep GlRenderer::InitStep(const std::string& fontPath) {
+GlRenderer::StartStep GlRenderer::InitStep(const std::vector<unsigned char>& ttf, const std::string& fontName) {
   Impl& m = *impl_;
   bool ok = true;
   // A program's compiling and linking is waited for when its state is read.
@@ -560,7 +570,7 @@ GlRenderer::StartStep GlRenderer::InitStep(const std::string& fontPath) {
     case 1: ok = (m.uiProgram = Program(kUiVs, kUiFs)) != 0; break;
     case 2: ok = (m.flatUiProgram = Program(kUiVs, kFlatFs)) != 0; break;
     case 3: InitBuffers(); break;
-    case 4: ok = PackFont(fontPath); break;
+    case 4: ok = PackFont(ttf, fontName); break;
     case 5: FieldPass(m.far, Impl::kAtlas, true); break;
     case 6: FieldPass(m.far, Impl::kAtlas, false); break;
     case 7: MakeAtlas(); break;
@@ -596,12 +606,10 @@ void GlRenderer::InitBuffers() {
   m.ui.reserve(8192);
 }
 
-bool GlRenderer::PackFont(const std::string& fontPath) {
+bool GlRenderer::PackFont(const std::vector<unsigned char>& ttf, const std::string& fontName) {
   Impl& m = *impl_;
-  std::ifstream in(fontPath, std::ios::binary);
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (ttf.empty()) {
-    std::cerr << "tilefall: cannot read the font " << fontPath << "\n";
+    ErrorOut() << "tilefall: cannot read the font " << fontName << "\n";
     return false;
   }
   constexpr int A = Impl::kAtlas;
@@ -612,7 +620,7 @@ bool GlRenderer::PackFont(const std::string& fontPath) {
   const int packed = stbtt_PackFontRange(&pack, ttf.data(), 0, Impl::kBakePx, 32, 224, m.glyphs.data());
   stbtt_PackEnd(&pack);
   if (!packed) {
-    std::cerr << "tilefall: the font " << fontPath << " does not fit its atlas\n";
+    ErrorOut() << "tilefall: the font " << fontName << " does not fit its atlas\n";
     return false;
   }
   coverage.back() = 255;  // the white texel that shapes sample

@@ -32,11 +32,13 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   // Needs a current GL ES 3 context; false (with a message) when it fails.
   bool Init(const std::string& fontPath);
+  // The same with the font's bytes at hand (`fontName` names it in messages).
+  bool Init(const std::vector<unsigned char>& ttf, const std::string& fontName);
   // The same start in steps (each program, the buffers, the font's letters,
   // the two passes of their outline field, the atlas), each short enough
   // for a task of its own in a page: the next step, Going while more are left.
   enum class StartStep { Going, Done, Failed };
-  StartStep InitStep(const std::string& fontPath);
+  StartStep InitStep(const std::vector<unsigned char>& ttf, const std::string& fontName);
   // Deletes every GL object it made; needs their context current. A host
   // calls it before the context goes (the destructor deletes none, as the
   // context may be gone by then).
@@ -57,7 +59,7 @@ class GlRenderer {
  private:
   struct Impl;
   void InitBuffers();
-  bool PackFont(const std::string& fontPath);
+  bool PackFont(const std::vector<unsigned char>& ttf, const std::string& fontName);
   void MakeAtlas();
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;

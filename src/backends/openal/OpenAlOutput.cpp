@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <vector>
+
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -77,7 +78,7 @@ bool OpenAlOutput::OpenDevice() {
   if (context_) return true;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    std::cerr << "tilefall: no sound device; the game runs muted\n";
+    ErrorOut() << "tilefall: no sound device; the game runs muted\n";
     return false;
   }
 #ifdef __EMSCRIPTEN__
@@ -88,7 +89,7 @@ bool OpenAlOutput::OpenDevice() {
   const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
 #endif
   if (!Start(device, attributes)) {
-    std::cerr << "tilefall: the sound device could not start; the game runs muted\n";
+    ErrorOut() << "tilefall: the sound device could not start; the game runs muted\n";
     return false;
   }
 #ifdef __EMSCRIPTEN__

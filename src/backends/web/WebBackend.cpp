@@ -112,7 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tilefall_page_frozen(int frozen) {
   if (lifecycleTarget) lifecycleTarget->OnFrozen(frozen != 0);
 }
 
-std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTime, std::string fontPath,
+std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTime, std::vector<unsigned char> font,
                                              float swipeDistance, std::string& error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -125,7 +125,7 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   attrs.enableExtensionsByDefault = EM_FALSE;
   std::unique_ptr<WebBackend> b(new WebBackend());
   b->fixedDeltaTime_ = fixedDeltaTime;
-  b->fontPath_ = std::move(fontPath);
+  b->font_ = std::move(font);
   b->swipeDistance_ = swipeDistance;
   // The canvas takes its drawn size first: a context made at that size
   // allocates its buffers once (a resize makes them again, and waits for it).
@@ -173,7 +173,7 @@ WebBackend::~WebBackend() {
 
 GlRenderer::StartStep WebBackend::StartRenderer() {
   if (!starting_) starting_ = std::make_unique<GlRenderer>();
-  const GlRenderer::StartStep step = starting_->InitStep(fontPath_);
+  const GlRenderer::StartStep step = starting_->InitStep(font_, "font.ttf");
   if (step == GlRenderer::StartStep::Done) {
     showing_ = false;
     renderer_ = std::move(starting_);
@@ -184,7 +184,7 @@ GlRenderer::StartStep WebBackend::StartRenderer() {
 bool WebBackend::MakeRenderer() {
   showing_ = false;
   renderer_ = std::make_unique<GlRenderer>();
-  return renderer_->Init(fontPath_);
+  return renderer_->Init(font_, "font.ttf");
 }
 
 double WebBackend::DrawnRatio(double cssWidth, double cssHeight, double deviceRatio) {

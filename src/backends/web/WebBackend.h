@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/gles3/GlRenderer.h"
 #include "engine/PauseGate.h"
@@ -26,7 +27,7 @@ class WebBackend : public PlatformBackend {
   // Makes the context on the canvas "#canvas"; empty (with the reason in
   // `error`) when WebGL 2 is missing. `swipeDistance` is the upward distance
   // in CSS pixels that makes a touch a jump.
-  static std::unique_ptr<WebBackend> Open(std::optional<double> fixedDeltaTime, std::string fontPath,
+  static std::unique_ptr<WebBackend> Open(std::optional<double> fixedDeltaTime, std::vector<unsigned char> font,
                                           float swipeDistance, std::string& error);
   // Starts the renderer in the context Open made, a step a call (the
   // shaders, the font's letters, their outline field, its atlas), so that
@@ -80,8 +81,8 @@ class WebBackend : public PlatformBackend {
   // screen is not drawn again (the canvas keeps its picture).
   DrawList shown_;
   DrawList next_;
-  bool showing_ = false;  // shown_ is on the canvas
-  std::string fontPath_;
+  bool showing_ = false;             // shown_ is on the canvas
+  std::vector<unsigned char> font_;  // the TrueType bytes the page fetched
   std::optional<double> fixedDeltaTime_;
   float swipeDistance_ = 60;
   double lastTime_ = 0;  // ms

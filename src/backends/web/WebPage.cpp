@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 namespace tf::web {
@@ -62,13 +61,33 @@ void ShowNotice(const std::string& text) {
   // clang-format on
 }
 
+std::vector<unsigned char> PageFont() {
+  // clang-format off
+  const int size = EM_ASM_INT({ return Module.tilefallFont ? Module.tilefallFont.length : 0; });
+  // clang-format on
+  std::vector<unsigned char> font(static_cast<size_t>(size));
+  if (size <= 0) return font;
+  // clang-format off
+  EM_ASM({
+    HEAPU8.set(Module.tilefallFont, $0);
+    Module.tilefallFont = null;
+  }, font.data());
+  // clang-format on
+  return font;
+}
+
 std::string DeviceLocale() {
   char* raw = BrowserLanguages();
   std::string all(raw);
   std::free(raw);
   std::vector<std::string> langs;
-  std::stringstream in(all);
-  for (std::string l; std::getline(in, l, ',');) langs.push_back(l);
+  // Split at commas; the text after the last one counts when it is not empty.
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find(',', at);
+    if (end == std::string::npos) end = all.size();
+    langs.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
   for (const std::string& l : langs) {
     if (l.rfind("pt", 0) == 0) return l;
   }

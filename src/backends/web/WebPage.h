@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 
@@ -18,6 +19,9 @@ void CancelMainLoop();
 double NowMs();
 // Shows `text` on the page's notice line (if the page has one).
 void ShowNotice(const std::string& text);
+// The font the page fetched before the game started (Module.tilefallFont),
+// handed over once; empty when the page has none.
+std::vector<unsigned char> PageFont();
 // The browser's language list: any Portuguese in it, else the first one.
 std::string DeviceLocale();
 // Whether the page's main pointer is coarse (a finger on a touch screen).

@@ -3,9 +3,9 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <iostream>
 
 #include "backends/web/WebPage.h"
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -68,16 +68,16 @@ WebPrefs::WebPrefs(std::string key) : key_(std::move(key)) {
   }
   const bool kept = StorageSet(aside.c_str(), stored.c_str()) != 0;
   if (!entries) {
-    std::cerr << "tilefall: the stored preferences are unreadable; "
-              << (kept ? "kept aside under " + aside : std::string("they could not be kept aside")) << "\n";
+    ErrorOut() << "tilefall: the stored preferences are unreadable; "
+               << (kept ? "kept aside under " + aside : std::string("they could not be kept aside")) << "\n";
     return;
   }
   // One bad entry costs that entry: the others are used.
   values_ = std::move(entries->values);
   std::string named;
   for (const std::string& e : entries->leftOut) named += (named.empty() ? "" : ", ") + e;
-  std::cerr << "tilefall: the stored preferences hold entries the game cannot read (" << named << "); using the others"
-            << (kept ? ", the text as it was kept aside under " + aside : std::string(", in memory only")) << "\n";
+  ErrorOut() << "tilefall: the stored preferences hold entries the game cannot read (" << named << "); using the others"
+             << (kept ? ", the text as it was kept aside under " + aside : std::string(", in memory only")) << "\n";
   if (kept) {
     WriteThrough();
   } else {
@@ -89,7 +89,7 @@ void WebPrefs::Failed() {
   failing_ = true;
   if (told_) return;
   told_ = true;
-  std::cerr << "tilefall: this browser does not let the game store its progress\n";
+  ErrorOut() << "tilefall: this browser does not let the game store its progress\n";
   web::ShowNotice("This browser does not let the game store its progress: it will be lost when the page closes.");
 }
 
