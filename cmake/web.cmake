@@ -22,8 +22,8 @@ set(TILEFALL_WEB_HOT_FLAGS "" CACHE STRING "compile options of the engine and th
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
 # The page: the game's wasm and its loader, the project's own index.html,
-# script and service worker, the font cut down to the glyphs the game shows
-# and the app's icons drawn from the game's cube. They are made in raw/; the
+# script and service worker, the font cut down to the glyphs the game shows,
+# the page's texts from the game's table and the app's icons drawn from the game's cube. They are made in raw/; the
 # site (site/) is raw/ put together by web/build-site.mjs: files named by
 # their hashes, the manifest, the worker's list, brotli and gzip copies.
 function(tf_web_page)
@@ -86,6 +86,16 @@ function(tf_web_page)
     list(APPEND icons ${raw}/${name}.rgba)
   endforeach()
 
+  # The page's texts: its rows of the game's table of texts, written by a node program
+  # on the table itself, for build-site.mjs to put in index.html.
+  add_executable(tilefall_texts ${PROJECT_SOURCE_DIR}/src/app/TextsMain.cpp)
+  target_link_libraries(tilefall_texts PRIVATE tf_foundation tf_warnings)
+  set_target_properties(tilefall_texts PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+  target_link_options(tilefall_texts PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+  add_custom_command(OUTPUT ${raw}/texts.json
+    COMMAND node $<TARGET_FILE:tilefall_texts> ${raw}/texts.json
+    DEPENDS tilefall_texts VERBATIM)
+
   find_program(PYFTSUBSET pyftsubset REQUIRED)
   set(font ${PROJECT_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf)
   add_custom_command(OUTPUT ${raw}/font.ttf
@@ -108,7 +118,8 @@ function(tf_web_page)
   endforeach()
   add_custom_command(OUTPUT ${site}/build.txt
     COMMAND node ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw} ${site}
-    DEPENDS tilefall ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw}/font.ttf ${page_files} ${icons} ${licence_copies}
+    DEPENDS tilefall ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw}/font.ttf ${raw}/texts.json ${page_files} ${icons}
+            ${licence_copies}
     VERBATIM)
   add_custom_target(site ALL DEPENDS ${site}/build.txt)
 endfunction()

@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // Puts the browser build's site together: build-site.mjs RAW_DIR SITE_DIR.
 // RAW_DIR holds what the compiler and the font cutter made (tilefall.js,
-// tilefall.wasm, font.ttf), the page (index.html, page.js, sw.js) and the
-// icons as raw RGBA (icon-SIZE[-maskable].rgba). SITE_DIR gets:
+// tilefall.wasm, font.ttf), the page (index.html, page.js, sw.js), the
+// page's texts from the game's table (texts.json) and the icons as raw RGBA
+// (icon-SIZE[-maskable].rgba). SITE_DIR gets:
+// - index.html carrying the page's texts (read before anything else loads);
 // - every file a page loads under a name carrying its content's hash, so a
 //   browser may keep it for a year; index.html, sw.js and the manifest keep
 //   their names and are never cached;
@@ -139,6 +141,7 @@ const favicon = icons.find((i) => !i.maskable && i.side < 192);
 let page = readFileSync(join(raw, 'index.html'), 'utf8');
 page = page
   .replaceAll('@FILES@', JSON.stringify({ game: hashed['tilefall.js'], wasm: hashed['tilefall.wasm'], font: hashed['font.ttf'] }))
+  .replace('@TEXTS@', () => JSON.stringify(JSON.parse(readFileSync(join(raw, 'texts.json'), 'utf8'))).replaceAll('<', '\\u003c'))
   .replace('@PAGE_JS@', hashed['page.js'])
   .replace('@FAVICON@', favicon ? favicon.src : 'data:,')
   .replace('@TOUCH_ICON@', icons.find((i) => i.side === 192 && !i.maskable).src);

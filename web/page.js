@@ -1,8 +1,8 @@
 // The page around the game: the download's progress, one line of notice,
-// the URL's parameters as the game's command line, the font handed to the
-// game, the safe area, the "turn your phone" sign, full screen, the phone's
-// vibrator, the service worker that keeps the site for offline play, and
-// the automation (window.tilefall).
+// its texts in the player's language, the URL's parameters as the game's
+// command line, the font handed to the game, the safe area, the "turn your
+// phone" sign, full screen, the phone's vibrator, the service worker that
+// keeps the site for offline play, and the automation (window.tilefall).
 (function () {
   'use strict';
   var files = window.tilefallFiles || { game: 'tilefall.js', wasm: 'tilefall.wasm', font: 'font.ttf' };
@@ -11,10 +11,46 @@
   var loading = document.getElementById('loading');
   var canvas = document.getElementById('canvas');
 
-  window.tilefallNotice = function (text) {
-    notice.textContent = text;
-    notice.style.display = text ? 'block' : 'none';
+  // The page's texts come from the game's table (the build puts its rows in
+  // index.html): key -> { en, pt }, "{0}" standing for what is filled in.
+  // Until the game runs they are in the device's language as the game picks
+  // it (any Portuguese among the browser's languages); then in the one the
+  // player reads in the game, which the game tells (tilefallLanguage).
+  var texts = window.tilefallTexts || {};
+  var browserLanguages = (navigator.languages && navigator.languages.length) ? navigator.languages
+                                                                               : [navigator.language || ''];
+  var language = browserLanguages.some(function (l) { return /^pt/.test(l); }) ? 'pt' : 'en';
+  function pageText(key, argument) {
+    var row = texts[key];
+    if (!row) {
+      console.error('tilefall: the page has no text "' + key + '"');
+      return key;
+    }
+    return row[language].replace('{0}', argument === undefined ? '' : String(argument));
+  }
+  // What the page shows, as keys and arguments, to show again in another language.
+  var shown = { notice: null, offer: null };
+  var showers = [];
+  function showAgain() { showers.forEach(function (show) { show(); }); }
+
+  // One line of notice: a text of the table by its key ("" clears it).
+  window.tilefallNotice = function (key, argument) {
+    shown.notice = key ? { key: key, argument: argument } : null;
+    notice.textContent = key ? pageText(key, argument) : '';
+    notice.style.display = key ? 'block' : 'none';
   };
+  showers.push(function () { if (shown.notice) window.tilefallNotice(shown.notice.key, shown.notice.argument); });
+  showers.push(function () {
+    document.documentElement.lang = language;
+    document.getElementById('turn-text').textContent = pageText('turnPhone');
+  });
+  // The game's language: at its start and whenever the player chooses one.
+  window.tilefallLanguage = function (code) {
+    if (!texts.turnPhone || !texts.turnPhone[code]) return;
+    language = code;
+    showAgain();
+  };
+  showAgain();
 
   // The site stays in the browser for offline play; a new build's worker
   // takes over at the next start, never under an open game.
@@ -25,9 +61,6 @@
   }
 
   var touchScreen = window.matchMedia('(pointer: coarse)').matches;
-  if (/^pt\b/i.test(navigator.language || '')) {
-    document.getElementById('turn-text').textContent = 'Vire o telefone na vertical para jogar';
-  }
 
   // The device's safe area as insets in CSS pixels [top, right, bottom, left],
   // and whether the "turn your phone" sign covers the game.
@@ -99,9 +132,7 @@
   // Without WebGL 2 the game cannot draw: say so, and download nothing more.
   if (!window.WebGL2RenderingContext || !document.createElement('canvas').getContext('webgl2')) {
     loading.style.display = 'none';
-    window.tilefallNotice('Tilefall needs WebGL 2, which this browser does not offer here. ' +
-                          'Open the game in another browser, or turn on hardware acceleration ' +
-                          'in this browser\'s settings and reload the page.');
+    window.tilefallNotice('noWebGl');
     return;
   }
 
@@ -140,7 +171,7 @@
         Module.tilefallFont = new Uint8Array(buf);
         Module.removeRunDependency('font');
       }).catch(function (e) {
-        window.tilefallNotice('The game could not load its font (' + e.message + '); reload the page.');
+        window.tilefallNotice('fontMissing', e.message);
       });
     }],
     onRuntimeInitialized: function () {
@@ -157,21 +188,24 @@
   offer.style.cssText = 'position:fixed;left:0;right:0;top:env(safe-area-inset-top);padding:8px 12px;' +
     'text-align:center;background:rgba(15,15,23,0.85);color:#ffbf00;display:none;text-decoration:none';
   document.body.appendChild(offer);
-  function offerLink(text, href) {
-    offer.textContent = text;
+  // A text of the table by its key with its argument ("" takes the offer away).
+  function offerLink(key, argument, href) {
+    shown.offer = key ? { key: key, argument: argument, href: href } : null;
+    offer.textContent = key ? pageText(key, argument) : '';
     offer.href = href;
-    offer.style.display = text ? 'block' : 'none';
+    offer.style.display = key ? 'block' : 'none';
   }
+  showers.push(function () { if (shown.offer) offerLink(shown.offer.key, shown.offer.argument, shown.offer.href); });
   function pageAddress() { return window.location.origin + window.location.pathname; }
   var challenge = params.get('challenge');
-  if (challenge && !replay) window.tilefallNotice('Score to beat: ' + challenge);
+  if (challenge && !replay) window.tilefallNotice('scoreToBeat', challenge);
   // After a run (the cube fell) the run can be shared; after a replay, its path played.
   setInterval(function () {
     if (!Module.calledRun || params.get('hold') === '1') return;
     var info = JSON.parse(Module.ccall('tilefall_replay', 'string', [], []));
     if (info.replay) {
-      if (info.over && !offer.textContent) {
-        offerLink('Play this path: score ' + info.score + ' to beat',
+      if (info.over && !shown.offer) {
+        offerLink('playPath', info.score,
                   pageAddress() + '?seed=' + info.seed + '&pathRun=' + info.pathRun +
                   '&challenge=' + info.score);
       }
@@ -179,9 +213,9 @@
     }
     var state = window.tilefall.state();
     if (state && state.playerState === 'Dead') {
-      offerLink('Share this run (score ' + state.score + ')', window.tilefall.shareLink());
-    } else if (offer.textContent) {
-      offerLink('', '');
+      offerLink('shareRun', state.score, window.tilefall.shareLink());
+    } else if (shown.offer) {
+      offerLink('', '', '');
     }
   }, 500);
   // A recording dropped on the page is played, as its link would play it.

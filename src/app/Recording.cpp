@@ -470,27 +470,34 @@ std::string EncodeRecording(const Recording& rec) {
 }
 
 RecordingRead ReadRecording(const std::string& text) {
-  if (text.size() > kMaxRecordingBytes) return {std::nullopt, "the recording is larger than 16 MB"};
+  if (text.size() > kMaxRecordingBytes)
+    return {std::nullopt, "the recording is larger than 16 MB", RecordingFault::Damaged};
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (text.size() < 4 || std::memcmp(data, kMagic, 4) != 0) return {std::nullopt, "not a recording of this game"};
+  if (text.size() < 4 || std::memcmp(data, kMagic, 4) != 0)
+    return {std::nullopt, "not a recording of this game", RecordingFault::NotOfThisGame};
   Reader r(data + 4, text.size() - 4);
   RecordingRead out;
   Recording rec;
   std::uint64_t format = 0, logic = 0;
-  if (!r.Varint(format)) return {std::nullopt, r.error()};
+  if (!r.Varint(format)) return {std::nullopt, r.error(), RecordingFault::Damaged};
   if (format != kRecordingFormat) {
-    return {std::nullopt, "a recording of format " + std::to_string(format) + "; this build plays format " +
-                              std::to_string(kRecordingFormat)};
+    return {std::nullopt,
+            "a recording of format " + std::to_string(format) + "; this build plays format " +
+                std::to_string(kRecordingFormat),
+            RecordingFault::OfAnotherVersion};
   }
-  if (!r.Varint(logic)) return {std::nullopt, r.error()};
+  if (!r.Varint(logic)) return {std::nullopt, r.error(), RecordingFault::Damaged};
   if (logic != kGameLogicVersion) {
-    return {std::nullopt, "a recording of game logic version " + std::to_string(logic) + "; this build plays version " +
-                              std::to_string(kGameLogicVersion) + " (the game has changed since it was recorded)"};
+    return {std::nullopt,
+            "a recording of game logic version " + std::to_string(logic) + "; this build plays version " +
+                std::to_string(kGameLogicVersion) + " (the game has changed since it was recorded)",
+            RecordingFault::OfAnotherVersion};
   }
-  if (text.size() < 9) return {std::nullopt, "the recording is cut short"};
+  if (text.size() < 9) return {std::nullopt, "the recording is cut short", RecordingFault::Damaged};
   std::uint32_t crc = 0;
   for (int i = 0; i < 4; ++i) crc |= static_cast<std::uint32_t>(data[text.size() - 4 + i]) << (8 * i);
-  if (Crc32(data, text.size() - 4) != crc) return {std::nullopt, "the recording is damaged (its checksum is wrong)"};
+  if (Crc32(data, text.size() - 4) != crc)
+    return {std::nullopt, "the recording is damaged (its checksum is wrong)", RecordingFault::Damaged};
   Reader body(data + 4, text.size() - 8);
   body.Varint(format);
   body.Varint(logic);
@@ -498,11 +505,12 @@ RecordingRead ReadRecording(const std::string& text) {
   rec.header.logic = static_cast<int>(logic);
   std::uint64_t frames = 0;
   if (!ReadHeader(body, rec.header) || !ReadFrames(body, rec) || !body.Varint(frames)) {
-    return {std::nullopt, body.error()};
+    return {std::nullopt, body.error(), RecordingFault::Damaged};
   }
-  if (frames != static_cast<std::uint64_t>(rec.frames)) return {std::nullopt, "the recording is damaged (its frames)"};
-  if (!body.AtEnd()) return {std::nullopt, "the recording is damaged (bytes after its end)"};
-  return {std::move(rec), ""};
+  if (frames != static_cast<std::uint64_t>(rec.frames))
+    return {std::nullopt, "the recording is damaged (its frames)", RecordingFault::Damaged};
+  if (!body.AtEnd()) return {std::nullopt, "the recording is damaged (bytes after its end)", RecordingFault::Damaged};
+  return {std::move(rec), "", RecordingFault::None};
 }
 
 std::string ToLinkText(const std::string& bytes) {

@@ -136,9 +136,13 @@ class RecordingWriter {
 // The recording's bytes, written again from what was read.
 std::string EncodeRecording(const Recording& recording);
 
+// Why a recording is refused, as a player is told it (the error says more).
+enum class RecordingFault { None, NotOfThisGame, OfAnotherVersion, Damaged };
+
 struct RecordingRead {
   std::optional<Recording> recording;
   std::string error;  // one line, when refused
+  RecordingFault fault = RecordingFault::None;
 };
 // Reads a recording; anything damaged, truncated or of another format or
 // game logic is refused with the reason.

@@ -32,7 +32,9 @@
 #include "engine/TextOut.h"
 #include "foundation/BestRun.h"
 #include "foundation/GameData.h"
+#include "foundation/InterfaceEvents.h"
 #include "foundation/SoundsAssets.h"
+#include "foundation/Texts.h"
 
 namespace {
 
@@ -49,11 +51,29 @@ bool held = false;                          // frames run only when the page's a
 tf::app::Options startOptions;
 std::shared_ptr<tf::OpenAlOutput> sound;  // its device opened at the page's first gesture
 
+// What the player is told of a replay the page cannot play.
+tf::TextId ReplayRefusal(tf::app::RecordingFault fault) {
+  switch (fault) {
+    case tf::app::RecordingFault::NotOfThisGame: return tf::TextId::ReplayNotOfThisGame;
+    case tf::app::RecordingFault::OfAnotherVersion: return tf::TextId::ReplayOfAnotherVersion;
+    case tf::app::RecordingFault::None:
+    case tf::app::RecordingFault::Damaged: break;
+  }
+  return tf::TextId::ReplayDamaged;
+}
+
+// The page shows its texts in the language the player reads in the game:
+// the one chosen at the start and every one chosen after.
+void TellPageTheLanguage() {
+  tf::InterfaceEvents::LanguageChangeEvent.AddListener(
+      [](tf::Language l) { tf::web::SetPageLanguage(l == tf::Language::PT ? "pt" : "en"); });
+}
+
 // What went wrong goes to the console, for whoever looks into it; the
 // player reads what to do about it.
 void Fail(const std::exception& e) {
   tf::ErrorOut() << "tilefall: error: " << e.what() << "\n";
-  tf::web::ShowNotice("The game stopped. Reload the page to play again.");
+  tf::web::ShowNotice(tf::TextKey(tf::TextId::GameStopped));
 }
 
 void NewSession(bool watch);
@@ -124,7 +144,7 @@ void StartRendererStep() {
     case tf::GlRenderer::StartStep::Going: tf::web::RunLater(StartRendererStep); return;
     case tf::GlRenderer::StartStep::Failed:
       tf::ErrorOut() << "tilefall: the renderer could not start\n";
-      tf::web::ShowNotice("The renderer could not start.");
+      tf::web::ShowNotice(tf::TextKey(tf::TextId::RendererFailed));
       return;
     case tf::GlRenderer::StartStep::Done:
       // The sound's device waits for the page's first gesture: the browser
@@ -226,11 +246,11 @@ int main(int argc, char** argv) {
     // In the page the recording comes as link text, not as a file.
     const std::optional<std::string> bytes = tf::app::FromLinkText(*options.replayPath);
     tf::app::RecordingRead read;
-    if (!bytes) read.error = "the link does not carry a recording";
+    if (!bytes) read = {std::nullopt, "the link does not carry a recording", tf::app::RecordingFault::NotOfThisGame};
     if (bytes) read = tf::app::ReadRecording(*bytes);
     if (!read.recording) {
       tf::ErrorOut() << "tilefall: cannot play the replay: " << read.error << "\n";
-      tf::web::ShowNotice("This replay cannot be played: " + read.error + ".");
+      tf::web::ShowNotice(tf::TextKey(ReplayRefusal(read.fault)));
       return 2;
     }
     replay = std::move(read.recording);
@@ -238,7 +258,7 @@ int main(int argc, char** argv) {
   page = tf::WebBackend::Open(options.dt, tf::web::PageFont(), tf::tuning::DISTANCE_TO_SWIPE, error);
   if (!page) {
     tf::ErrorOut() << "tilefall: " << error << "\n";
-    tf::web::ShowNotice(error);
+    tf::web::ShowNotice(tf::TextKey(tf::TextId::NoWebGl));
     return 1;
   }
   startOptions = options;
@@ -290,6 +310,7 @@ void NewSession(bool watch) {
     Fail(e);
     return;
   }
+  TellPageTheLanguage();
   if (watched) session->WatchReplay(tf::app::kFramesAfterWatchedRun);
   if (!playing) {
     // The best run in the page's storage, bounded as the file is; a full

@@ -160,7 +160,7 @@ void BuildGameScene(Scene& scene) {
 
   GameObject& game = scene.CreateObject("GameController");
   auto& gc = game.AddComponent<GameController>();
-  gc.beansList = {[] { GemsController::Create(); }, [] { ParticlesHandler::Create(); }};
+  gc.serviceFactories = {[] { GemsController::Create(); }, [] { ParticlesHandler::Create(); }};
   gc.timerToScore = tuning::TIMER_TO_SCORE;
   gc.timerToChangeBg = tuning::TIMER_TO_CHANGE_BG;
   gc.speedToAdd = tuning::SPEED_TO_ADD;

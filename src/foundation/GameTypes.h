@@ -15,9 +15,11 @@ enum class SocialMedia { Instagram = 0, Twitter = 1 };
 enum class TileType { Filled = 0, Empty = 1, Spike = 2 };
 enum class Language { EN = 0, PT = 1 };
 // The control scheme and screen the game plays on: Android is the phone's
-// (touches and swipes, a notched screen); WebGL is every other platform's,
-// the browser and the desktop alike (mouse and keys, no notch).
-enum class CurrentPlatform { Android = 0, WebGL = 1 };
+// (touches and swipes, a notched screen); MouseAndKeys is every other
+// platform's, the browser and the desktop alike (no notch). It is named for
+// its input, not a platform: the browser is one of the places it serves, and
+// the automation's "platform WebGL" keeps its old word for it.
+enum class CurrentPlatform { Android = 0, MouseAndKeys = 1 };
 
 // The sound manager's sounds and music (InGameSoundManager::Sound and
 // ::Music); declared here because the authored skin records name them.

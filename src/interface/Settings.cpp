@@ -129,7 +129,7 @@ void CreditsController::Start() {
 
 void CreditsController::GoToApp(SocialMedia socialMedia) {
   InGameSoundManager::PlaySound(Sound::UseItem, MainAssets::I().soundSettings->useItem);
-  const bool desk = settings->currentPlatform == CurrentPlatform::WebGL;
+  const bool desk = settings->currentPlatform == CurrentPlatform::MouseAndKeys;
   switch (socialMedia) {
     case SocialMedia::Twitter: Application::OpenURL(desk ? twitterDesk : twitterMobile); return;
     case SocialMedia::Instagram: Application::OpenURL(desk ? instagramDesk : instagramMobile); return;
@@ -156,7 +156,7 @@ std::vector<CanvasHelper*>& CanvasHelper::Helpers() {
 
 void CanvasHelper::Awake() {
   settings = MainAssets::I().gameSettings;
-  if (settings->currentPlatform == CurrentPlatform::WebGL) {
+  if (settings->currentPlatform == CurrentPlatform::MouseAndKeys) {
     // The browser has no notches: nothing to fit, and no helper is kept.
     Retire();
     return;

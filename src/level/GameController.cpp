@@ -31,11 +31,11 @@ GameController::GameController() {
 void GameController::Awake() {
   playerAlive_ = true;
   MainAssets::I().gameSettings->currentPlatform =
-      Application::platform() == RuntimePlatform::Android ? CurrentPlatform::Android : CurrentPlatform::WebGL;
+      Application::platform() == RuntimePlatform::Android ? CurrentPlatform::Android : CurrentPlatform::MouseAndKeys;
 }
 
 void GameController::ConfigureServices() {
-  for (const auto& make : beansList) make();
+  for (const auto& make : serviceFactories) make();
 }
 
 void GameController::Update() {

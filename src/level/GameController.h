@@ -30,7 +30,7 @@ class GameController : public Behaviour {
   // Makers of the game's plain-object services (the wallet, the interface
   // particles), called once each, in this order, when the controller starts;
   // filled in by the scene that builds the controller.
-  std::vector<std::function<void()>> beansList;
+  std::vector<std::function<void()>> serviceFactories;
 
   void Awake() override;
   void Start() override { ConfigureServices(); }

@@ -49,7 +49,7 @@ void PlayerMovement::Start() {
 void PlayerMovement::Update() {
   if (playerState_ != PlayerState::Alive) return;
   switch (gameSettings->currentPlatform) {
-    case CurrentPlatform::WebGL: HandleMouse(); break;
+    case CurrentPlatform::MouseAndKeys: HandleMouse(); break;
     case CurrentPlatform::Android: HandleTouches(); break;
     default: TF_CHECK(false, "an unknown control scheme") HandleMouse();
   }

@@ -117,6 +117,7 @@ struct Refusal {
   const char* name;
   std::string bytes;
   const char* reason;
+  app::RecordingFault fault;  // what the player is told
 };
 
 std::string Reversioned(int format, int logic) {
@@ -129,21 +130,25 @@ std::string Reversioned(int format, int logic) {
 TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
   const std::string sample = Sample();
   const std::vector<Refusal> cases = {
-      {"empty", "", "not a recording of this game"},
-      {"preference file", "{\"maxScore\":3}", "not a recording of this game"},
-      {"an older format", Reversioned(2, 4), "a recording of format 2; this build plays format 3"},
-      {"a newer format", Reversioned(4, 4), "a recording of format 4; this build plays format 3"},
+      {"empty", "", "not a recording of this game", app::RecordingFault::NotOfThisGame},
+      {"preference file", "{\"maxScore\":3}", "not a recording of this game", app::RecordingFault::NotOfThisGame},
+      {"an older format", Reversioned(2, 4), "a recording of format 2; this build plays format 3",
+       app::RecordingFault::OfAnotherVersion},
+      {"a newer format", Reversioned(4, 4), "a recording of format 4; this build plays format 3",
+       app::RecordingFault::OfAnotherVersion},
       {"the game logic before each run's own path", Reversioned(3, 3),
        "a recording of game logic version 3; this build plays version 4 (the game has changed since it was "
-       "recorded)"},
-      {"cut short", sample.substr(0, sample.size() - 1), "damaged"},
-      {"one byte more", sample + "x", "damaged"},
-      {"megabytes", std::string(app::kMaxRecordingBytes + 1, 'T'), "larger than 16 MB"},
+       "recorded)",
+       app::RecordingFault::OfAnotherVersion},
+      {"cut short", sample.substr(0, sample.size() - 1), "damaged", app::RecordingFault::Damaged},
+      {"one byte more", sample + "x", "damaged", app::RecordingFault::Damaged},
+      {"megabytes", std::string(app::kMaxRecordingBytes + 1, 'T'), "larger than 16 MB", app::RecordingFault::Damaged},
   };
   for (const Refusal& c : cases) {
     const app::RecordingRead read = app::ReadRecording(c.bytes);
     EXPECT_FALSE(read.recording) << c.name;
     EXPECT_THAT(read.error, HasSubstr(c.reason)) << c.name;
+    EXPECT_EQ(read.fault, c.fault) << c.name;
     EXPECT_EQ(read.error.find('\n'), std::string::npos) << c.name;
   }
 }
@@ -151,7 +156,9 @@ TEST(RecordingFormat, OtherFilesFormatsAndGameLogicAreRefusedWithTheirReason) {
 TEST(RecordingFormat, EveryCutAndEveryFlippedBitIsRefused) {
   const std::string sample = Sample();
   for (size_t n = 0; n < sample.size(); ++n) {
-    EXPECT_FALSE(app::ReadRecording(sample.substr(0, n)).recording) << "cut at " << n;
+    const app::RecordingRead read = app::ReadRecording(sample.substr(0, n));
+    EXPECT_FALSE(read.recording) << "cut at " << n;
+    EXPECT_NE(read.fault, app::RecordingFault::None) << "cut at " << n;
   }
   for (size_t i = 0; i < sample.size(); ++i) {
     for (int bit = 0; bit < 8; ++bit) {

@@ -1,6 +1,10 @@
 // The store and its carousel in the real interface scene.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 #include "content/Skins.h"
 #include "foundation/GameEvents.h"
 #include "foundation/InterfaceEvents.h"
@@ -18,6 +22,17 @@ PrefMap Wallet(int diamonds, int rubies) {
   return {{"GameDataInitialized", 1},
           {"GameData", R"({"skinIndex":0,"maxScore":0,"lifeAmount":0,"jewelsAmount":[)" + std::to_string(diamonds) +
                            "," + std::to_string(rubies) + "]}"}};
+}
+
+// The store's statuses as the preference keeps them ("index-status|" for
+// every skin, in store order) when only the skins at `bought` are bought.
+std::string StoredStatuses(std::initializer_list<size_t> bought) {
+  std::string text;
+  for (size_t i = 0; i < content::SkinDefs().size(); ++i) {
+    const bool isBought = std::find(bought.begin(), bought.end(), i) != bought.end();
+    text += std::to_string(i) + (isBought ? "-1|" : "-0|");
+  }
+  return text;
 }
 
 class Store : public GameTest {
@@ -48,7 +63,7 @@ TEST_F(StoreWithExactPrice, BuyingSavesTheStatusTheDebitAndTheSkinTogether) {
   Shop().BuyItem();
   EXPECT_EQ(Question(), "YOU'RE BUYING DIRT BLOCK FOR 90 DIAMONDS?");
   Shop().BuyYes();
-  EXPECT_EQ(PlayerPrefs::GetString("storeItems"), "0-1|1-0|2-1|3-0|4-0|5-0|6-0|");
+  EXPECT_EQ(PlayerPrefs::GetString("storeItems"), StoredStatuses({0, 2}));  // the plain cube and the dirt block
   EXPECT_EQ(PlayerPrefs::GetString("GameData"), R"({"skinIndex":2,"maxScore":0,"lifeAmount":0,"jewelsAmount":[0,0]})");
   EXPECT_THAT(bursts, ::testing::ElementsAre(InterfaceParticleType::Diamonds, InterfaceParticleType::Ruby));
   EXPECT_TRUE(Shown("Use"));

@@ -328,7 +328,7 @@ void WebBackend::OnFrozen(bool frozen) {
 
 void WebBackend::OnContextLost() {
   contextLost_ = true;
-  web::ShowNotice("The graphics were lost; the game is paused until the browser gives them back.");
+  web::ShowNotice("graphicsLost");
   SetAway();
 }
 
@@ -338,7 +338,7 @@ void WebBackend::OnContextRestored() {
   // Every GL resource is made again on the new context.
   renderer_.reset();
   if (!MakeRenderer()) {
-    web::ShowNotice("The graphics could not be restored; reload the page.");
+    web::ShowNotice("graphicsNotRestored");
     return;
   }
   web::ShowNotice("");

@@ -55,9 +55,15 @@ void CancelMainLoop() {
   emscripten_cancel_main_loop();
 }
 
-void ShowNotice(const std::string& text) {
+void ShowNotice(const char* key, const std::string& argument) {
   // clang-format off
-  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0)); }, text.c_str());
+  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0), UTF8ToString($1)); }, key, argument.c_str());
+  // clang-format on
+}
+
+void SetPageLanguage(const char* code) {
+  // clang-format off
+  EM_ASM({ if (window.tilefallLanguage) window.tilefallLanguage(UTF8ToString($0)); }, code);
   // clang-format on
 }
 

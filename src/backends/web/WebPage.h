@@ -1,5 +1,5 @@
 // The page's services for the browser's host: the main loop paced by the
-// browser's animation frame, the page's notice line, the browser's
+// browser's animation frame, the page's notice line and language, the browser's
 // languages and main pointer, links opened in a new tab, and the page being left.
 #pragma once
 
@@ -17,8 +17,13 @@ void RunLater(void (*task)());
 void CancelMainLoop();
 // The page's clock in milliseconds (for sharing a frame's time, never for the game).
 double NowMs();
-// Shows `text` on the page's notice line (if the page has one).
-void ShowNotice(const std::string& text);
+// Shows the text keyed `key` in the game's table of texts on the page's
+// notice line (if the page has one), in the language the page shows, with
+// `argument` in place of its "{0}"; "" clears the line.
+void ShowNotice(const char* key, const std::string& argument = "");
+// Tells the page the language the player reads ("en", "pt"): the page shows
+// its texts in it from now on, the notice on screen included.
+void SetPageLanguage(const char* code);
 // The font the page fetched before the game started (Module.tilefallFont),
 // handed over once; empty when the page has none.
 std::vector<unsigned char> PageFont();

@@ -90,7 +90,7 @@ void WebPrefs::Failed() {
   if (told_) return;
   told_ = true;
   ErrorOut() << "tilefall: this browser does not let the game store its progress\n";
-  web::ShowNotice("This browser does not let the game store its progress: it will be lost when the page closes.");
+  web::ShowNotice("storageRefused");
 }
 
 void WebPrefs::WriteAll() {
