@@ -57,7 +57,9 @@ TEST_F(RecordReplay, TheReplayReportsWhatTheSessionReported) {
     EXPECT_THAT(live.out, HasSubstr("\"playerState\":\"Alive\""));
     EXPECT_EQ(replay.err,
               std::string("tilefall: play this path with --seed 12 --path-run ") + (*pathRun ? "3" : "1") + "\n");
-    if (*pathRun) EXPECT_NE(live.out, first);
+    if (*pathRun) {
+      EXPECT_NE(live.out, first);
+    }
     first = live.out;
     fs::remove(dir / "prefs.json");
   }
