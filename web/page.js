@@ -19,7 +19,11 @@
   var texts = window.tilefallTexts || {};
   var browserLanguages = (navigator.languages && navigator.languages.length) ? navigator.languages
                                                                                : [navigator.language || ''];
-  var language = browserLanguages.some(function (l) { return /^pt/.test(l); }) ? 'pt' : 'en';
+  // The device's language as the game takes it (web::DeviceLocale reads it
+  // here): any Portuguese among the browser's languages, else the first.
+  window.tilefallDeviceLocale =
+    browserLanguages.filter(function (l) { return /^pt/.test(l); })[0] || browserLanguages[0] || '';
+  var language = /^pt/.test(window.tilefallDeviceLocale) ? 'pt' : 'en';
   function pageText(key, argument) {
     var row = texts[key];
     if (!row) {

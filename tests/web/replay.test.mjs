@@ -143,15 +143,19 @@ test('a shared later run: its replay offers that run\'s path, and the challenge 
 // WATCH, under the best score in the menu (the game's picture, y down).
 const watchBest = (page) => clickGame(page, 95, 116);
 const storedBestRun = (page) => page.evaluate(() => window.localStorage.getItem('tilefall-best-run'));
+// Seed 9's first run, started with a click, to the cube's fall: the state at the death.
+async function playSeed9ToADeath(page) {
+  await page.goto(shared.server.url + '?seed=9');
+  await waitForGame(page);
+  await startRun(page, () => clickGame(page, 270, 480));
+  return waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+}
 
 test('the best run is kept in the page\'s storage, and after a reload WATCH plays it in the page', { timeout: 240000 }, async () => {
   const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await context.newPage();
   const errors = watchErrors(page);
-  await page.goto(shared.server.url + '?seed=9');
-  await waitForGame(page);
-  await startRun(page, () => clickGame(page, 270, 480));
-  const died = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+  const died = await playSeed9ToADeath(page);
   await gameWait(page, 0.5);
   const stored = await storedBestRun(page);
   assert.match(stored, /^[A-Za-z0-9_-]+$/);
@@ -194,10 +198,7 @@ test('a storage that refuses the best run keeps none, and the game goes on', { t
   });
   const page = await context.newPage();
   const errors = watchErrors(page);
-  await page.goto(shared.server.url + '?seed=9');
-  await waitForGame(page);
-  await startRun(page, () => clickGame(page, 270, 480));
-  const died = await waitForState(page, (s) => s.playerState === 'Dead', 30000, 'a death');
+  const died = await playSeed9ToADeath(page);
   await gameWait(page, 1.5);
   assert.equal(await storedBestRun(page), null);
   // The best score is kept as ever, and the game plays on.

@@ -14,9 +14,8 @@ void (*pageAway)() = nullptr;
 void (*firstGesture)() = nullptr;
 
 // clang-format off
-EM_JS(char*, BrowserLanguages, (), {
-  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
-  var text = list.join(',');
+EM_JS(char*, PageDeviceLocale, (), {
+  var text = window.tilefallDeviceLocale || "";
   var n = lengthBytesUTF8(text) + 1;
   var p = _malloc(n);
   stringToUTF8(text, p, n);
@@ -83,21 +82,10 @@ std::vector<unsigned char> PageFont() {
 }
 
 std::string DeviceLocale() {
-  char* raw = BrowserLanguages();
-  std::string all(raw);
+  char* raw = PageDeviceLocale();
+  std::string locale(raw);
   std::free(raw);
-  std::vector<std::string> langs;
-  // Split at commas; the text after the last one counts when it is not empty.
-  for (size_t at = 0; at < all.size();) {
-    size_t end = all.find(',', at);
-    if (end == std::string::npos) end = all.size();
-    langs.push_back(all.substr(at, end - at));
-    at = end + 1;
-  }
-  for (const std::string& l : langs) {
-    if (l.rfind("pt", 0) == 0) return l;
-  }
-  return langs.empty() ? "" : langs.front();
+  return locale;
 }
 
 bool CoarsePointer() {

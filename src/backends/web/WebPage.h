@@ -27,7 +27,8 @@ void SetPageLanguage(const char* code);
 // The font the page fetched before the game started (Module.tilefallFont),
 // handed over once; empty when the page has none.
 std::vector<unsigned char> PageFont();
-// The browser's language list: any Portuguese in it, else the first one.
+// The device's language as the page picks it from the browser's list (any
+// Portuguese in it, else the first one); "" without the page.
 std::string DeviceLocale();
 // Whether the page's main pointer is coarse (a finger on a touch screen).
 bool CoarsePointer();
