@@ -59,7 +59,28 @@ function(tf_web_page)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
-    -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sINITIAL_MEMORY=33554432)
+    -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sINITIAL_MEMORY=33554432 --closure 1)
+
+  # The loader minified by the closure compiler (it renames whatever the page
+  # does not reach by a quoted name: the backend's JavaScript quotes the
+  # page's). Debian's Emscripten has none that reads today's JavaScript: the
+  # version it was made with comes from npm (web/closure's lock file), run on Java.
+  find_program(JAVA java REQUIRED)
+  find_program(NPM npm REQUIRED)
+  set(closure ${PROJECT_BINARY_DIR}/closure)
+  set(closure_jar ${closure}/node_modules/google-closure-compiler-java/compiler.jar)
+  add_custom_command(OUTPUT ${closure_jar}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/closure/package.json
+            ${PROJECT_SOURCE_DIR}/web/closure/package-lock.json ${closure}
+    COMMAND ${NPM} ci --prefix ${closure} --no-audit --no-fund --loglevel=error
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/closure/package-lock.json VERBATIM)
+  add_custom_target(closure_compiler DEPENDS ${closure_jar})
+  file(WRITE ${closure}/closure-compiler "#!/bin/sh\nexec \"${JAVA}\" -jar \"${closure_jar}\" \"$@\"\n")
+  file(CHMOD ${closure}/closure-compiler PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  add_dependencies(tilefall closure_compiler)
+  set_target_properties(tilefall PROPERTIES CXX_LINKER_LAUNCHER
+                        "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${closure}/closure-compiler")
 
   # The headless game under node (`node build/web/node/tilefall.js --headless ...`):
   # the page's code measured against the native build.

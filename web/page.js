@@ -263,7 +263,7 @@
     ready: function () { return !!(Module.calledRun); },
     // The audio context's state: "none" until the first gesture makes it, then "running".
     audioState: function () {
-      return (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none';
+      return Module.tilefallAudioContext ? Module.tilefallAudioContext.state : 'none';
     }
   };
 })();

@@ -112,10 +112,9 @@ test('a run\'s sound stays under full scale at the speakers', { timeout: 180000 
   const { context, page, errors } = await openPage();
   await startRun(page, () => clickGame(page, 270, 480));
   await page.evaluate(() => {
-    const ctx = AL.currentCtx;
-    const tap = ctx.audioCtx.createAnalyser();
+    const tap = Module.tilefallAudioContext.createAnalyser();
     tap.fftSize = 2048;
-    ctx.limiter.connect(tap);
+    Module.tilefallLimiter.connect(tap);
     const block = new Float32Array(tap.fftSize);
     window.soundTap = { peak: 0, reads: 0 };
     setInterval(() => {

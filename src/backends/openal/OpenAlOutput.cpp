@@ -112,6 +112,9 @@ bool OpenAlOutput::OpenDevice() {
     ctx.gain.connect(limiter);
     limiter.connect(ac.destination);
     ctx.limiter = limiter;
+    // For the page (window.tilefall.audioState) and its tests, under names the loader's minifier keeps.
+    Module['tilefallAudioContext'] = ac;
+    Module['tilefallLimiter'] = limiter;
     if (ac.state !== 'running') ac.resume().catch(function() {});
   });
   // clang-format on

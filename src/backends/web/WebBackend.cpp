@@ -66,7 +66,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     ResumeAudio();
     // Inside the gesture, where the browser allows full screen.
     // clang-format off
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND) EM_ASM({ if (window.tilefallFullscreen) window.tilefallFullscreen(); });
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) EM_ASM({ if (window['tilefallFullscreen']) window['tilefallFullscreen'](); });
     // clang-format on
     self(data)->OnTouchEnd(x, y, type == EMSCRIPTEN_EVENT_TOUCHEND, down);
   }
@@ -157,8 +157,8 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<double> fixedDeltaTim
   lifecycleTarget = b.get();
   // clang-format off
   EM_ASM({
-    document.addEventListener('freeze', function() { Module._tilefall_page_frozen(1); });
-    document.addEventListener('resume', function() { Module._tilefall_page_frozen(0); });
+    document.addEventListener('freeze', function() { Module['_tilefall_page_frozen'](1); });
+    document.addEventListener('resume', function() { Module['_tilefall_page_frozen'](0); });
   });
   // clang-format on
   b->lastTime_ = emscripten_get_now();
@@ -211,12 +211,12 @@ void WebBackend::FitCanvas() {
   Screen::SetSize(cssWidth_, cssHeight_);
   // The safe area from the page's insets (top, right, bottom, left), y up.
   // clang-format off
-  const double top = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[0] : 0; });
-  const double right = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[1] : 0; });
-  const double bottom = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[2] : 0; });
-  const double left = EM_ASM_DOUBLE({ return window.tilefallInsets ? window.tilefallInsets[3] : 0; });
-  const bool turned = EM_ASM_INT({ return window.tilefallTurned ? 1 : 0; }) != 0;
-  const bool leftFullscreen = EM_ASM_INT({ var l = window.tilefallLeftFullscreen; window.tilefallLeftFullscreen = false; return l ? 1 : 0; }) != 0;
+  const double top = EM_ASM_DOUBLE({ return window['tilefallInsets'] ? window['tilefallInsets'][0] : 0; });
+  const double right = EM_ASM_DOUBLE({ return window['tilefallInsets'] ? window['tilefallInsets'][1] : 0; });
+  const double bottom = EM_ASM_DOUBLE({ return window['tilefallInsets'] ? window['tilefallInsets'][2] : 0; });
+  const double left = EM_ASM_DOUBLE({ return window['tilefallInsets'] ? window['tilefallInsets'][3] : 0; });
+  const bool turned = EM_ASM_INT({ return window['tilefallTurned'] ? 1 : 0; }) != 0;
+  const bool leftFullscreen = EM_ASM_INT({ var l = window['tilefallLeftFullscreen']; window['tilefallLeftFullscreen'] = false; return l ? 1 : 0; }) != 0;
   // clang-format on
   if (top + bottom + left + right > 0) {
     Screen::SetSafeArea(Rect{static_cast<float>(left), static_cast<float>(bottom),

@@ -15,7 +15,7 @@ void (*firstGesture)() = nullptr;
 
 // clang-format off
 EM_JS(char*, PageDeviceLocale, (), {
-  var text = window.tilefallDeviceLocale || "";
+  var text = window['tilefallDeviceLocale'] || "";
   var n = lengthBytesUTF8(text) + 1;
   var p = _malloc(n);
   stringToUTF8(text, p, n);
@@ -56,26 +56,26 @@ void CancelMainLoop() {
 
 void ShowNotice(const char* key, const std::string& argument) {
   // clang-format off
-  EM_ASM({ if (window.tilefallNotice) window.tilefallNotice(UTF8ToString($0), UTF8ToString($1)); }, key, argument.c_str());
+  EM_ASM({ if (window['tilefallNotice']) window['tilefallNotice'](UTF8ToString($0), UTF8ToString($1)); }, key, argument.c_str());
   // clang-format on
 }
 
 void SetPageLanguage(const char* code) {
   // clang-format off
-  EM_ASM({ if (window.tilefallLanguage) window.tilefallLanguage(UTF8ToString($0)); }, code);
+  EM_ASM({ if (window['tilefallLanguage']) window['tilefallLanguage'](UTF8ToString($0)); }, code);
   // clang-format on
 }
 
 std::vector<unsigned char> PageFont() {
   // clang-format off
-  const int size = EM_ASM_INT({ return Module.tilefallFont ? Module.tilefallFont.length : 0; });
+  const int size = EM_ASM_INT({ return Module['tilefallFont'] ? Module['tilefallFont'].length : 0; });
   // clang-format on
   std::vector<unsigned char> font(static_cast<size_t>(size));
   if (size <= 0) return font;
   // clang-format off
   EM_ASM({
-    HEAPU8.set(Module.tilefallFont, $0);
-    Module.tilefallFont = null;
+    HEAPU8.set(Module['tilefallFont'], $0);
+    Module['tilefallFont'] = null;
   }, font.data());
   // clang-format on
   return font;
@@ -97,7 +97,7 @@ bool CoarsePointer() {
 void OnPageHide(void (*left)()) {
   pageLeft = left;
   // clang-format off
-  EM_ASM({ window.addEventListener('pagehide', function() { Module._tilefall_pagehide(); }); });
+  EM_ASM({ window.addEventListener('pagehide', function() { Module['_tilefall_pagehide'](); }); });
   // clang-format on
 }
 
@@ -109,7 +109,7 @@ void OnFirstGesture(void (*gesture)()) {
     var kinds = "mousedown touchend keydown click".split(" ");
     var once = function() {
       kinds.forEach(function(k) { window.removeEventListener(k, once, true); });
-      Module._tilefall_first_gesture();
+      Module['_tilefall_first_gesture']();
     };
     kinds.forEach(function(k) { window.addEventListener(k, once, true); });
   });
@@ -120,7 +120,7 @@ void OnPageAway(void (*hidden)()) {
   pageAway = hidden;
   // clang-format off
   EM_ASM({
-    var away = function() { Module._tilefall_pageaway(); };
+    var away = function() { Module['_tilefall_pageaway'](); };
     document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') away(); });
     window.addEventListener('pagehide', away);
     document.addEventListener('freeze', away);
