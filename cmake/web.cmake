@@ -18,6 +18,8 @@ endif()
 # The code that runs every frame and the sound's synthesis, optimised
 # otherwise than the rest when set (e.g. -O2 in a build made at -Oz).
 set(TILEFALL_WEB_HOT_FLAGS "" CACHE STRING "compile options of the engine and the game's run in the browser build")
+set(TILEFALL_WEB_HOT_TARGETS tf_engine tf_foundation tf_device tf_level tf_player tf_headless
+    CACHE STRING "the libraries that TILEFALL_WEB_HOT_FLAGS applies to")
 # Its libc++ has only <experimental/coroutine>; engine/Coroutine.h picks it.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
@@ -34,7 +36,7 @@ function(tf_web_page)
 
   if(TILEFALL_WEB_HOT_FLAGS)
     separate_arguments(hot UNIX_COMMAND "${TILEFALL_WEB_HOT_FLAGS}")
-    foreach(t tf_engine tf_foundation tf_device tf_level tf_player tf_headless)
+    foreach(t ${TILEFALL_WEB_HOT_TARGETS})
       get_target_property(kind ${t} TYPE)
       if(NOT kind STREQUAL "INTERFACE_LIBRARY")
         target_compile_options(${t} PRIVATE ${hot})
@@ -52,10 +54,12 @@ function(tf_web_page)
   # The loader carries only what the page uses: no file system (the page
   # hands the font over in memory), only the Module fields page.js sets, no
   # eval, no setjmp, no fallback for browsers without TextDecoder, no GL
-  # error tracking of its own. The small allocator (emmalloc) in place of
+  # error tracking of its own, nothing for extensions turned on by default
+  # or for GL's strings (the game asks for neither). The small allocator (emmalloc) in place of
   # dlmalloc: once a run is under way the game allocates nothing.
   set(small_allocator -sMALLOC=emmalloc)
   target_link_options(tilefall PRIVATE ${small_allocator} -sTEXTDECODER=2 -sGL_TRACK_ERRORS=0
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
@@ -137,8 +141,9 @@ function(tf_web_page)
     add_custom_command(OUTPUT ${raw}/${n} COMMAND ${CMAKE_COMMAND} -E copy ${l} ${raw}/${n} DEPENDS ${l} VERBATIM)
     list(APPEND licence_copies ${raw}/${n})
   endforeach()
+  find_program(ZOPFLIPNG zopflipng REQUIRED)
   add_custom_command(OUTPUT ${site}/build.txt
-    COMMAND node ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw} ${site}
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw} ${site} ${ZOPFLIPNG}
     DEPENDS tilefall ${PROJECT_SOURCE_DIR}/web/build-site.mjs ${raw}/font.ttf ${raw}/texts.json ${page_files} ${icons}
             ${licence_copies}
     VERBATIM)
