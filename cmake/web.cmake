@@ -16,7 +16,9 @@ else()
   add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 endif()
 # The code that runs every frame and the sound's synthesis, optimised
-# otherwise than the rest when set (e.g. -O2 in a build made at -Oz).
+# otherwise than the rest when set (e.g. -O3 in a build made at -Oz). An -Os
+# or -Oz anywhere on a compile line makes em++ add -fno-inline-functions,
+# which a later -O3 does not undo: such flags need -finline-functions too.
 set(TILEFALL_WEB_HOT_FLAGS "" CACHE STRING "compile options of the engine and the game's run in the browser build")
 set(TILEFALL_WEB_HOT_TARGETS tf_engine tf_foundation tf_device tf_level tf_player tf_headless
     CACHE STRING "the libraries that TILEFALL_WEB_HOT_FLAGS applies to")
@@ -55,11 +57,13 @@ function(tf_web_page)
   # hands the font over in memory), only the Module fields page.js sets, no
   # eval, no setjmp, no fallback for browsers without TextDecoder, no GL
   # error tracking of its own, nothing for extensions turned on by default
-  # or for GL's strings (the game asks for neither). The small allocator (emmalloc) in place of
+  # or for GL's strings (the game asks for neither), none for full screen
+  # requests deferred to a gesture (the page asks for full screen itself). The small allocator (emmalloc) in place of
   # dlmalloc: once a run is under way the game allocates nothing.
   set(small_allocator -sMALLOC=emmalloc)
   target_link_options(tilefall PRIVATE ${small_allocator} -sTEXTDECODER=2 -sGL_TRACK_ERRORS=0
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
+    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
