@@ -58,12 +58,13 @@ function(tf_web_page)
   # eval, no setjmp, no fallback for browsers without TextDecoder, no GL
   # error tracking of its own, nothing for extensions turned on by default
   # or for GL's strings (the game asks for neither), none for full screen
-  # requests deferred to a gesture (the page asks for full screen itself). The small allocator (emmalloc) in place of
+  # requests deferred to a gesture (the page asks for full screen itself), no
+  # helpers on Module that the page does not call (web/loader-library.js). The small allocator (emmalloc) in place of
   # dlmalloc: once a run is under way the game allocates nothing.
   set(small_allocator -sMALLOC=emmalloc)
   target_link_options(tilefall PRIVATE ${small_allocator} -sTEXTDECODER=2 -sGL_TRACK_ERRORS=0
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
-    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0 --js-library ${PROJECT_SOURCE_DIR}/web/loader-library.js
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
@@ -87,6 +88,7 @@ function(tf_web_page)
   file(CHMOD ${closure}/closure-compiler PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
        WORLD_READ WORLD_EXECUTE)
   add_dependencies(tilefall closure_compiler)
+  set_property(TARGET tilefall APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/loader-library.js)
   set_target_properties(tilefall PROPERTIES CXX_LINKER_LAUNCHER
                         "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${closure}/closure-compiler")
 
