@@ -9,6 +9,12 @@
 
 namespace tf {
 
+Json::Json(const Json& other) = default;
+Json::Json(Json&& other) noexcept = default;
+Json& Json::operator=(const Json& other) = default;
+Json& Json::operator=(Json&& other) noexcept = default;
+Json::~Json() = default;
+
 Json Json::Array(std::initializer_list<Json> items) {
   Json j;
   j.type_ = Type::Array;
@@ -42,7 +48,7 @@ const Json* Json::Find(std::string_view key) const {
   return nullptr;
 }
 
-void Json::Set(std::string key, Json value) {
+void Json::Set(std::string_view key, Json value) {
   if (type_ == Type::Null) type_ = Type::Object;
   for (Member& m : members_) {
     if (m.first == key) {
@@ -50,7 +56,7 @@ void Json::Set(std::string key, Json value) {
       return;
     }
   }
-  members_.emplace_back(std::move(key), std::move(value));
+  members_.emplace_back(std::string(key), std::move(value));
 }
 
 void Json::Push(Json value) {

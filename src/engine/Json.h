@@ -26,6 +26,13 @@ class Json {
   using Member = std::pair<std::string, Json>;
 
   Json() = default;
+  // Out of line: a document is built from many temporaries, and each one's
+  // inlined destruction would be written out again at every call.
+  Json(const Json& other);
+  Json(Json&& other) noexcept;
+  Json& operator=(const Json& other);
+  Json& operator=(Json&& other) noexcept;
+  ~Json();
   Json(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): a value is written as what it holds
   Json(bool b) : type_(Type::Bool) { number_.b = b; }  // NOLINT(google-explicit-constructor)
   template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
@@ -66,7 +73,7 @@ class Json {
 
   // Sets the member `key` where it stands, or adds it at the end (a null
   // value becomes an object first).
-  void Set(std::string key, Json value);
+  void Set(std::string_view key, Json value);
   // Adds to the end of an array (a null value becomes an array first).
   void Push(Json value);
 
