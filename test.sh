@@ -25,7 +25,7 @@ scripts/web-tests
 # given), so that the kept corpus changes only through scripts/fuzz.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in game_data store_items gifts_map day_month prefs_file script command_line recording; do
+for target in game_data store_items gifts_map day_month prefs_file script command_line recording json; do
   mkdir -p "$scratch/$target"
   out=$(build/fuzz/fuzz/fuzz_"$target" -runs=20000 -max_len=1024 -timeout=5 \
         -artifact_prefix="${TMPDIR:-/tmp}/tilefall-fuzz-$target-" "$scratch/$target" "tests/fuzz/corpus/$target" 2>&1) ||

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
+#include "engine/Sort.h"
 #include "interface/MenuController.h"
 #include "level/TileControllers.h"
 #include "player/PlayerMovement.h"
@@ -155,7 +156,7 @@ void Bot::Look(Cell around) {
       if (near(c)) solid_.push_back(c);
     }
   }
-  std::sort(solid_.begin(), solid_.end());
+  Sort(solid_);
 }
 
 bool Bot::Solid(Cell c) const {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <deque>
-#include <functional>
+
+#include "engine/Function.h"
 
 namespace tf::app {
 
-using FrameQueue = std::deque<std::function<void()>>;  // one entry runs before each later frame
+using FrameQueue = std::deque<Function<void()>>;  // one entry runs before each later frame
 
 void InjectTap(FrameQueue& later);
 void InjectSwipeUp(FrameQueue& later);

@@ -20,8 +20,8 @@ std::map<std::string, Operation>& Operations::Table() {
 }
 
 void Operations::Register(const std::string& className, const std::string& operation,
-                          std::function<void(Component&, const std::string&)> run,
-                          std::function<std::string(Component&, const std::string&)> refuses) {
+                          Function<void(Component&, const std::string&)> run,
+                          Function<std::string(Component&, const std::string&)> refuses) {
   Table()[className + "." + operation] = Operation{className, std::move(run), std::move(refuses)};
 }
 
@@ -56,7 +56,7 @@ std::optional<int> IntArg(const std::string& arg) {
   return v;
 }
 
-using Refuses = std::function<std::string(Component&, const std::string&)>;
+using Refuses = Function<std::string(Component&, const std::string&)>;
 
 std::string TakesNone(Component&, const std::string& arg) {
   return arg.empty() ? "" : "it takes no argument";

@@ -230,7 +230,7 @@ void Session::KeepBestRunsAt(const std::string& path) {
   });
 }
 
-void Session::KeepBestRunsWith(std::function<bool(const std::string& bytes)> keep) {
+void Session::KeepBestRunsWith(Function<bool(const std::string& bytes)> keep) {
   if (!recorder_) return;
   InterfaceEvents::NewMaxScoreEvent.AddListener([this, keep = std::move(keep)] {
     const std::string bytes = recorder_->writer().Bytes();

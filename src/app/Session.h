@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/Function.h"
 #include "engine/TextOut.h"
 
 namespace tf {
@@ -83,7 +83,7 @@ class Session {
   void KeepBestRunsAt(const std::string& path);
   // The same, handing the recording's bytes to `keep` (the page's storage),
   // which says whether it kept them.
-  void KeepBestRunsWith(std::function<bool(const std::string& bytes)> keep);
+  void KeepBestRunsWith(Function<bool(const std::string& bytes)> keep);
   // The session ended because the player asked to watch the best run.
   bool WatchRequested() const { return watchRequested_; }
   // A replay watched from the menu: it plays on for `frames` after the

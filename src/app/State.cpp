@@ -1,11 +1,10 @@
 #include "app/State.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/Operations.h"
 #include "device/InGameSoundManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "foundation/GameData.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StaticGameController.h"
@@ -32,47 +31,49 @@ std::string PlayerStateName() {
 }
 
 std::string StateJson() {
-  nlohmann::ordered_json s;
+  Json s;
   const TimeState& t = Engine::Current().Time();
-  s["frame"] = t.frameCount;
-  s["time"] = t.time;
+  s.Set("frame", t.frameCount);
+  s.Set("time", t.time);
   if (auto* p = Find<PlayerMovement>("PlayerMovement")) {
     const Vector3 pos = p->transform().position();
-    s["playerState"] = ToString(p->playerState());
-    s["direction"] = ToString(p->playerDirection());
-    s["position"] = {pos.x, pos.y, pos.z};
-    s["speed"] = p->currentSpeed();
+    s.Set("playerState", ToString(p->playerState()));
+    s.Set("direction", ToString(p->playerDirection()));
+    s.Set("position", Json::Array({pos.x, pos.y, pos.z}));
+    s.Set("speed", p->currentSpeed());
   }
-  s["score"] = FrontUIController::CurrentScore();
+  s.Set("score", FrontUIController::CurrentScore());
   const GameData& data = GameData::GetSerializedInstance();
-  s["maxScore"] = data.maxScore;
-  s["lives"] = data.lifeAmount;
-  s["gems"] = {data.jewelsAmount[0], data.jewelsAmount[1]};
-  s["skinIndex"] = data.skinIndex;
+  s.Set("maxScore", data.maxScore);
+  s.Set("lives", data.lifeAmount);
+  s.Set("gems", Json::Array({data.jewelsAmount[0], data.jewelsAmount[1]}));
+  s.Set("skinIndex", data.skinIndex);
   if (auto* gc = Find<GameController>("GameController")) {
-    s["hardcore"] = gc->hardcoreActivated();
-    s["runs"] = gc->runsStarted();
-    s["deaths"] = gc->deaths();
+    s.Set("hardcore", gc->hardcoreActivated());
+    s.Set("runs", gc->runsStarted());
+    s.Set("deaths", gc->deaths());
   }
   int tiles = 0;
   Engine::Current().ForEachActiveBehaviour([&tiles](Behaviour& b) {
     if (dynamic_cast<DefaultTileController*>(&b)) ++tiles;
   });
-  s["tilesInUse"] = tiles;
-  s["language"] = ToString(MainAssets::I().gameSettings->language);
-  s["touchScreen"] = Application::touchScreen();
-  s["panels"] = nlohmann::ordered_json::array();
-  if (auto* menu = Find<MenuController>("MenuController")) s["panels"] = menu->ShownPanels();
-  s["canContinue"] = StaticGameController::CanContinue();
-  const auto music = InGameSoundManager::PlayingMusic();
-  s["music"] =
-      music ? nlohmann::ordered_json(*music == Music::Hardcore ? "Hardcore" : "Game") : nlohmann::ordered_json();
-  if (auto* gift = Find<GiftController>("GiftController")) {
-    s["giftDay"] = gift->currentDay();
-    s["giftAvailable"] = gift->IsTodaysGiftWaiting();
-    s["giftClosed"] = gift->calendarClosed();
+  s.Set("tilesInUse", tiles);
+  s.Set("language", ToString(MainAssets::I().gameSettings->language));
+  s.Set("touchScreen", Application::touchScreen());
+  Json panels = Json::Array();
+  if (auto* menu = Find<MenuController>("MenuController")) {
+    for (const std::string& name : menu->ShownPanels()) panels.Push(name);
   }
-  return s.dump();
+  s.Set("panels", std::move(panels));
+  s.Set("canContinue", StaticGameController::CanContinue());
+  const auto music = InGameSoundManager::PlayingMusic();
+  s.Set("music", music ? Json(*music == Music::Hardcore ? "Hardcore" : "Game") : Json());
+  if (auto* gift = Find<GiftController>("GiftController")) {
+    s.Set("giftDay", gift->currentDay());
+    s.Set("giftAvailable", gift->IsTodaysGiftWaiting());
+    s.Set("giftClosed", gift->calendarClosed());
+  }
+  return s.Dump();
 }
 
 }  // namespace tf::app

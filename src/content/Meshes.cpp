@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 
 #include "content/Tuning.h"
+#include "engine/Function.h"
 #include "engine/render/Mesh.h"
 #include "progress/GiftController.h"
 
@@ -47,8 +47,8 @@ void SmoothVertex(MeshData& m, const Vector3& p, const Vector3& n, const Color& 
 // A smooth parametric surface over a grid: `at(u, v)` is the point (u runs
 // around, v from bottom to top, both in [0, 1]), `paint(u, v, p)` its
 // colour. Normals point away from `inside`.
-void Surface(MeshData& m, int segU, int segV, const std::function<Vector3(float, float)>& at,
-             const std::function<Color(float, float, const Vector3&)>& paint, const Vector3& inside) {
+void Surface(MeshData& m, int segU, int segV, const Function<Vector3(float, float)>& at,
+             const Function<Color(float, float, const Vector3&)>& paint, const Vector3& inside) {
   const auto base = static_cast<std::uint16_t>(m.vertices.size() / MeshData::FLOATS_PER_VERTEX);
   const float e = 1e-3f;
   for (int j = 0; j <= segV; ++j) {
@@ -98,7 +98,7 @@ void Blob(MeshData& m, const Vector3& centre, const Vector3& radii, const Color&
 // (larger k, sharper edges), six grids of smooth vertices crowded towards
 // the edges; `paint(face, p)` colours a point, faces +y, -y, +z, -z, +x, -x.
 void RoundCube(MeshData& m, const Vector3& half, float k, int cells,
-               const std::function<Color(int, const Vector3&)>& paint) {
+               const Function<Color(int, const Vector3&)>& paint) {
   const int axes[6][3] = {{1, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}, {0, 2, 1}, {0, 2, 1}};
   for (int face = 0; face < 6; ++face) {
     const float sign = face % 2 == 0 ? 1.0f : -1.0f;
@@ -153,7 +153,7 @@ glm::mat4 Place(const Vector3& at, const Vector3& eulerDegrees = {0, 0, 0}, cons
 // A flat face of a box made of cells, each painted on its own: `origin` is
 // a corner, `du`/`dv` the whole face's edges, `paint(i, j)` a cell's colour.
 void CellFace(MeshData& m, const Vector3& origin, const Vector3& du, const Vector3& dv, int cells,
-              const std::function<Color(int, int)>& paint) {
+              const Function<Color(int, int)>& paint) {
   const float k = 1.0f / cells;
   for (int j = 0; j < cells; ++j) {
     for (int i = 0; i < cells; ++i) {
@@ -167,7 +167,7 @@ void CellFace(MeshData& m, const Vector3& origin, const Vector3& du, const Vecto
 // The six faces of a box of half size `h` around the origin as cell grids;
 // `paint(face, i, j)` with faces +y, -y, +z, -z, +x, -x; on the four sides
 // j counts the rows from the bottom up.
-void CellBox(MeshData& m, float h, int cells, const std::function<Color(int, int, int)>& paint) {
+void CellBox(MeshData& m, float h, int cells, const Function<Color(int, int, int)>& paint) {
   const Vector3 x{2 * h, 0, 0}, y{0, 2 * h, 0}, z{0, 0, 2 * h};
   CellFace(m, {-h, h, h}, x, -z, cells, [&](int i, int j) { return paint(0, i, j); });
   CellFace(m, {-h, -h, -h}, x, z, cells, [&](int i, int j) { return paint(1, i, j); });
@@ -471,7 +471,7 @@ MeshData Pumpkin() {
 // The magic cube: a crystal block with a bright rune on every face and a
 // glowing frame. In the run it is pale and its material gives its colour;
 // its picture shows a face in each of its colours.
-MeshData MagicCube(const std::function<Color(int)>& faceTint) {
+MeshData MagicCube(const Function<Color(int)>& faceTint) {
   MeshData m;
   constexpr int kCells = 12;
   CellBox(m, kHalf * 0.88f, kCells, [&](int face, int i, int j) {

@@ -98,14 +98,14 @@ void TranslatedSwitch(Switch& toggle, Words on, Words off) {
   toggle.gameObject().AddComponent<SwitchLanguageController>(on, off);
 }
 
-void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick) {
+void MakeButton(GameObject& g, Vector2 size, Function<void()> onClick) {
   auto& b = g.AddComponent<Button>();
   b.size = size;
   b.onClick = std::move(onClick);
 }
 
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes,
-                      std::function<void()> no, bool withPrice) {
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, Function<void()> yes, Function<void()> no,
+                      bool withPrice) {
   GameObject& question = parent.AddChild(name);
   auto& qa = question.AddComponent<Animator>();
   qa.AddState("Hidden", 1, true).AddState("In", 0.3f, false, "Open").AddState("Open", 1, true);

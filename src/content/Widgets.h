@@ -3,10 +3,10 @@
 // and places are in units of a 1080 x 1920 canvas, y up from its centre.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/Function.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +37,7 @@ struct Words {
 };
 void TranslatedSwitch(Switch& toggle, Words on, Words off);
 // Makes `g` a control: a click inside `size` runs `onClick`.
-void MakeButton(GameObject& g, Vector2 size, std::function<void()> onClick);
+void MakeButton(GameObject& g, Vector2 size, Function<void()> onClick);
 
 // A yes-or-no question window: hidden until "In", gone again on "Out"; while
 // open it shades the screen and is the only thing that takes clicks.
@@ -49,7 +49,7 @@ struct Question {
   Image* priceIcon;
   Text* priceText;
 };
-Question MakeQuestion(GameObject& parent, const char* name, float textSize, std::function<void()> yes,
-                      std::function<void()> no, bool withPrice = false);
+Question MakeQuestion(GameObject& parent, const char* name, float textSize, Function<void()> yes, Function<void()> no,
+                      bool withPrice = false);
 
 }  // namespace tf::content

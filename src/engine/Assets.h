@@ -4,12 +4,12 @@
 // their own resources to these by name.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Function.h"
 #include "engine/Math.h"
 
 namespace tf {
@@ -50,10 +50,10 @@ struct AudioClip {
   std::vector<float> samples;  // mono, in [-1, 1]
   // Makes the samples the first time an audio device asks for them, so runs
   // without sound never synthesise anything.
-  std::function<std::vector<float>()> synthesize;
+  Function<std::vector<float>()> synthesize;
   // The same samples in pieces, for a host that makes them between frames
   // (none: they are made whole).
-  std::function<std::unique_ptr<SampleMaker>()> inPieces;
+  Function<std::unique_ptr<SampleMaker>()> inPieces;
   std::unique_ptr<SampleMaker> making;  // the pieces under way
 
   // The samples, finishing a making under way.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Sort.h"
+
 namespace tf {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  SortBy(keys_, [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -42,8 +44,8 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 }
 
 void Gradient::SortKeys() {
-  std::sort(colorKeys_.begin(), colorKeys_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-  std::sort(alphaKeys_.begin(), alphaKeys_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  SortBy(colorKeys_, [](const auto& a, const auto& b) { return a.time < b.time; });
+  SortBy(alphaKeys_, [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
 namespace {

@@ -250,7 +250,7 @@ void Engine::NotifyQuit() {
   ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
-GameObject& Engine::CreateTemplate(std::string name, std::function<void(GameObject&)> build) {
+GameObject& Engine::CreateTemplate(std::string name, Function<void(GameObject&)> build) {
   TemplateDef& def = templateDefs_.emplace_back(TemplateDef{std::move(name), std::move(build)});
   auto root = std::make_unique<GameObject>(def.name);
   root->templateDef_ = &def;

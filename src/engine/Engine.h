@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/FrameTap.h"
+#include "engine/Function.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -40,7 +40,7 @@ class PlatformBackend;
 
 struct TemplateDef {
   std::string name;
-  std::function<void(GameObject&)> build;
+  Function<void(GameObject&)> build;
 };
 
 struct TimeState {
@@ -111,7 +111,7 @@ class Engine {
   void NotifyQuit();
 
   // Templates and resources.
-  GameObject& CreateTemplate(std::string name, std::function<void(GameObject&)> build);
+  GameObject& CreateTemplate(std::string name, Function<void(GameObject&)> build);
   GameObject* LoadResource(const std::string& name);
   int ResourceLoadCount() const { return resourceLoads_; }
 

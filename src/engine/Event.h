@@ -13,11 +13,11 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Function.h"
 #include "engine/Object.h"
 
 namespace tf {
@@ -27,7 +27,7 @@ class Event {
   static_assert(sizeof...(Args) <= 1, "an event carries zero or one argument");
 
  public:
-  using Listener = std::function<void(Args...)>;
+  using Listener = Function<void(Args...)>;
 
   // Bound to `owner`: dropped once it is destroyed.
   void AddListener(const Object& owner, Listener fn) { Add(owner.Life(), std::move(fn)); }

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/Function.h"
 
 namespace tf {
 
@@ -16,7 +17,7 @@ using LocalTime = std::chrono::local_seconds;
 
 class LocalClock {
  public:
-  using DeviceClock = std::function<LocalTime()>;
+  using DeviceClock = Function<LocalTime()>;
 
   static LocalTime Now();
   // From now on `t` running on with game time.

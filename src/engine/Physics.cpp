@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Sort.h"
 
 namespace tf {
 
@@ -369,7 +370,7 @@ void PhysicsWorld::DeliverTriggerContacts() {
   }
   contacts_.swap(current_);
   // In the order the colliders were made, whatever the cells.
-  std::sort(began_.begin(), began_.end(), [](const Began& x, const Began& y) {
+  SortBy(began_, [](const Began& x, const Began& y) {
     return x.bodyOrder != y.bodyOrder ? x.bodyOrder < y.bodyOrder : x.otherOrder < y.otherOrder;
   });
 
@@ -429,7 +430,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     hits.push_back({c, origin + dir * tMin, tMin});
   });
   // Nearest first; equally near hits in the order their colliders were made.
-  std::sort(hits.begin(), hits.end(), [this](const RaycastHit& a, const RaycastHit& b) {
+  SortBy(hits, [this](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return proxies_[static_cast<size_t>(a.collider->proxy_)].order <
            proxies_[static_cast<size_t>(b.collider->proxy_)].order;

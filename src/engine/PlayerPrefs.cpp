@@ -3,57 +3,62 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 
-#include "engine/JsonText.h"
+#include "engine/Json.h"
 #include "engine/TextOut.h"
 
 namespace tf {
 
-// The game keeps one kind of JSON document (its keys in the order they
-// were written), so one copy of the library's code is built into the game.
-using Json = nlohmann::ordered_json;
-
 namespace {
 
-// `v` as the library writes it compactly, every object's keys in sorted
-// order (what is named about a stored value reads the same however its
-// keys were ordered).
-std::string SortedDump(const Json& v) {
-  if (v.is_object()) {
-    std::vector<const std::string*> keys;
-    for (auto it = v.begin(); it != v.end(); ++it) keys.push_back(&it.key());
-    std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    std::string out = "{";
-    for (const std::string* k : keys) {
-      if (out.size() > 1) out += ',';
-      out += Json(*k).dump() + ":" + SortedDump(v.at(*k));
+// `v` written compactly, every object's keys in sorted order (what is named
+// about a stored value reads the same however its keys were ordered), a
+// key named twice as its last value.
+void WriteSorted(std::string& out, const Json& v) {
+  if (v.IsObject()) {
+    std::map<std::string_view, const Json*> sorted;
+    for (const Json::Member& m : v.Members()) sorted[m.first] = &m.second;
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : sorted) {
+      if (!std::exchange(first, false)) out += ',';
+      Json::WriteQuoted(out, key);
+      out += ':';
+      WriteSorted(out, *value);
     }
-    return out + "}";
-  }
-  if (v.is_array()) {
-    std::string out = "[";
-    for (const Json& e : v) {
-      if (out.size() > 1) out += ',';
-      out += SortedDump(e);
+    out += '}';
+  } else if (v.IsArray()) {
+    out += '[';
+    bool first = true;
+    for (const Json& e : v.Items()) {
+      if (!std::exchange(first, false)) out += ',';
+      WriteSorted(out, e);
     }
-    return out + "]";
+    out += ']';
+  } else {
+    out += v.Dump();
   }
-  return v.dump();
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out;
+  Json::WriteQuoted(out, text);
+  return out;
 }
 
 }  // namespace
 
 std::optional<PrefMap> ParsePrefsText(const std::string& text) {
-  const Json doc = ParseJsonWithoutRepeatedKeys<Json>(text);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  const std::optional<Json> doc = Json::Parse(text, Json::RepeatedKeys::Refused);
+  if (!doc || !doc->IsObject()) return std::nullopt;
   PrefMap values;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const Json& v = it.value();
-    if (v.is_string()) {
-      values[it.key()] = v.get<std::string>();
-    } else if (std::int32_t n = 0; JsonInt32(v, n)) {
-      values[it.key()] = n;
+  for (const auto& [key, v] : doc->Members()) {
+    if (v.IsString()) {
+      values[key] = v.Text();
+    } else if (std::int32_t n = 0; v.Int32(n)) {
+      values[key] = n;
     } else {
       return std::nullopt;
     }
@@ -62,29 +67,25 @@ std::optional<PrefMap> ParsePrefsText(const std::string& text) {
 }
 
 std::optional<PrefsEntries> ReadPrefsEntries(const std::string& text) {
+  const std::optional<Json> doc = Json::Parse(text, Json::RepeatedKeys::Kept);
+  if (!doc || !doc->IsObject()) return std::nullopt;
   std::map<std::string, int> named;  // how often each key of the outer object appears
-  const Json doc = Json::parse(
-      text,
-      [&named](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::key && depth == 1) ++named[parsed.get<std::string>()];
-        return true;
-      },
-      false);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  for (const Json::Member& m : doc->Members()) ++named[m.first];
   // What is left out is named in the keys' sorted order.
   std::map<std::string, std::string> leftOut;
   PrefsEntries entries;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const Json& v = it.value();
-    const std::string quoted = Json(it.key()).dump();
-    if (named[it.key()] > 1) {
-      leftOut[it.key()] = quoted + " (named " + std::to_string(named[it.key()]) + " times)";
-    } else if (v.is_string()) {
-      entries.values[it.key()] = v.get<std::string>();
-    } else if (std::int32_t n = 0; JsonInt32(v, n)) {
-      entries.values[it.key()] = n;
+  for (const auto& [key, v] : doc->Members()) {
+    const std::string quoted = Quoted(key);
+    if (named[key] > 1) {
+      leftOut[key] = quoted + " (named " + std::to_string(named[key]) + " times)";
+    } else if (v.IsString()) {
+      entries.values[key] = v.Text();
+    } else if (std::int32_t n = 0; v.Int32(n)) {
+      entries.values[key] = n;
     } else {
-      leftOut[it.key()] = quoted + ": " + SortedDump(v);
+      std::string line = quoted + ": ";
+      WriteSorted(line, v);
+      leftOut[key] = std::move(line);
     }
   }
   for (auto& [key, line] : leftOut) entries.leftOut.push_back(std::move(line));
@@ -92,15 +93,15 @@ std::optional<PrefsEntries> ReadPrefsEntries(const std::string& text) {
 }
 
 std::string PrefsToText(const PrefMap& values) {
-  Json doc = Json::object();  // the map's sorted order
+  Json doc = Json::Object();  // the map's sorted order
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value)) {
-      doc[key] = *i;
+      doc.Set(key, *i);
     } else {
-      doc[key] = std::get<std::string>(value);
+      doc.Set(key, std::get<std::string>(value));
     }
   }
-  return doc.dump(1) + "\n";
+  return doc.Dump(1) + "\n";
 }
 
 FilePrefs::FilePrefs(std::string path, std::shared_ptr<FileLayer> files)

@@ -4,14 +4,14 @@
 // references are wired by the builder, never remapped.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "engine/Function.h"
 #include "engine/GameObject.h"
 
 namespace tf {
 
-using TemplateBuilder = std::function<void(GameObject&)>;
+using TemplateBuilder = Function<void(GameObject&)>;
 
 // Makes a template in the current engine.
 GameObject& CreateTemplate(std::string name, TemplateBuilder build);

@@ -4,10 +4,11 @@
 // unloaded (DontDestroyOnLoad).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Function.h"
 
 namespace tf {
 
@@ -37,7 +38,7 @@ class Scene {
 
 struct SceneDef {
   std::string name;
-  std::function<void(Scene&)> build;
+  Function<void(Scene&)> build;
   // An asynchronous load takes at least this long (game seconds); a slow
   // device's loads, for tests of what waits for them.
   double loadSeconds = 0;
@@ -46,7 +47,7 @@ struct SceneDef {
 struct AsyncOperation {
   bool isDone = false;
   float progress = 0;
-  std::vector<std::function<void(AsyncOperation&)>> completed;
+  std::vector<Function<void(AsyncOperation&)>> completed;
 };
 
 enum class LoadSceneMode { Single, Additive };

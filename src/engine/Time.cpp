@@ -16,7 +16,7 @@ double Time::realtimeSinceStartup() {
   return Engine::Current().Time().realtimeSinceStartup;
 }
 namespace {
-std::function<double()> deviceClock;
+Function<double()> deviceClock;
 }  // namespace
 
 double Time::deviceSeconds() {
@@ -24,7 +24,7 @@ double Time::deviceSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void Time::UseDeviceClock(std::function<double()> clock) {
+void Time::UseDeviceClock(Function<double()> clock) {
   deviceClock = std::move(clock);
 }
 

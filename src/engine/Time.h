@@ -2,7 +2,7 @@
 // monotonic clock, which runs on whatever game time does.
 #pragma once
 
-#include <functional>
+#include "engine/Function.h"
 
 namespace tf {
 
@@ -17,7 +17,7 @@ class Time {
   // the wall's, however fast a headless run plays or however long a window
   // waits in the background. Tests may give their own (empty: the device's).
   static double deviceSeconds();
-  static void UseDeviceClock(std::function<double()> clock);
+  static void UseDeviceClock(Function<double()> clock);
 };
 
 }  // namespace tf

@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <limits>
-#include <nlohmann/json.hpp>
 
-#include "engine/JsonText.h"
+#include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TextOut.h"
 
@@ -125,8 +124,8 @@ std::string GameData::ToJson() const {
 }
 
 void GameData::WriteJson(std::string& out) const {
-  // Written by hand as a JSON library writes it (compact, members in this
-  // order), without the library's allocations.
+  // Written by hand as Json::Dump writes it (compact, members in this
+  // order), without its allocations.
   char buffer[128];
   char* at = buffer;
   auto put = [&at](const char* s) {
@@ -149,35 +148,38 @@ void GameData::WriteJson(std::string& out) const {
 }
 
 std::optional<GameData> GameData::FromJson(const std::string& text) {
-  const nlohmann::ordered_json j = ParseJsonWithoutRepeatedKeys<nlohmann::ordered_json>(text);
-  if (j.is_discarded() || !j.is_object() || j.size() != 4) return std::nullopt;
+  const std::optional<Json> j = Json::Parse(text, Json::RepeatedKeys::Refused);
+  if (!j || !j->IsObject() || j->Members().size() != 4) return std::nullopt;
   GameData d;
   const char* names[] = {"skinIndex", "maxScore", "lifeAmount", "jewelsAmount"};
-  size_t k = 0;
-  for (auto it = j.begin(); it != j.end(); ++it, ++k) {
-    if (it.key() != names[k]) return std::nullopt;
+  for (size_t k = 0; k < 4; ++k) {
+    if (j->Members()[k].first != names[k]) return std::nullopt;
   }
-  const auto& gems = j["jewelsAmount"];
-  if (!JsonInt32(j["skinIndex"], d.skinIndex) || !JsonInt32(j["maxScore"], d.maxScore) ||
-      !JsonInt32(j["lifeAmount"], d.lifeAmount) || !gems.is_array() || gems.size() != 2 ||
-      !JsonInt32(gems[0], d.jewelsAmount[0]) || !JsonInt32(gems[1], d.jewelsAmount[1])) {
+  const auto& m = j->Members();
+  const Json& gems = m[3].second;
+  if (!m[0].second.Int32(d.skinIndex) || !m[1].second.Int32(d.maxScore) || !m[2].second.Int32(d.lifeAmount) ||
+      !gems.IsArray() || gems.Items().size() != 2 || !gems.Items()[0].Int32(d.jewelsAmount[0]) ||
+      !gems.Items()[1].Int32(d.jewelsAmount[1])) {
     return std::nullopt;
   }
   return d;
 }
 
 std::optional<GameData> GameData::ReadSoundMembers(const std::string& text) {
-  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  // A key named twice counts as its last value.
+  const std::optional<Json> j = Json::Parse(text, Json::RepeatedKeys::Kept);
+  if (!j || !j->IsObject()) return std::nullopt;
   GameData d;
   auto member = [&j](const char* name, std::int32_t& out) {
-    if (auto it = j.find(name); it != j.end()) JsonInt32(*it, out);
+    if (const Json* v = j->Find(name)) v->Int32(out);
   };
   member("skinIndex", d.skinIndex);
   member("maxScore", d.maxScore);
   member("lifeAmount", d.lifeAmount);
-  if (auto gems = j.find("jewelsAmount"); gems != j.end() && gems->is_array()) {
-    for (size_t i = 0; i < d.jewelsAmount.size() && i < gems->size(); ++i) JsonInt32((*gems)[i], d.jewelsAmount[i]);
+  if (const Json* gems = j->Find("jewelsAmount"); gems && gems->IsArray()) {
+    for (size_t i = 0; i < d.jewelsAmount.size() && i < gems->Items().size(); ++i) {
+      gems->Items()[i].Int32(d.jewelsAmount[i]);
+    }
   }
   return d;
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Function.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
@@ -24,11 +24,11 @@ class MenuStats : public Behaviour {
   std::vector<Handle<Text>> gemsText;  // by JewelType: diamonds, rubies
   // Shown while `giftWaiting` says today's gift is there to collect.
   Handle<GameObject> giftBadge;
-  std::function<bool()> giftWaiting;
+  Function<bool()> giftWaiting;
   // Shown while the host keeps a best run to watch.
   Handle<GameObject> watchBest;
   // The wallet's counts (by JewelType), as the store's wallet holds them.
-  std::function<const std::vector<int>&()> currentGems;
+  Function<const std::vector<int>&()> currentGems;
 
   void Start() override;
   void LateUpdate() override;

@@ -4,10 +4,10 @@
 // every run, and within a second of a change the wallet held back.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Function.h"
 #include "engine/GameObject.h"
 #include "foundation/GameTypes.h"
 
@@ -30,7 +30,7 @@ class GameController : public Behaviour {
   // Makers of the game's plain-object services (the wallet, the interface
   // particles), called once each, in this order, when the controller starts;
   // filled in by the scene that builds the controller.
-  std::vector<std::function<void()>> serviceFactories;
+  std::vector<Function<void()>> serviceFactories;
 
   void Awake() override;
   void Start() override { ConfigureServices(); }

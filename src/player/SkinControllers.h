@@ -4,11 +4,11 @@
 // fades the shadow out during jumps.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
+#include "engine/Function.h"
 #include "engine/render/Renderers.h"
 #include "foundation/GameTypes.h"
 #include "foundation/PooledObject.h"
@@ -60,7 +60,7 @@ class SkinRig : public Behaviour {
     Vector3 eulerAngles{0, 0, 0};  // added to the rest angles, degrees
     Vector3 scale{1, 1, 1};        // times the rest scale
   };
-  using Clip = std::function<Pose(int stateHash, float seconds)>;
+  using Clip = Function<Pose(int stateHash, float seconds)>;
 
   Handle<Animator> animator;
   // `piece`'s local placement now is its rest pose.

@@ -1,5 +1,6 @@
 #include "fuzz/Checks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Recording.h"
 #include "app/Script.h"
+#include "engine/Json.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/GameData.h"
 #include "progress/DayMonth.h"
@@ -114,6 +116,37 @@ std::string CheckPrefsFile(const std::string& text) {
   return "";
 }
 
+int Depth(const nlohmann::ordered_json& v) {
+  int deepest = 0;
+  if (v.is_structured()) {
+    for (const auto& e : v) deepest = std::max(deepest, Depth(e));
+    ++deepest;
+  }
+  return deepest;
+}
+
+// The game's JSON against the library its files were written with before:
+// the same texts accepted (short of a key named twice or a nesting deeper
+// than the game reads), and written back the same, any text as a string.
+std::string CheckJson(const std::string& text) {
+  using Lib = nlohmann::ordered_json;
+  auto dump = [](const Lib& v, int indent) { return v.dump(indent, ' ', false, Lib::error_handler_t::replace); };
+  std::string quoted;
+  Json::WriteQuoted(quoted, text);
+  if (quoted != dump(Lib(text), -1)) return "writes the text as a string otherwise: " + quoted;
+  const std::optional<Json> ours = Json::Parse(text, Json::RepeatedKeys::Refused);
+  const Lib theirs = Lib::parse(text, nullptr, false);
+  if (ours && theirs.is_discarded()) return "accepted what is not JSON";
+  if (!ours && !theirs.is_discarded() && !Json::Parse(text, Json::RepeatedKeys::Kept) &&
+      Depth(theirs) <= Json::MAX_DEPTH) {
+    return "refused a document";
+  }
+  if (ours && (ours->Dump() != dump(theirs, -1) || ours->Dump(1) != dump(theirs, 1))) {
+    return "writes a document otherwise: " + ours->Dump();
+  }
+  return "";
+}
+
 bool OneLine(const std::string& message) {
   return !message.empty() && message.find('\n') == std::string::npos;
 }
@@ -210,10 +243,10 @@ std::string CheckRecording(const std::string& text) {
 }  // namespace
 
 const std::vector<Target>& Targets() {
-  static const std::vector<Target> targets = {{"game_data", CheckGameData},       {"store_items", CheckStoreItems},
-                                              {"gifts_map", CheckGiftsMap},       {"day_month", CheckDayMonth},
-                                              {"prefs_file", CheckPrefsFile},     {"script", CheckScript},
-                                              {"command_line", CheckCommandLine}, {"recording", CheckRecording}};
+  static const std::vector<Target> targets = {
+      {"game_data", CheckGameData},       {"store_items", CheckStoreItems}, {"gifts_map", CheckGiftsMap},
+      {"day_month", CheckDayMonth},       {"prefs_file", CheckPrefsFile},   {"script", CheckScript},
+      {"command_line", CheckCommandLine}, {"recording", CheckRecording},    {"json", CheckJson}};
   return targets;
 }
 

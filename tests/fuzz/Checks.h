@@ -20,8 +20,8 @@ struct Target {
 };
 
 // The game's progress record, the store's statuses, the gift calendar's
-// statuses, its ddMM dates, the preference file, and the automation's script
-// and command line.
+// statuses, its ddMM dates, the preference file, the automation's script
+// and command line, and the JSON reader and writer under all of them.
 const std::vector<Target>& Targets();
 
 }  // namespace tf::fuzz

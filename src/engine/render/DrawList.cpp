@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Sort.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/SpriteLooks.h"
@@ -261,7 +262,7 @@ bool DrawList::CoveredOpaquely(size_t first) {
     if (item.centre.x - item.size.x / 2 > x0 || item.centre.x + item.size.x / 2 < x1) continue;
     spans_.emplace_back(item.centre.y - item.size.y / 2, item.centre.y + item.size.y / 2);
   }
-  std::sort(spans_.begin(), spans_.end());
+  Sort(spans_);
   float reached = y0;  // covered from the bottom up to here
   for (const auto& span : spans_) {
     if (span.first > reached + 0.01f) return false;  // strips laid edge to edge meet within rounding
@@ -362,7 +363,7 @@ void DrawList::Build(Engine& engine, int w, int h) {
   const Vector3 eye = eye_;
   for (MeshBatch& b : batches) {
     if (b.transparent || b.instances.size() < 2) continue;
-    std::sort(b.instances.begin(), b.instances.end(), [&eye](const MeshInstance& x, const MeshInstance& y) {
+    SortBy(b.instances, [&eye](const MeshInstance& x, const MeshInstance& y) {
       const Vector3 dx = Vector3(x.model[3]) - eye, dy = Vector3(y.model[3]) - eye;
       return glm::dot(dx, dx) < glm::dot(dy, dy);
     });

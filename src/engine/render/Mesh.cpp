@@ -82,7 +82,7 @@ void MeshData::WindByNormals() {
 
 namespace {
 struct Entry {
-  std::function<MeshData()> make;  // empty once made
+  Function<MeshData()> make;  // empty once made
   MeshData mesh;
 };
 std::map<std::string, Entry>& Library() {
@@ -96,7 +96,7 @@ void Meshes::Register(const std::string& name, MeshData mesh) {
   Library()[name] = Entry{nullptr, std::move(mesh)};
 }
 
-void Meshes::Register(const std::string& name, std::function<MeshData()> make) {
+void Meshes::Register(const std::string& name, Function<MeshData()> make) {
   Library()[name] = Entry{std::move(make), {}};
 }
 
@@ -106,7 +106,7 @@ const MeshData* Meshes::Find(const std::string& name) {
   Entry& e = it->second;
   if (e.make) {
     // Taken out first: a maker may ask for other meshes.
-    std::function<MeshData()> make = std::move(e.make);
+    Function<MeshData()> make = std::move(e.make);
     e.make = nullptr;
     e.mesh = make();
     e.mesh.WindByNormals();

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Function.h"
 #include "engine/Math.h"
 
 namespace tf {
@@ -39,7 +39,7 @@ struct MeshData {
 class Meshes {
  public:
   static void Register(const std::string& name, MeshData mesh);
-  static void Register(const std::string& name, std::function<MeshData()> make);
+  static void Register(const std::string& name, Function<MeshData()> make);
   static const MeshData* Find(const std::string& name);  // null when none has that name
 };
 

@@ -2,9 +2,8 @@
 // (delivered by the graphic ray-caster of its canvas).
 #pragma once
 
-#include <functional>
-
 #include "engine/Behaviour.h"
+#include "engine/Function.h"
 #include "engine/Math.h"
 
 namespace tf {
@@ -12,7 +11,7 @@ namespace tf {
 class Button : public Behaviour {
  public:
   const char* ClassName() const override { return "Button"; }
-  std::function<void()> onClick;  // bound in the scene
+  Function<void()> onClick;  // bound in the scene
   bool interactable = true;
   Vector2 size{300, 120};  // hit area in canvas units
 };

@@ -3,10 +3,10 @@
 // is ("ON" or "OFF", or the texts it is given), also after a change by code.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Function.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
@@ -21,7 +21,7 @@ class Switch : public Behaviour {
   Vector2 size{180, 90};  // canvas units
   Color onColor{0.35f, 0.8f, 0.45f, 1};
   Color offColor{0.55f, 0.55f, 0.6f, 1};
-  std::function<void(bool)> onValueChanged;
+  Function<void(bool)> onValueChanged;
   Handle<Text> caption;
   std::string onText = "ON";
   std::string offText = "OFF";

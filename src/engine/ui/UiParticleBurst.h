@@ -5,10 +5,10 @@
 // The directions are fixed per piece, so a burst looks the same every time.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Function.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -24,7 +24,7 @@ class UiParticleBurst : public Behaviour {
   float speed = 900;      // canvas units per second at the start
   float gravity = 1200;   // canvas units per second per second, downwards
   float spread = 360;     // degrees of the fan, centred on straight up
-  std::function<void()> onFinished;
+  Function<void()> onFinished;
 
   void OnEnable() override;
   void Update() override;
