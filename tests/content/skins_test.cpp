@@ -58,9 +58,13 @@ TEST_F(Skins, EveryRowHasTitlesAPictureMeshesASoundAndAJumpStyleThatFitsItsMotio
       const content::SkinPiece& piece = row.pieces[i];
       SCOPED_TRACE(piece.name);
       EXPECT_LT(piece.parent, static_cast<int>(i)) << "a parent comes before its children";
-      if (!piece.mesh.empty()) EXPECT_NE(Meshes::Find(piece.mesh), nullptr) << "no mesh " << piece.mesh;
+      if (!piece.mesh.empty()) {
+        EXPECT_NE(Meshes::Find(piece.mesh), nullptr) << "no mesh " << piece.mesh;
+      }
     }
-    if (row.sound != Sound::Empty) EXPECT_TRUE(HasClip(row.sound)) << "no clip for its sound";
+    if (row.sound != Sound::Empty) {
+      EXPECT_TRUE(HasClip(row.sound)) << "no clip for its sound";
+    }
     EXPECT_EQ(row.motion == SkinMotion::Magic, row.jumpType == PlayerJumpType::TextureChange)
         << "only the magic motion changes the texture at a jump";
     EXPECT_EQ(row.currency == JewelType::Day, row.price == 0 && &row != &SkinDefs().front())
