@@ -66,6 +66,38 @@ void Json::Push(Json value) {
 
 // ---- Reading -------------------------------------------------------------
 
+namespace {
+// The length of the well-formed UTF-8 sequence at `p` (2 to 4 bytes, as
+// RFC 3629 allows them: no overlong forms, no surrogates, nothing above
+// U+10FFFF), or 0 when there is none; then `broken` is how many bytes it
+// ran before it broke (the lead byte and the good continuation bytes).
+int Utf8Sequence(const unsigned char* p, const unsigned char* end, int& broken) {
+  const unsigned char lead = *p;
+  int more = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  }
+  int good = 0;
+  while (good < more && p + 1 + good != end && p[1 + good] >= lo && p[1 + good] <= hi) {
+    ++good;
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  if (more > 0 && good == more) return more + 1;
+  broken = good + 1;
+  return 0;
+}
+}  // namespace
+
 class JsonReader {
  public:
   JsonReader(std::string_view text, Json::RepeatedKeys keys)
@@ -157,34 +189,13 @@ class JsonReader {
     return true;
   }
 
-  // Two continuation bytes' ranges per lead byte, as RFC 3629 allows them
-  // (no overlong forms, no surrogates, nothing above U+10FFFF).
   bool Utf8(std::string& out) {
-    const auto lead = static_cast<unsigned char>(*at_);
-    int more = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      if (lead == 0xE0) lo = 0xA0;
-      if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      if (lead == 0xF0) lo = 0x90;
-      if (lead == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (end_ - at_ <= more) return false;
-    for (int k = 1; k <= more; ++k) {
-      const auto c = static_cast<unsigned char>(at_[k]);
-      if (c < lo || c > hi) return false;
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    out.append(at_, static_cast<size_t>(more) + 1);
-    at_ += more + 1;
+    int broken = 0;
+    const int length =
+        Utf8Sequence(reinterpret_cast<const unsigned char*>(at_), reinterpret_cast<const unsigned char*>(end_), broken);
+    if (length == 0) return false;
+    out.append(at_, static_cast<size_t>(length));
+    at_ += length;
     return true;
   }
 
@@ -350,31 +361,15 @@ void Json::WriteQuoted(std::string& out, std::string_view text) {
     if (c >= 0x80) {
       // A whole, well-formed sequence as it is; anything else as U+FFFD,
       // resuming at the byte that broke the sequence.
-      int more = 0;
-      unsigned char lo = 0x80, hi = 0xBF;
-      if (c >= 0xC2 && c <= 0xDF) {
-        more = 1;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        more = 2;
-        lo = c == 0xE0 ? 0xA0 : 0x80;
-        hi = c == 0xED ? 0x9F : 0xBF;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        more = 3;
-        lo = c == 0xF0 ? 0x90 : 0x80;
-        hi = c == 0xF4 ? 0x8F : 0xBF;
-      }
-      int good = 0;
-      while (good < more && p + 1 + good != end && p[1 + good] >= lo && p[1 + good] <= hi) {
-        ++good;
-        lo = 0x80;
-        hi = 0xBF;
-      }
-      if (more > 0 && good == more) {
-        out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(more) + 1);
+      int broken = 0;
+      const int length = Utf8Sequence(p, end, broken);
+      if (length > 0) {
+        out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(length));
+        p += length;
       } else {
         out += "\xEF\xBF\xBD";
+        p += broken;
       }
-      p += more > 0 && good == more ? more + 1 : (good > 0 ? good + 1 : 1);
       continue;
     }
     switch (c) {
