@@ -133,13 +133,20 @@ function(tf_web_page)
     COMMAND ${PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF --layout-features= --no-hinting
             --desubroutinize --output-file=${raw}/font.ttf
     DEPENDS ${font} VERBATIM)
-  set(page_files)
-  foreach(f index.html page.js sw.js)
+  set(page_files ${raw}/page.js)
+  foreach(f index.html sw.js)
     add_custom_command(OUTPUT ${raw}/${f}
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${raw}/${f}
       DEPENDS ${PROJECT_SOURCE_DIR}/web/${f} VERBATIM)
     list(APPEND page_files ${raw}/${f})
   endforeach()
+  # The page's script minified by the same compiler, its simple mode: the
+  # comments and spaces go and local names shorten; the syntax stays as written.
+  add_custom_command(OUTPUT ${raw}/page.js
+    COMMAND ${JAVA} -jar ${closure_jar} --compilation_level SIMPLE --language_in ECMASCRIPT_2021
+            --language_out NO_TRANSPILE --warning_level QUIET --js ${PROJECT_SOURCE_DIR}/web/page.js
+            --js_output_file ${raw}/page.js
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js ${closure_jar} VERBATIM)
   file(GLOB licences ${PROJECT_SOURCE_DIR}/assets/fonts/*LICENSE* ${PROJECT_SOURCE_DIR}/assets/fonts/*COPYRIGHT*)
   set(licence_copies)
   foreach(l ${licences})
