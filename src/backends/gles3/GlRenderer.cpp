@@ -416,10 +416,9 @@ struct GlRenderer::Impl {
     });
   }
 
-  void DrawUi(const std::vector<UiItem>& items, bool behind, std::size_t from = 0) {
+  void DrawUi(const std::vector<UiItem>& items, bool behind) {
     const float u = kWhite;
-    for (std::size_t i = from; i < items.size(); ++i) {
-      const UiItem& item = items[i];
+    for (const UiItem& item : items) {
       const std::size_t first = ui.size();
       DrawUiItem(item, u);
       CountUi(first, behind ? FillPart::Background : item.kind == UiKind::Text ? FillPart::Text : FillPart::Shapes);
@@ -678,39 +677,23 @@ void GlRenderer::Draw(const DrawList& frame) {
   stats_ = {};
   m.countFill = countFill_;
   m.screen = Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+  if (countFill_) CountSceneFill(frame, stats_.fill);
   m.current = &frame;
   m.fbWidth = frame.width;
   m.fbHeight = frame.height;
+  if (frame.hasCamera) m.UploadInstances();
   glViewport(0, 0, m.fbWidth, m.fbHeight);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
-  // so that a screenshot shows what the window shows.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-  // An opaque box over the whole framebuffer (the loading screen) hides
-  // what comes before it: only it and what follows are drawn.
-  const std::size_t cover = frame.Cover();
-  if (cover == frame.front.size()) DrawBehindFront(frame);
-
-  // The canvases in front, lowest sorting order first.
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glViewport(0, 0, m.fbWidth, m.fbHeight);
-  m.DrawUi(frame.front, false, cover == frame.front.size() ? 0 : cover);
-  m.FlushUi();
-}
-
-void GlRenderer::DrawBehindFront(const DrawList& frame) {
-  Impl& m = *impl_;
-  if (countFill_) CountSceneFill(frame, stats_.fill);
-  if (frame.hasCamera) m.UploadInstances();
 
   // The background and the canvases behind the scene.
   glDisable(GL_DEPTH_TEST);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glEnable(GL_BLEND);
+  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
+  // so that a screenshot shows what the window shows.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // A background of opaque shapes needs neither blending nor the font, and
   // it is drawn after the scene's opaque pass at the far end of the depth
   // range: the depth test then spares its pixels under the path and the
@@ -759,6 +742,13 @@ void GlRenderer::DrawBehindFront(const DrawList& frame) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
   }
+
+  // The canvases in front, lowest sorting order first.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glViewport(0, 0, m.fbWidth, m.fbHeight);
+  m.DrawUi(frame.front, false);
+  m.FlushUi();
 }
 
 namespace {

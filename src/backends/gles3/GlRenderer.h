@@ -67,8 +67,6 @@ class GlRenderer {
   void InitBuffers();
   bool PackFont(const std::vector<unsigned char>& ttf, const std::string& fontName);
   void MakeAtlas();
-  // The background, the canvases behind the scene and the scene.
-  void DrawBehindFront(const DrawList& frame);
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
   bool countFill_ = false;
