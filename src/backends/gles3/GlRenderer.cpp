@@ -416,9 +416,10 @@ struct GlRenderer::Impl {
     });
   }
 
-  void DrawUi(const std::vector<UiItem>& items, bool behind) {
+  void DrawUi(const std::vector<UiItem>& items, bool behind, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     const float u = kWhite;
-    for (const UiItem& item : items) {
+    for (std::size_t i = from; i < std::min(to, items.size()); ++i) {
+      const UiItem& item = items[i];
       const std::size_t first = ui.size();
       DrawUiItem(item, u);
       CountUi(first, behind ? FillPart::Background : item.kind == UiKind::Text ? FillPart::Text : FillPart::Shapes);
@@ -673,27 +674,50 @@ const DrawList& GlRenderer::frame() const {
 }
 
 void GlRenderer::Draw(const DrawList& frame) {
+  Begin(frame);
+  // An opaque box over the whole framebuffer (the loading screen) hides
+  // what comes before it: only it and what follows are drawn.
+  const std::size_t cover = frame.Cover();
+  if (cover == frame.front.size()) DrawBehindFront(frame);
+  DrawFront(frame, cover == frame.front.size() ? 0 : cover, frame.front.size());
+}
+
+void GlRenderer::Begin(const DrawList& frame) {
   Impl& m = *impl_;
   stats_ = {};
   m.countFill = countFill_;
   m.screen = Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
-  if (countFill_) CountSceneFill(frame, stats_.fill);
   m.current = &frame;
   m.fbWidth = frame.width;
   m.fbHeight = frame.height;
-  if (frame.hasCamera) m.UploadInstances();
   glViewport(0, 0, m.fbWidth, m.fbHeight);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
+  // so that a screenshot shows what the window shows.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::DrawFront(const DrawList& frame, std::size_t from, std::size_t to) {
+  Impl& m = *impl_;
+  // The canvases in front, lowest sorting order first.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glViewport(0, 0, m.fbWidth, m.fbHeight);
+  m.DrawUi(frame.front, false, from, to);
+  m.FlushUi();
+}
+
+void GlRenderer::DrawBehindFront(const DrawList& frame) {
+  Impl& m = *impl_;
+  if (countFill_) CountSceneFill(frame, stats_.fill);
+  if (frame.hasCamera) m.UploadInstances();
 
   // The background and the canvases behind the scene.
   glDisable(GL_DEPTH_TEST);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glEnable(GL_BLEND);
-  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
-  // so that a screenshot shows what the window shows.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // A background of opaque shapes needs neither blending nor the font, and
   // it is drawn after the scene's opaque pass at the far end of the depth
   // range: the depth test then spares its pixels under the path and the
@@ -742,13 +766,6 @@ void GlRenderer::Draw(const DrawList& frame) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
   }
-
-  // The canvases in front, lowest sorting order first.
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glViewport(0, 0, m.fbWidth, m.fbHeight);
-  m.DrawUi(frame.front, false);
-  m.FlushUi();
 }
 
 namespace {
@@ -772,21 +789,55 @@ constexpr DrawState kDrawStates[] = {
 };
 }  // namespace
 
+namespace {
+// A few pixels of the canvas's kind (multisampled colour, and depth), bound
+// for drawing: what is drawn there is never seen, only made ready.
+struct Offscreen {
+  static constexpr GLsizei kSide = 4;
+  GLuint framebuffer = 0, buffers[2] = {0, 0};
+  Offscreen() {
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGB8, kSide, kSide);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, kSide, kSide);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  }
+  // Back to the canvas. A fence sends the work on at once; a flush alone
+  // leaves it queued until something waits for it, which would be the next frame.
+  ~Offscreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteSync(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+  }
+  Offscreen(const Offscreen&) = delete;
+  Offscreen& operator=(const Offscreen&) = delete;
+};
+}  // namespace
+
+void GlRenderer::DrawHidden(const DrawList& frame) {
+  const std::size_t cover = frame.Cover();
+  if (cover == frame.front.size()) return;
+  const RenderStats shown = stats_;
+  {
+    const Offscreen target;
+    Begin(frame);
+    DrawBehindFront(frame);
+    DrawFront(frame, 0, cover);
+  }
+  stats_ = shown;
+}
+
 void GlRenderer::WarmUp() {
   Impl& m = *impl_;
-  // A few pixels of the canvas's kind: multisampled colour, and depth.
-  constexpr GLsizei kSide = 4;
-  GLuint framebuffer = 0, buffers[2] = {0, 0};
-  glGenFramebuffers(1, &framebuffer);
-  glGenRenderbuffers(2, buffers);
-  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGB8, kSide, kSide);
-  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, kSide, kSide);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  const Offscreen target;
+  constexpr GLsizei kSide = Offscreen::kSide;
   m.fbWidth = m.fbHeight = kSide;
   glViewport(0, 0, kSide, kSide);
   glClearColor(0, 0, 0, 1);
@@ -833,13 +884,6 @@ void GlRenderer::WarmUp() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteRenderbuffers(2, buffers);
-  // A fence sends the work on at once; a flush alone leaves it queued until
-  // something waits for it, which would be the first frame.
-  glDeleteSync(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-  glFlush();
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

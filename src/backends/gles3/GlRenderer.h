@@ -51,8 +51,13 @@ class GlRenderer {
   void Release();
   // Builds the engine's frame for a framebuffer of that size and draws it.
   void Render(Engine& engine, int framebufferWidth, int framebufferHeight);
-  // Draws a frame already built.
+  // Draws a frame already built. What an opaque box over the whole
+  // framebuffer hides (the loading screen's) is not drawn.
   void Draw(const DrawList& frame);
+  // Draws what that box hides, out of sight: the GPU then makes what its
+  // first draw needs while the screen stays still, before the frame that
+  // shows it. Nothing when nothing is hidden.
+  void DrawHidden(const DrawList& frame);
   // The list the last Render built.
   const DrawList& frame() const;
   // The last frame, bottom row last, as RGBA.
@@ -67,6 +72,11 @@ class GlRenderer {
   void InitBuffers();
   bool PackFont(const std::vector<unsigned char>& ttf, const std::string& fontName);
   void MakeAtlas();
+  // A frame's parts: the framebuffer cleared; the background, the canvases
+  // behind the scene and the scene; the canvases in front from `from` to `to`.
+  void Begin(const DrawList& frame);
+  void DrawBehindFront(const DrawList& frame);
+  void DrawFront(const DrawList& frame, std::size_t from, std::size_t to);
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
   bool countFill_ = false;

@@ -272,6 +272,18 @@ void WebBackend::Render() {
   renderer_->Draw(next_);
   std::swap(shown_, next_);
   showing_ = true;
+  // What the loading screen hides is drawn once out of sight, in a task
+  // after this frame, while the screen stays still: the frame that first
+  // shows it then costs what any frame does.
+  if (!hiddenDrawn_ && shown_.Cover() < shown_.front.size()) {
+    hiddenDrawn_ = true;
+    emscripten_async_call(
+        [](void*) {
+          if (lifecycleTarget && lifecycleTarget->renderer_)
+            lifecycleTarget->renderer_->DrawHidden(lifecycleTarget->shown_);
+        },
+        nullptr, 0);
+  }
 }
 
 int WebBackend::TakePauseChange() {

@@ -77,6 +77,7 @@ class WebBackend : public PlatformBackend {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<GlRenderer> starting_;  // the renderer between its first and last step
   bool started_ = false;                  // its steps are done; its warm-up is next
+  bool hiddenDrawn_ = false;              // what the loading screen hides was drawn out of sight
   // The picture on the screen and the next one. While an opaque shape
   // covers the whole screen (the loading screen), what moves behind it is
   // not seen: a frame whose items from that shape on are those on the
