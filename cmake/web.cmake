@@ -15,6 +15,13 @@ else()
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 endif()
+# Float-to-int conversions that saturate and sign extension as single
+# instructions, in place of the compare-and-branch sequences the oldest
+# engines need: every browser with WebAssembly's exceptions (above) has both.
+# Bulk memory would be next, but it does not link here (thread-local storage
+# then needs atomics).
+add_compile_options(-mnontrapping-fptoint -msign-ext)
+add_link_options(-mnontrapping-fptoint -msign-ext)
 # The code that runs every frame and the sound's synthesis, optimised
 # otherwise than the rest when set (e.g. -O3 in a build made at -Oz). An -Os
 # or -Oz anywhere on a compile line makes em++ add -fno-inline-functions,
