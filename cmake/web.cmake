@@ -55,6 +55,20 @@ function(tf_web_page)
                                 ${PROJECT_SOURCE_DIR}/src/content/Effects.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
   endif()
 
+  # No unwinding code in the game's libraries (a throw still reaches its catch; the frames it passes
+  # run no destructors): what they throw ends the game, caught only by the hosts to stop, save the page's
+  # music, which it plays on without: the files that make it keep their unwinding (its loops' start holds nothing).
+  set(keep ${PROJECT_SOURCE_DIR}/src/content/Songs.cpp ${PROJECT_SOURCE_DIR}/src/content/Instruments.cpp
+      ${PROJECT_SOURCE_DIR}/src/foundation/Registries.cpp)
+  foreach(t tf_foundation tf_level tf_player tf_interface tf_progress tf_content)
+    get_target_property(srcs ${t} SOURCES)
+    foreach(src ${srcs})
+      if(NOT src IN_LIST keep)
+        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -fignore-exceptions)
+      endif()
+    endforeach()
+  endforeach()
+
   set(raw ${PROJECT_BINARY_DIR}/raw)
   set(site ${PROJECT_BINARY_DIR}/site)
   add_executable(tilefall ${PROJECT_SOURCE_DIR}/src/app/WebMain.cpp)
