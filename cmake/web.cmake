@@ -149,12 +149,26 @@ function(tf_web_page)
     COMMAND node $<TARGET_FILE:tilefall_texts> ${raw}/texts.json
     DEPENDS tilefall_texts VERBATIM)
 
+  # The font keeps only the characters of the game's texts: those of every literal in the folders
+  # that hold what the game shows, and the signs it writes numbers with (web/glyphs.mjs). The
+  # scene tests check every text the game shows against this font (tests/scenes/font_glyphs_test.cpp).
+  set(shown_dirs engine/ui foundation level player progress interface content device)
+  list(TRANSFORM shown_dirs PREPEND ${PROJECT_SOURCE_DIR}/src/)
+  set(shown_srcs)
+  foreach(d ${shown_dirs})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
+    list(APPEND shown_srcs ${srcs})
+  endforeach()
+  add_custom_command(OUTPUT ${raw}/glyphs.txt
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/glyphs.mjs ${raw}/glyphs.txt ${shown_dirs}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/glyphs.mjs ${shown_srcs} VERBATIM)
   find_program(PYFTSUBSET pyftsubset REQUIRED)
   set(font ${PROJECT_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf)
   add_custom_command(OUTPUT ${raw}/font.ttf
-    COMMAND ${PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF --layout-features= --no-hinting
+    COMMAND ${PYFTSUBSET} ${font} --text-file=${raw}/glyphs.txt --layout-features= --no-hinting
             --desubroutinize --output-file=${raw}/font.ttf
-    DEPENDS ${font} VERBATIM)
+    DEPENDS ${font} ${raw}/glyphs.txt VERBATIM)
+  add_custom_target(page_font DEPENDS ${raw}/font.ttf)
   set(page_files)
   foreach(f index.html page.js sw.js)
     add_custom_command(OUTPUT ${raw}/${f}
