@@ -169,13 +169,20 @@ function(tf_web_page)
             --desubroutinize --output-file=${raw}/font.ttf
     DEPENDS ${font} ${raw}/glyphs.txt VERBATIM)
   add_custom_target(page_font DEPENDS ${raw}/font.ttf)
-  set(page_files)
-  foreach(f index.html page.js sw.js)
+  set(page_files ${raw}/page.js)
+  foreach(f index.html sw.js)
     add_custom_command(OUTPUT ${raw}/${f}
       COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${raw}/${f}
       DEPENDS ${PROJECT_SOURCE_DIR}/web/${f} VERBATIM)
     list(APPEND page_files ${raw}/${f})
   endforeach()
+  # The page's script minified by the same compiler, its simple mode: the
+  # comments and spaces go and local names shorten; the syntax stays as written.
+  add_custom_command(OUTPUT ${raw}/page.js
+    COMMAND ${JAVA} -jar ${closure_jar} --compilation_level SIMPLE --language_in ECMASCRIPT_2021
+            --language_out NO_TRANSPILE --warning_level QUIET --js ${PROJECT_SOURCE_DIR}/web/page.js
+            --js_output_file ${raw}/page.js
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js ${closure_jar} VERBATIM)
   file(GLOB licences ${PROJECT_SOURCE_DIR}/assets/fonts/*LICENSE* ${PROJECT_SOURCE_DIR}/assets/fonts/*COPYRIGHT*)
   set(licence_copies)
   foreach(l ${licences})

@@ -99,27 +99,28 @@ bool StepOnce() {
 // The music's loops are made a piece at a time at the animation frames, the
 // game's first: it plays from the loading screen's first frames, so the
 // game waits for it under the page's own loading bar (the time waited does
-// not count for the game). The hardcore loop is made in a small part of
-// later frames, long before a run can reach hardcore mode (and at once if a
-// device asked for it sooner).
+// not count for the game). The hardcore loop is made in what the game's
+// step leaves of a small share of later frames (nothing in the first ones,
+// which build the scenes), long before a run can reach hardcore mode (and
+// at once if a device asked for it sooner).
 constexpr double kGameLoopMsAFrame = 8;
 constexpr double kHardcoreLoopMsAFrame = 4;
-bool gameLoopMade = false;
 bool musicFailed = false;  // a loop could not be made: the game plays on without music
 
-// Makes pieces of the loops for at most a frame's share; true once the game's loop is made.
-bool MakeMusic() {
+// Makes pieces of the game's loop, then of the hardcore one when `hardcoreToo`,
+// for at most `ms`; true once the game's loop is made.
+bool MakeMusic(double ms, bool hardcoreToo) {
   if (musicFailed) return true;
-  const double until = tf::web::NowMs() + (gameLoopMade ? kHardcoreLoopMsAFrame : kGameLoopMsAFrame);
+  const double until = tf::web::NowMs() + ms;
   try {
     for (const tf::Music music : {tf::Music::Game, tf::Music::Hardcore}) {
+      if (music == tf::Music::Hardcore && !hardcoreToo) break;
       for (const auto& entry : tf::SoundsAssets::I().musicAudioClips) {
         if (entry->music != music || !entry->audioClip) continue;
         while (!entry->audioClip->MakePiece()) {
           if (tf::web::NowMs() >= until) return music != tf::Music::Game;
         }
       }
-      if (music == tf::Music::Game) gameLoopMade = true;
     }
   } catch (const std::exception& e) {
     musicFailed = true;
@@ -130,11 +131,14 @@ bool MakeMusic() {
 
 void Frame() {
   if (!session) return;
-  if (!MakeMusic() && !held) {
+  if (!MakeMusic(kGameLoopMsAFrame, false) && !held) {
     page->ForgetTime();
     return;
   }
+  const double start = tf::web::NowMs();
   if (!held) StepOnce();
+  const double left = kHardcoreLoopMsAFrame - (tf::web::NowMs() - start);
+  if (session && left > 0) MakeMusic(left, true);
 }
 
 void StartSession();

@@ -211,6 +211,7 @@ struct GlRenderer::Impl {
   int startStep = 0;                    // the next step of InitStep
   std::vector<unsigned char> coverage;  // the font's letters while the atlas is made
   std::vector<float> far;               // their outline field, with a border of one texel
+  MeshData warmTriangle;                // what WarmUp draws the scene's states with
 
   // The pixels of the interface's triangles from `first` on.
   void CountUi(std::size_t first, FillPart part) {
@@ -415,9 +416,10 @@ struct GlRenderer::Impl {
     });
   }
 
-  void DrawUi(const std::vector<UiItem>& items, bool behind) {
+  void DrawUi(const std::vector<UiItem>& items, bool behind, std::size_t from = 0) {
     const float u = kWhite;
-    for (const UiItem& item : items) {
+    for (std::size_t i = from; i < items.size(); ++i) {
+      const UiItem& item = items[i];
       const std::size_t first = ui.size();
       DrawUiItem(item, u);
       CountUi(first, behind ? FillPart::Background : item.kind == UiKind::Text ? FillPart::Text : FillPart::Shapes);
@@ -676,23 +678,39 @@ void GlRenderer::Draw(const DrawList& frame) {
   stats_ = {};
   m.countFill = countFill_;
   m.screen = Rect{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
-  if (countFill_) CountSceneFill(frame, stats_.fill);
   m.current = &frame;
   m.fbWidth = frame.width;
   m.fbHeight = frame.height;
-  if (frame.hasCamera) m.UploadInstances();
   glViewport(0, 0, m.fbWidth, m.fbHeight);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
+  // so that a screenshot shows what the window shows.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  // An opaque box over the whole framebuffer (the loading screen) hides
+  // what comes before it: only it and what follows are drawn.
+  const std::size_t cover = frame.Cover();
+  if (cover == frame.front.size()) DrawBehindFront(frame);
+
+  // The canvases in front, lowest sorting order first.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glViewport(0, 0, m.fbWidth, m.fbHeight);
+  m.DrawUi(frame.front, false, cover == frame.front.size() ? 0 : cover);
+  m.FlushUi();
+}
+
+void GlRenderer::DrawBehindFront(const DrawList& frame) {
+  Impl& m = *impl_;
+  if (countFill_) CountSceneFill(frame, stats_.fill);
+  if (frame.hasCamera) m.UploadInstances();
 
   // The background and the canvases behind the scene.
   glDisable(GL_DEPTH_TEST);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);
   glEnable(GL_BLEND);
-  // Colours blend by their alpha; the framebuffer's own alpha stays opaque,
-  // so that a screenshot shows what the window shows.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // A background of opaque shapes needs neither blending nor the font, and
   // it is drawn after the scene's opaque pass at the far end of the depth
   // range: the depth test then spares its pixels under the path and the
@@ -741,13 +759,97 @@ void GlRenderer::Draw(const DrawList& frame) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
   }
+}
 
-  // The canvases in front, lowest sorting order first.
+namespace {
+// The programs and states that Draw draws with (keep in step with it).
+struct DrawState {
+  enum Program : std::uint8_t { Mesh, Ui, FlatUi } program;
+  bool blend, depthTest, depthWrite, cull, colour;
+};
+constexpr DrawState kDrawStates[] = {
+    {DrawState::FlatUi, false, false, true, false, true},  // an opaque background
+    {DrawState::FlatUi, true, false, true, false, true},   // canvases of shapes only
+    {DrawState::Ui, false, false, true, false, true},      // an opaque canvas with letters
+    {DrawState::Ui, true, false, true, false, true},       // the canvases in front
+    {DrawState::FlatUi, false, true, false, false, true},  // the background behind the scene
+    {DrawState::Mesh, false, true, true, true, true},      // the opaque scene
+    {DrawState::Mesh, false, true, true, false, true},
+    {DrawState::Mesh, true, true, false, true, true},  // its transparent meshes
+    {DrawState::Mesh, true, true, false, false, true},
+    {DrawState::Mesh, true, true, true, false, false},  // a fading picture's depth
+    {DrawState::Mesh, true, true, true, false, true},   // a picture
+};
+}  // namespace
+
+void GlRenderer::WarmUp() {
+  Impl& m = *impl_;
+  // A few pixels of the canvas's kind: multisampled colour, and depth.
+  constexpr GLsizei kSide = 4;
+  GLuint framebuffer = 0, buffers[2] = {0, 0};
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(2, buffers);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGB8, kSide, kSide);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, kSide, kSide);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  m.fbWidth = m.fbHeight = kSide;
+  glViewport(0, 0, kSide, kSide);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);  // a picture clears the depth of its square
+  glScissor(0, 0, kSide / 2, kSide / 2);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  if (m.warmTriangle.indices.empty()) {
+    m.warmTriangle.vertices = {-1, -1, 0, 0, 0, 1, 1, 1, 1, 3, -1, 0, 0, 0, 1, 1, 1, 1, -1, 3, 0, 0, 0, 1, 1, 1, 1};
+    m.warmTriangle.indices = {0, 1, 2};
+  }
+  GpuMesh& triangle = m.Upload(m.warmTriangle);
+  const MeshInstance instance{glm::mat4(1), {1, 1, 1, 0.5f}};
+  glBindBuffer(GL_ARRAY_BUFFER, triangle.instances);
+  glBufferData(GL_ARRAY_BUFFER, sizeof instance, &instance, GL_DYNAMIC_DRAW);
+  glDepthFunc(GL_LEQUAL);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  auto set = [](GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); };
+  for (const DrawState& state : kDrawStates) {
+    set(GL_BLEND, state.blend);
+    set(GL_DEPTH_TEST, state.depthTest);
+    set(GL_CULL_FACE, state.cull);
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    const GLboolean colour = state.colour ? GL_TRUE : GL_FALSE;
+    glColorMask(colour, colour, colour, colour);
+    if (state.program == DrawState::Mesh) {
+      glUseProgram(m.meshProgram);
+      const glm::mat4 identity(1);
+      glUniformMatrix4fv(m.uViewProj, 1, GL_FALSE, &identity[0][0]);
+      glBindVertexArray(triangle.vao);
+      glDrawElementsInstanced(GL_TRIANGLES, triangle.count, GL_UNSIGNED_SHORT, nullptr, 1);
+    } else {
+      m.ui.assign(
+          {{0, 0, 0, 0, 1, 1, 1, 0.5f}, {kSide * 2, 0, 0, 0, 1, 1, 1, 0.5f}, {0, kSide * 2, 0, 0, 1, 1, 1, 0.5f}});
+      m.uiDepth = state.depthTest ? 1.0f : 0.0f;
+      m.FlushUi(state.program == DrawState::FlatUi);
+    }
+  }
+  m.uiDepth = 0;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glViewport(0, 0, m.fbWidth, m.fbHeight);
-  m.DrawUi(frame.front, false);
-  m.FlushUi();
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(2, buffers);
+  // A fence sends the work on at once; a flush alone leaves it queued until
+  // something waits for it, which would be the first frame.
+  glDeleteSync(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  glFlush();
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

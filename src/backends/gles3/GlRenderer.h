@@ -39,6 +39,12 @@ class GlRenderer {
   // for a task of its own in a page: the next step, Going while more are left.
   enum class StartStep { Going, Done, Failed };
   StartStep InitStep(const std::vector<unsigned char>& ttf, const std::string& fontName);
+  // Draws a few offscreen pixels with each program and state the frames use,
+  // and has the GPU get on with them. Where the GL makes what a state needs
+  // at its first use (software GL does, and a page's compositor then waits
+  // for it), that is done during the rest of the start instead of in the
+  // first frames. Needs a started renderer.
+  void WarmUp();
   // Deletes every GL object it made; needs their context current. A host
   // calls it before the context goes (the destructor deletes none, as the
   // context may be gone by then).
@@ -61,6 +67,8 @@ class GlRenderer {
   void InitBuffers();
   bool PackFont(const std::vector<unsigned char>& ttf, const std::string& fontName);
   void MakeAtlas();
+  // The background, the canvases behind the scene and the scene.
+  void DrawBehindFront(const DrawList& frame);
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
   bool countFill_ = false;

@@ -173,12 +173,19 @@ WebBackend::~WebBackend() {
 
 GlRenderer::StartStep WebBackend::StartRenderer() {
   if (!starting_) starting_ = std::make_unique<GlRenderer>();
-  const GlRenderer::StartStep step = starting_->InitStep(font_, "font.ttf");
-  if (step == GlRenderer::StartStep::Done) {
-    showing_ = false;
-    renderer_ = std::move(starting_);
+  if (!started_) {
+    const GlRenderer::StartStep step = starting_->InitStep(font_, "font.ttf");
+    if (step != GlRenderer::StartStep::Done) return step;
+    started_ = true;
+    return GlRenderer::StartStep::Going;  // the warm-up is a step of its own
   }
-  return step;
+  // The compositor reads the canvas back and waits for the GPU (the page's
+  // compositor in software does): what each state needs is made now, while
+  // the start goes on, instead of in the first frames.
+  starting_->WarmUp();
+  showing_ = false;
+  renderer_ = std::move(starting_);
+  return GlRenderer::StartStep::Done;
 }
 
 bool WebBackend::MakeRenderer() {

@@ -30,8 +30,9 @@ class WebBackend : public PlatformBackend {
   static std::unique_ptr<WebBackend> Open(std::optional<double> fixedDeltaTime, std::vector<unsigned char> font,
                                           float swipeDistance, std::string& error);
   // Starts the renderer in the context Open made, a step a call (the
-  // shaders, the font's letters, their outline field, its atlas), so that
-  // each step is a task of its own at the start: Going while steps are left.
+  // shaders, the font's letters, their outline field, its atlas, a warm-up
+  // of its states), so that each step is a task of its own at the start:
+  // Going while steps are left.
   GlRenderer::StartStep StartRenderer();
   ~WebBackend() override;
 
@@ -75,6 +76,7 @@ class WebBackend : public PlatformBackend {
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<GlRenderer> starting_;  // the renderer between its first and last step
+  bool started_ = false;                  // its steps are done; its warm-up is next
   // The picture on the screen and the next one. While an opaque shape
   // covers the whole screen (the loading screen), what moves behind it is
   // not seen: a frame whose items from that shape on are those on the

@@ -114,11 +114,11 @@ class DrawList {
   // whenever that is not known, so a host may leave the picture of `other`
   // on the screen when it is true.
   bool ShowsTheSameAs(const DrawList& other) const;
-
- private:
   // The last item in front of the scene that hides everything drawn before
   // it (an opaque box over the whole framebuffer); front.size() when none does.
   size_t Cover() const;
+
+ private:
   void Collect(GameObject& g);
   // Whether the items of `behind` from `first` on cover the whole viewport
   // with opaque full-width boxes.
