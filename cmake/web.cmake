@@ -55,9 +55,9 @@ function(tf_web_page)
                                 ${PROJECT_SOURCE_DIR}/src/content/Effects.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
   endif()
 
-  # No unwinding code in the game's libraries (a throw still reaches its catch; the frames it passes
-  # run no destructors): what they throw ends the game, caught only by the hosts to stop, save the page's
-  # music, which it plays on without: the files that make it keep their unwinding (its loops' start holds nothing).
+  # No unwinding code in the game's libraries (a throw still reaches its catch; the frames it passes run no
+  # destructors): all they throw ends the game, caught only by the hosts to stop it, save a failure to make the
+  # page's music, after which it plays on: the files making it keep theirs (the lambdas starting it hold nothing).
   set(keep ${PROJECT_SOURCE_DIR}/src/content/Songs.cpp ${PROJECT_SOURCE_DIR}/src/content/Instruments.cpp
       ${PROJECT_SOURCE_DIR}/src/foundation/Registries.cpp)
   foreach(t tf_foundation tf_level tf_player tf_interface tf_progress tf_content)
