@@ -15,6 +15,13 @@ else()
   add_compile_options(-fwasm-exceptions)
   add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 endif()
+# Float-to-int conversions that saturate and sign extension as single
+# instructions, in place of the compare-and-branch sequences the oldest
+# engines need: every browser with WebAssembly's exceptions (above) has both.
+# Bulk memory would be next, but it does not link here (thread-local storage
+# then needs atomics).
+add_compile_options(-mnontrapping-fptoint -msign-ext)
+add_link_options(-mnontrapping-fptoint -msign-ext)
 # The code that runs every frame and the sound's synthesis, optimised
 # otherwise than the rest when set (e.g. -O3 in a build made at -Oz). An -Os
 # or -Oz anywhere on a compile line makes em++ add -fno-inline-functions,
@@ -47,6 +54,20 @@ function(tf_web_page)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/src/content/Instruments.cpp ${PROJECT_SOURCE_DIR}/src/content/Songs.cpp
                                 ${PROJECT_SOURCE_DIR}/src/content/Effects.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
   endif()
+
+  # No unwinding code in the game's libraries (a throw still reaches its catch; the frames it passes run no
+  # destructors): all they throw ends the game, caught only by the hosts to stop it, save a failure to make the
+  # page's music, after which it plays on: the files making it keep theirs (the lambdas starting it hold nothing).
+  set(keep ${PROJECT_SOURCE_DIR}/src/content/Songs.cpp ${PROJECT_SOURCE_DIR}/src/content/Instruments.cpp
+      ${PROJECT_SOURCE_DIR}/src/foundation/Registries.cpp)
+  foreach(t tf_foundation tf_level tf_player tf_interface tf_progress tf_content)
+    get_target_property(srcs ${t} SOURCES)
+    foreach(src ${srcs})
+      if(NOT src IN_LIST keep)
+        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -fignore-exceptions)
+      endif()
+    endforeach()
+  endforeach()
 
   set(raw ${PROJECT_BINARY_DIR}/raw)
   set(site ${PROJECT_BINARY_DIR}/site)
@@ -106,7 +127,8 @@ function(tf_web_page)
   set_target_properties(tilefall_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
   target_link_options(tilefall_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
   set(icons)
-  foreach(icon 48:0:icon-48 192:0:icon-192 512:0:icon-512 512:1:icon-512-maskable)
+  file(REMOVE ${raw}/icon-48.rgba)  # the favicon's own file in builds before it became the 192 px icon
+  foreach(icon 192:0:icon-192 512:0:icon-512 512:1:icon-512-maskable)
     string(REPLACE ":" ";" parts ${icon})
     list(GET parts 0 side)
     list(GET parts 1 maskable)
@@ -127,12 +149,26 @@ function(tf_web_page)
     COMMAND node $<TARGET_FILE:tilefall_texts> ${raw}/texts.json
     DEPENDS tilefall_texts VERBATIM)
 
+  # The font keeps only the characters of the game's texts: those of every literal in the folders
+  # that hold what the game shows, and the signs it writes numbers with (web/glyphs.mjs). The
+  # scene tests check every text the game shows against this font (tests/scenes/font_glyphs_test.cpp).
+  set(shown_dirs engine/ui foundation level player progress interface content device)
+  list(TRANSFORM shown_dirs PREPEND ${PROJECT_SOURCE_DIR}/src/)
+  set(shown_srcs)
+  foreach(d ${shown_dirs})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
+    list(APPEND shown_srcs ${srcs})
+  endforeach()
+  add_custom_command(OUTPUT ${raw}/glyphs.txt
+    COMMAND node ${PROJECT_SOURCE_DIR}/web/glyphs.mjs ${raw}/glyphs.txt ${shown_dirs}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/glyphs.mjs ${shown_srcs} VERBATIM)
   find_program(PYFTSUBSET pyftsubset REQUIRED)
   set(font ${PROJECT_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf)
   add_custom_command(OUTPUT ${raw}/font.ttf
-    COMMAND ${PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF --layout-features= --no-hinting
+    COMMAND ${PYFTSUBSET} ${font} --text-file=${raw}/glyphs.txt --layout-features= --no-hinting
             --desubroutinize --output-file=${raw}/font.ttf
-    DEPENDS ${font} VERBATIM)
+    DEPENDS ${font} ${raw}/glyphs.txt VERBATIM)
+  add_custom_target(page_font DEPENDS ${raw}/font.ttf)
   set(page_files ${raw}/page.js)
   foreach(f index.html sw.js)
     add_custom_command(OUTPUT ${raw}/${f}

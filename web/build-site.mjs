@@ -155,14 +155,16 @@ const manifest = {
 };
 files.set('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 1) + '\n'));
 
-const favicon = icons.find((i) => !i.maskable && i.side < 192);
+// The favicon is the 192 px icon, which the page names as its touch icon
+// too: a browser scales it down, and the site keeps no small file for it.
+const touchIcon = icons.find((i) => i.side === 192 && !i.maskable).src;
 let page = readFileSync(join(raw, 'index.html'), 'utf8');
 page = page
   .replaceAll('@FILES@', JSON.stringify({ game: hashed['tilefall.js'], wasm: hashed['tilefall.wasm'], font: hashed['font.ttf'] }))
   .replace('@TEXTS@', () => JSON.stringify(JSON.parse(readFileSync(join(raw, 'texts.json'), 'utf8'))).replaceAll('<', '\\u003c'))
   .replace('@PAGE_JS@', hashed['page.js'])
-  .replace('@FAVICON@', favicon ? favicon.src : 'data:,')
-  .replace('@TOUCH_ICON@', icons.find((i) => i.side === 192 && !i.maskable).src);
+  .replace('@FAVICON@', touchIcon)
+  .replace('@TOUCH_ICON@', touchIcon);
 files.set('index.html', Buffer.from(page));
 
 // The worker caches every file but itself, and build.txt (the build's name,

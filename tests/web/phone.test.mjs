@@ -138,6 +138,10 @@ test('installable: the manifest, its icons and no installability error', { timeo
   }
   const favicon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
   assert.equal((await page.evaluate(async (u) => (await fetch(u)).status, favicon)), 200);
+  // The favicon is the 192 px icon the page and the manifest name already: no file of its own to fetch.
+  const icon192 = manifest.icons.find((i) => i.sizes === '192x192' && i.purpose === 'any').src;
+  assert.equal(new URL(favicon).pathname.split('/').pop(), icon192);
+  assert.equal(await page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]').getAttribute('href')), icon192);
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
@@ -164,7 +168,7 @@ test('served as a site: brotli or gzip by Accept-Encoding, a year for hashed fil
   }
 });
 
-test('the whole site, brotli, stays within 284 KB', () => {
+test('the whole site, brotli, stays within 273 KB', () => {
   let total = 0;
   const sizes = {};
   for (const name of readdirSync(siteDir).filter((n) => !/\.(br|gz)$/.test(n) && n !== 'build.txt')) {
@@ -180,7 +184,7 @@ test('the whole site, brotli, stays within 284 KB', () => {
     // The copies are of this file.
     if (!/\.png$/.test(name)) assert.ok(gzipSync(body).length > 0);
   }
-  assert.ok(total <= 284 * 1024, `the site is ${total} bytes brotli: ${JSON.stringify(sizes)}`);
+  assert.ok(total <= 273 * 1024, `the site is ${total} bytes brotli: ${JSON.stringify(sizes)}`);
 });
 
 test('offline: the service worker keeps the site; a new build waits for the next start', { timeout: 240000 }, async () => {
