@@ -787,9 +787,7 @@ constexpr DrawState kDrawStates[] = {
     {DrawState::Mesh, true, true, true, false, false},  // a fading picture's depth
     {DrawState::Mesh, true, true, true, false, true},   // a picture
 };
-}  // namespace
 
-namespace {
 // A few pixels of the canvas's kind (multisampled colour, and depth), bound
 // for drawing: what is drawn there is never seen, only made ready.
 struct Offscreen {

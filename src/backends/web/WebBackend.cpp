@@ -277,12 +277,10 @@ void WebBackend::Render() {
   // shows it then costs what any frame does.
   if (!hiddenDrawn_ && shown_.Cover() < shown_.front.size()) {
     hiddenDrawn_ = true;
-    emscripten_async_call(
-        [](void*) {
-          if (lifecycleTarget && lifecycleTarget->renderer_)
-            lifecycleTarget->renderer_->DrawHidden(lifecycleTarget->shown_);
-        },
-        nullptr, 0);
+    web::RunLater([] {
+      if (lifecycleTarget && lifecycleTarget->renderer_)
+        lifecycleTarget->renderer_->DrawHidden(lifecycleTarget->shown_);
+    });
   }
 }
 
