@@ -11,11 +11,21 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup
 scripts/lint --format-only
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in asan release fuzz aarch64 web; do
+presets=(asan release fuzz aarch64 web)
+for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
+done
+scratch=$(mktemp -d)
+# clang-tidy needs only the sources and the asan preset's compile commands:
+# it runs from here on at the lowest priority, in the time that the builds
+# and the tests leave a core idle (links, the browser tests' waits), and its
+# findings are shown at the end.
+setsid -w nice -n 19 scripts/lint >"$scratch/lint.log" 2>&1 &
+lint=$!
+trap 'kill -- -"$lint" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
 done
-scripts/lint
 ctest --preset asan -j "$jobs"
 ctest --preset release -j "$jobs" -L "smoke|long"
 ctest --preset aarch64
@@ -23,8 +33,6 @@ ctest --preset web -j "$jobs"
 scripts/web-tests
 # New inputs go to a scratch folder (libFuzzer writes them to the first one
 # given), so that the kept corpus changes only through scripts/fuzz.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 for target in game_data store_items gifts_map day_month prefs_file script command_line recording json; do
   mkdir -p "$scratch/$target"
   out=$(build/fuzz/fuzz/fuzz_"$target" -runs=20000 -max_len=1024 -timeout=5 \
@@ -32,3 +40,7 @@ for target in game_data store_items gifts_map day_month prefs_file script comman
     { echo "$out"; echo "fuzz_$target failed"; exit 1; }
   echo "fuzz_$target: $(echo "$out" | tail -1)"
 done
+lint_ok=0
+wait "$lint" || lint_ok=$?
+cat "$scratch/lint.log"
+exit "$lint_ok"

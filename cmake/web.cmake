@@ -127,8 +127,9 @@ function(tf_web_page)
   set_target_properties(tilefall_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
   target_link_options(tilefall_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
   set(icons)
-  file(REMOVE ${raw}/icon-48.rgba)  # the favicon's own file in builds before it became the 192 px icon
-  foreach(icon 192:0:icon-192 512:0:icon-512 512:1:icon-512-maskable)
+  # Files of earlier builds: the favicon's own, and the large icon before the maskable one served for both.
+  file(REMOVE ${raw}/icon-48.rgba ${raw}/icon-512.rgba)
+  foreach(icon 192:0:icon-192 512:1:icon-512-maskable)
     string(REPLACE ":" ";" parts ${icon})
     list(GET parts 0 side)
     list(GET parts 1 maskable)

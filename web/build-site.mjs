@@ -149,9 +149,11 @@ const manifest = {
   orientation: 'portrait',
   theme_color: '#0f0f17',
   background_color: '#0f0f17',
+  // The maskable icon is the large one for any use too: its ground reaches
+  // every edge, and a second 512 px file of a larger cube cost 10.8 KB.
   icons: icons
     .filter((i) => i.side >= 192)
-    .map((i) => ({ src: i.src, sizes: `${i.side}x${i.side}`, type: 'image/png', purpose: i.maskable ? 'maskable' : 'any' })),
+    .flatMap((i) => (i.maskable ? ['maskable', 'any'] : ['any']).map((purpose) => ({ src: i.src, sizes: `${i.side}x${i.side}`, type: 'image/png', purpose }))),
 };
 files.set('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 1) + '\n'));
 

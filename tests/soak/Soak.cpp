@@ -61,10 +61,13 @@
 // A small quarantine (freed memory held back to catch late uses): with the
 // default of 256 MiB the resident memory rises for hours with the
 // quarantine alone and says nothing of the game's own. ASAN_OPTIONS can
-// still say otherwise.
+// still say otherwise. The name is the sanitizer's own hook.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreserved-identifier"
 extern "C" const char* __asan_default_options() {
   return "quarantine_size_mb=4";
 }
+#pragma clang diagnostic pop
 #endif
 
 namespace {
