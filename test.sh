@@ -20,7 +20,10 @@ scratch=$(mktemp -d)
 # it runs from here on at the lowest priority, in the time that the builds
 # and the tests leave a core idle (links, the browser tests' waits), and its
 # findings are shown at the end.
-setsid -w nice -n 19 scripts/lint >"$scratch/lint.log" 2>&1 &
+# (A process group of its own, so that a failure stops all of it; not a
+# session of its own, which would make it a scheduling group beside this one.)
+python3 -c 'import os, sys; os.setpgid(0, 0); os.execvp(sys.argv[1], sys.argv[1:])' \
+  nice -n 19 scripts/lint >"$scratch/lint.log" 2>&1 &
 lint=$!
 trap 'kill -- -"$lint" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 for preset in "${presets[@]}"; do
