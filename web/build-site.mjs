@@ -38,9 +38,11 @@ function addHashed(name, body) {
   hashed[name] = out;
 }
 
-// PNG: an opaque icon as a palette of at most 256 colours (the model's
-// flat faces and their edges' blends), one filter byte (none) per row,
-// zlib at its best: about 40 % of the RGBA file, the same picture to the eye.
+// PNG: an opaque icon as a palette of at most 64 colours (the model's flat
+// faces, the ground's steps and their edges' blends), one filter byte (none)
+// per row, zlib at its best: the same picture to the eye as 256 colours in
+// 60 % of their bytes (7.9 KB against 13.3 KB for both icons).
+const paletteSize = 64;
 const crcTable = Array.from({ length: 256 }, (_, n) => {
   let c = n;
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
@@ -69,7 +71,7 @@ function palette(rgb, count) {
     freq.set(k, (freq.get(k) || 0) + 1);
   }
   const colours = [...freq.entries()].sort((a, b) => b[1] - a[1] || a[0] - b[0]);
-  let pal = colours.slice(0, 256).map(([k]) => [k >> 16, (k >> 8) & 255, k & 255]);
+  let pal = colours.slice(0, paletteSize).map(([k]) => [k >> 16, (k >> 8) & 255, k & 255]);
   const nearest = (r, g, b) => {
     let best = 0, bestD = Infinity;
     for (let j = 0; j < pal.length; j++) {
@@ -81,7 +83,7 @@ function palette(rgb, count) {
   let index = new Map();
   for (let round = 0; round < 4; round++) {
     index = new Map(colours.map(([k]) => [k, nearest(k >> 16, (k >> 8) & 255, k & 255)]));
-    if (colours.length <= 256) break;
+    if (colours.length <= paletteSize) break;
     const sums = pal.map(() => [0, 0, 0, 0]);
     for (const [k, n] of colours) {
       const s = sums[index.get(k)];
@@ -89,7 +91,7 @@ function palette(rgb, count) {
     }
     pal = pal.map((c, j) => (sums[j][3] ? sums[j].slice(0, 3).map((v) => Math.round(v / sums[j][3])) : c));
   }
-  if (colours.length > 256) index = new Map(colours.map(([k]) => [k, nearest(k >> 16, (k >> 8) & 255, k & 255)]));
+  if (colours.length > paletteSize) index = new Map(colours.map(([k]) => [k, nearest(k >> 16, (k >> 8) & 255, k & 255)]));
   const px = Buffer.alloc(count);
   for (let i = 0; i < count; i++) px[i] = index.get((rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2]);
   return { pal, px };

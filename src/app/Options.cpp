@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Script.h"
+#include "engine/Decimal.h"
 #include "engine/LocalClock.h"
 
 namespace tf::app {
@@ -36,11 +37,9 @@ const char* Usage() {
 namespace {
 
 bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(text.c_str(), &end);
-  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+  const decimal::Reading r = decimal::Read(text);
+  out = r.value;
+  return r.used > 0 && r.used == text.size() && r.inRange;
 }
 
 bool ParseInteger(const std::string& text, long long& out) {

@@ -1,9 +1,9 @@
 #include "app/Script.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Decimal.h"
 #include "engine/LocalClock.h"
 #include "engine/TextOut.h"
 
@@ -16,11 +16,9 @@ const char* const SPACE = " \t\n\v\f\r";
 
 // A finite number that is the whole of `s`.
 bool Number(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+  const decimal::Reading r = decimal::Read(s);
+  out = r.value;
+  return r.used > 0 && r.used == s.size() && r.inRange;
 }
 
 std::vector<std::string> Words(const std::string& line) {

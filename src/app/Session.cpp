@@ -22,6 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/TextOut.h"
+#include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "foundation/BestRun.h"
 #include "foundation/InterfaceEvents.h"
@@ -122,8 +123,7 @@ Session::Session(const Options& options, std::vector<Command> commands, HostServ
                                                                 : RuntimePlatform::WebGLPlayer);
   }
   script_.Append(std::move(commands));
-  const std::uint64_t seed = options_.seed.value_or(
-      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  const std::uint64_t seed = options_.seed.value_or(Time::monotonicNanoseconds());
   Random::InitState(seed);
   PathRandom::StartAt(options_.pathRun.value_or(1));
   PlayerPrefs::UseStore(std::move(host_.prefs));

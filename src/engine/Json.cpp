@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/Decimal.h"
+
 namespace tf {
 
 Json::Json(const Json& other) = default;
@@ -333,8 +335,7 @@ class JsonReader {
         }
       }
     }
-    const std::string token(start, p);  // strtod wants the end marked
-    const double d = std::strtod(token.c_str(), nullptr);
+    const double d = decimal::Read(std::string_view(start, static_cast<size_t>(p - start))).value;
     if (!std::isfinite(d)) return false;
     out = Json(d);
     return true;

@@ -1,10 +1,10 @@
 #include "engine/LocalClock.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "engine/Engine.h"
+#include "engine/TextOut.h"
 
 namespace tf {
 
@@ -65,13 +65,19 @@ LocalTime LocalClock::DeviceNow() {
 }
 
 std::optional<LocalTime> LocalClock::Parse(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char tail = 0;
-  if (text.size() != 19 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+  // YYYY-MM-DDTHH:MM:SS, every field its digits (as Format writes them).
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
-  if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
+  int fields[6] = {};
+  const int starts[6] = {0, 5, 8, 11, 14, 17}, widths[6] = {4, 2, 2, 2, 2, 2};
+  for (int f = 0; f < 6; ++f) {
+    for (int k = starts[f]; k < starts[f] + widths[f]; ++k) {
+      if (text[static_cast<size_t>(k)] < '0' || text[static_cast<size_t>(k)] > '9') return std::nullopt;
+      fields[f] = fields[f] * 10 + (text[static_cast<size_t>(k)] - '0');
+    }
+  }
+  const int y = fields[0], mo = fields[1], d = fields[2], h = fields[3], mi = fields[4], s = fields[5];
   using namespace std::chrono;
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return std::nullopt;
@@ -83,12 +89,9 @@ std::string LocalClock::Format(LocalTime t) {
   const local_days day = floor<days>(t);
   const year_month_day ymd{day};
   const hh_mm_ss<seconds> hms{t - day};
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
-                static_cast<long>(hms.seconds().count()));
-  return buf;
+  return ZeroPadded(static_cast<int>(ymd.year()), 4) + "-" + ZeroPadded(static_cast<unsigned>(ymd.month()), 2) + "-" +
+         ZeroPadded(static_cast<unsigned>(ymd.day()), 2) + "T" + ZeroPadded(hms.hours().count(), 2) + ":" +
+         ZeroPadded(hms.minutes().count(), 2) + ":" + ZeroPadded(hms.seconds().count(), 2);
 }
 
 }  // namespace tf

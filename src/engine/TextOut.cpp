@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/Decimal.h"
+
 namespace tf {
 
 namespace {
@@ -29,9 +31,7 @@ TextOut* redirectedErrors = nullptr;
 }  // namespace
 
 TextOut& TextOut::operator<<(double v) {
-  char text[32];
-  const int n = std::snprintf(text, sizeof text, "%.*g", 6, v);
-  return *this << std::string_view(text, static_cast<size_t>(n));
+  return *this << decimal::General(v, 6);
 }
 
 TextOut& TextOut::WriteSigned(long long v) {
@@ -53,10 +53,18 @@ std::string StringOut::Take() {
 }
 
 std::string NumberText(double v, int significant) {
-  // %g at 17 digits of a value near the largest double is at most 24 characters.
-  char text[48];
-  const int n = std::snprintf(text, sizeof text, "%.*g", significant, v);
-  return std::string(text, static_cast<size_t>(n));
+  return decimal::General(v, significant);
+}
+
+std::string ZeroPadded(long long v, int width) {
+  char text[24];
+  const char* end = std::to_chars(text, text + sizeof text,
+                                  v < 0 ? -static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v))
+                        .ptr;
+  const auto length = static_cast<int>(end - text) + (v < 0 ? 1 : 0);
+  std::string out = v < 0 ? "-" : "";
+  if (length < width) out.append(static_cast<size_t>(width - length), '0');
+  return out.append(text, static_cast<size_t>(end - text));
 }
 
 TextOut& StandardOut() {

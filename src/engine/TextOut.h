@@ -60,6 +60,8 @@ class StringOut : public TextOut {
 
 // `v` as "%.*g" prints it with `significant` digits.
 std::string NumberText(double v, int significant = 6);
+// `v` in decimal with zeros before it up to `width` characters, as "%0*lld" prints it.
+std::string ZeroPadded(long long v, int width);
 
 // The process's standard output (flushed on Flush) and its error stream
 // (written at once), as stdio has them.

@@ -1,6 +1,6 @@
 #include "engine/Time.h"
 
-#include <chrono>
+#include <time.h>
 
 #include "engine/Engine.h"
 
@@ -21,7 +21,13 @@ Function<double()> deviceClock;
 
 double Time::deviceSeconds() {
   if (deviceClock) return deviceClock();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return static_cast<double>(monotonicNanoseconds()) * 1e-9;
+}
+
+std::uint64_t Time::monotonicNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
 void Time::UseDeviceClock(Function<double()> clock) {

@@ -2,6 +2,8 @@
 // monotonic clock, which runs on whatever game time does.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Function.h"
 
 namespace tf {
@@ -18,6 +20,10 @@ class Time {
   // waits in the background. Tests may give their own (empty: the device's).
   static double deviceSeconds();
   static void UseDeviceClock(Function<double()> clock);
+  // The system's monotonic clock in nanoseconds (steady_clock's source,
+  // read without the standard clock, whose error path brings printf into
+  // the page's download).
+  static std::uint64_t monotonicNanoseconds();
 };
 
 }  // namespace tf

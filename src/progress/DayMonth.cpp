@@ -1,22 +1,18 @@
 #include "progress/DayMonth.h"
 
-#include <cstdio>
+#include "engine/TextOut.h"
 
 namespace tf {
 
 std::string FormatDayMonth(LocalDay day) {
   const std::chrono::year_month_day ymd{day};
-  char text[8];
-  std::snprintf(text, sizeof text, "%02u%02u", static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()));
-  return text;
+  return ZeroPadded(static_cast<unsigned>(ymd.day()), 2) + ZeroPadded(static_cast<unsigned>(ymd.month()), 2);
 }
 
 std::string FormatFullDate(LocalDay day) {
   const std::chrono::year_month_day ymd{day};
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
-  return text;
+  return ZeroPadded(static_cast<int>(ymd.year()), 4) + "-" + ZeroPadded(static_cast<unsigned>(ymd.month()), 2) + "-" +
+         ZeroPadded(static_cast<unsigned>(ymd.day()), 2);
 }
 
 std::optional<LocalDay> ParseFullDate(const std::string& text) {

@@ -1,8 +1,7 @@
 #include "progress/GiftViews.h"
 
-#include <cstdio>
-
 #include "engine/PlayerPrefs.h"
+#include "engine/TextOut.h"
 #include "foundation/InterfaceEvents.h"
 #include "foundation/MainAssets.h"
 #include "foundation/StoreEvents.h"
@@ -79,9 +78,7 @@ std::string GiftTimer::FormatSpan(std::chrono::seconds span) {
   long long s = span.count();
   if (s < 0) s = -s;
   s %= 24LL * 3600;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  return text;
+  return ZeroPadded(s / 3600, 2) + ":" + ZeroPadded(s / 60 % 60, 2) + ":" + ZeroPadded(s % 60, 2);
 }
 
 void GiftTimer::UpdateTimerText() {

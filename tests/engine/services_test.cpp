@@ -44,7 +44,8 @@ TEST(RandomTest, RangesStayInBounds) {
 
 TEST(LocalClockTest, ParsesOnlyRealDatesAndTimes) {
   for (const char* bad : {"2026-02-29T10:00:00", "2026-13-01T00:00:00", "2026-01-01T24:00:00", "2026-01-01 10:00:00",
-                          "2026-1-01T10:00:00", "2026-01-01T10:00:00Z", ""}) {
+                          "2026-1-01T10:00:00", "2026-01-01T10:00:00Z", "", "2026-+1-01T10:00:00",
+                          "2026-01- 1T10:00:00", "+026-01-01T10:00:00", "2026-01-01T10:00:-1"}) {
     EXPECT_FALSE(LocalClock::Parse(bad)) << bad;
   }
   const auto t = LocalClock::Parse("2028-02-29T23:59:59");
