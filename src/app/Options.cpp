@@ -37,9 +37,7 @@ const char* Usage() {
 namespace {
 
 bool ParseNumber(const std::string& text, double& out) {
-  const decimal::Reading r = decimal::Read(text);
-  out = r.value;
-  return r.used > 0 && r.used == text.size() && r.inRange;
+  return decimal::ReadWhole(text, out);
 }
 
 bool ParseInteger(const std::string& text, long long& out) {

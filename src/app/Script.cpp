@@ -16,9 +16,7 @@ const char* const SPACE = " \t\n\v\f\r";
 
 // A finite number that is the whole of `s`.
 bool Number(const std::string& s, double& out) {
-  const decimal::Reading r = decimal::Read(s);
-  out = r.value;
-  return r.used > 0 && r.used == s.size() && r.inRange;
+  return decimal::ReadWhole(s, out);
 }
 
 std::vector<std::string> Words(const std::string& line) {

@@ -288,4 +288,20 @@ Reading Read(std::string_view text) {
   return r;
 }
 
+bool ReadWhole(std::string_view text, double& out) {
+  const Reading r = Read(text);
+  out = r.value;
+  return r.used > 0 && r.used == text.size() && r.inRange;
+}
+
+std::optional<int> Field(std::string_view text, size_t at, size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  int v = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (!Digit(text[i])) return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  return v;
+}
+
 }  // namespace tf::decimal

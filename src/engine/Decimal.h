@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,11 @@ struct Reading {
 // white space, a sign, digits with or without a point, an exponent. Only
 // decimal: no hexadecimal, "inf" or "nan".
 Reading Read(std::string_view text);
+// True when all of `text` is one number in range, its value then in `out`.
+bool ReadWhole(std::string_view text, double& out);
+
+// The `count` characters of `text` from `at`, when they are all digits (no
+// sign or space), as a number: the fields of a date and a time.
+std::optional<int> Field(std::string_view text, size_t at, size_t count);
 
 }  // namespace tf::decimal

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/Decimal.h"
 #include "engine/Engine.h"
 #include "engine/TextOut.h"
 
@@ -70,12 +71,11 @@ std::optional<LocalTime> LocalClock::Parse(const std::string& text) {
     return std::nullopt;
   }
   int fields[6] = {};
-  const int starts[6] = {0, 5, 8, 11, 14, 17}, widths[6] = {4, 2, 2, 2, 2, 2};
+  const size_t starts[6] = {0, 5, 8, 11, 14, 17};
   for (int f = 0; f < 6; ++f) {
-    for (int k = starts[f]; k < starts[f] + widths[f]; ++k) {
-      if (text[static_cast<size_t>(k)] < '0' || text[static_cast<size_t>(k)] > '9') return std::nullopt;
-      fields[f] = fields[f] * 10 + (text[static_cast<size_t>(k)] - '0');
-    }
+    const std::optional<int> v = decimal::Field(text, starts[f], f == 0 ? 4 : 2);
+    if (!v) return std::nullopt;
+    fields[f] = *v;
   }
   const int y = fields[0], mo = fields[1], d = fields[2], h = fields[3], mi = fields[4], s = fields[5];
   using namespace std::chrono;

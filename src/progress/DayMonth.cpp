@@ -1,5 +1,6 @@
 #include "progress/DayMonth.h"
 
+#include "engine/Decimal.h"
 #include "engine/TextOut.h"
 
 namespace tf {
@@ -17,29 +18,21 @@ std::string FormatFullDate(LocalDay day) {
 
 std::optional<LocalDay> ParseFullDate(const std::string& text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int parts[3] = {0, 0, 0};
-  const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-  for (int p = 0; p < 3; ++p) {
-    for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-      if (text[i] < '0' || text[i] > '9') return std::nullopt;
-      parts[p] = parts[p] * 10 + (text[i] - '0');
-    }
-  }
+  const std::optional<int> y = decimal::Field(text, 0, 4), m = decimal::Field(text, 5, 2),
+                           d = decimal::Field(text, 8, 2);
+  if (!y || !m || !d) return std::nullopt;
   using namespace std::chrono;
-  const year_month_day ymd{year{parts[0]}, month{static_cast<unsigned>(parts[1])},
-                           day{static_cast<unsigned>(parts[2])}};
+  const year_month_day ymd{year{*y}, month{static_cast<unsigned>(*m)}, day{static_cast<unsigned>(*d)}};
   if (!ymd.ok()) return std::nullopt;
   return local_days{ymd};
 }
 
 std::optional<LocalDay> ParseDayMonth(const std::string& text, LocalDay today) {
-  if (text.size() != 4) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
+  const std::optional<int> dd = decimal::Field(text, 0, 2), mm = decimal::Field(text, 2, 2);
+  if (text.size() != 4 || !dd || !mm) return std::nullopt;
   using namespace std::chrono;
-  const unsigned d = static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
-  const unsigned m = static_cast<unsigned>((text[2] - '0') * 10 + (text[3] - '0'));
+  const auto d = static_cast<unsigned>(*dd);
+  const auto m = static_cast<unsigned>(*mm);
   // 29 February is in one year of every four, eight across a century
   // that is not a leap year.
   const year thisYear = year_month_day{today}.year();
