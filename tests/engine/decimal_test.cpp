@@ -73,7 +73,9 @@ void ExpectReadAsStrtod(const std::string& text) {
                   << decimal::General(got.value, 17);
   // The C libraries differ on exact results among the smallest doubles; both
   // say so for an overflow and for a value read as zero.
-  if (std::isinf(want) || want == 0) ASSERT_EQ(got.inRange, range) << '"' << text << '"';
+  if (std::isinf(want) || want == 0) {
+    ASSERT_EQ(got.inRange, range) << '"' << text << '"';
+  }
 }
 
 TEST(Decimal, ReadsWhatStrtodReads) {
@@ -138,11 +140,16 @@ TEST(Decimal, ReadsWhatStrtodReads) {
       if (k == point) text += '.';
       text += digits[random() % 10];
     }
-    if (random() % 2 == 0) text += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
+    if (random() % 2 == 0) {
+      text += 'e';
+      text += std::to_string(static_cast<int>(random() % 700) - 350);
+    }
     ExpectReadAsStrtod(text);
     // And what the writer wrote: read back to the same double at 17 digits.
     const double v = FromBits(random());
-    if (std::isfinite(v)) ASSERT_EQ(decimal::Read(decimal::General(v, 17)).value, v);
+    if (std::isfinite(v)) {
+      ASSERT_EQ(decimal::Read(decimal::General(v, 17)).value, v);
+    }
   }
 }
 
