@@ -648,10 +648,18 @@ void GlRenderer::MakeAtlas() {
   constexpr size_t N = Impl::kAtlas;
   constexpr size_t W = N + 2;
   std::vector<unsigned char> atlas(coverage.size() * 2);
-  for (size_t i = 0; i < coverage.size(); ++i) {
-    atlas[2 * i] = coverage[i];
-    const float d = far[(i / N + 1) * W + i % N + 1];
-    atlas[2 * i + 1] = static_cast<unsigned char>(std::lround(255 * std::clamp(1 - d / Impl::kReach, 0.0f, 1.0f)));
+  for (size_t y = 0; y < N; ++y) {
+    const unsigned char* cover = &coverage[y * N];
+    const float* row = &far[(y + 1) * W + 1];
+    unsigned char* out = &atlas[2 * y * N];
+    for (size_t x = 0; x < N; ++x) {
+      out[2 * x] = cover[x];
+      // std::lround of a value from 0 to 255, without its call (slow in the
+      // browser): a float plus a half is exact in double, so its floor
+      // rounds half away from zero as lround does.
+      const float v = 255 * std::clamp(1 - row[x] / Impl::kReach, 0.0f, 1.0f);
+      out[2 * x + 1] = static_cast<unsigned char>(std::floor(static_cast<double>(v) + 0.5));
+    }
   }
   glGenTextures(1, &m.fontTexture);
   glBindTexture(GL_TEXTURE_2D, m.fontTexture);

@@ -267,21 +267,44 @@ void WebBackend::PollInput(InputState& input) {
 
 void WebBackend::Render() {
   if (contextLost_ || !renderer_ || !drawing_) return;
+  // A frame that built scenes has done its share: its picture is made in a
+  // task of its own after it, so that neither the making nor the page's
+  // wait for the GPU lengthens an already long task.
+  const int scenes = Engine::Current().LoadedSceneCount();
+  const bool built = scenes > scenesSeen_;
+  scenesSeen_ = scenes;
+  if (!built) {
+    Show();
+    return;
+  }
+  web::RunLater([] {
+    if (lifecycleTarget && Engine::HasCurrent()) lifecycleTarget->Show();
+  });
+}
+
+void WebBackend::Show() {
+  if (contextLost_ || !renderer_) return;
   next_.Build(Engine::Current(), fbWidth_, fbHeight_);
-  if (showing_ && next_.ShowsTheSameAs(shown_)) return;
+  // The first frame shows the background alone, and the loading screen
+  // covers it at the next: until the scene or the interface shows, the
+  // canvas keeps the page's ground and the page does not wait for a
+  // picture that is gone at once.
+  if (!showing_ && !next_.hasCamera && next_.front.empty()) return;
+  if (showing_ && next_.ShowsTheSameAs(shown_)) {
+    // What the loading screen hides is drawn once out of sight, while the
+    // screen stays still: the frame that first shows it then costs what
+    // any frame does. Not at the first still frame: the page waits then
+    // for the picture on the screen, and would wait for this too.
+    if (!hiddenDrawn_ && ++stillFrames_ == 2) {
+      hiddenDrawn_ = true;
+      renderer_->DrawHidden(shown_);
+    }
+    return;
+  }
   renderer_->Draw(next_);
   std::swap(shown_, next_);
   showing_ = true;
-  // What the loading screen hides is drawn once out of sight, in a task
-  // after this frame, while the screen stays still: the frame that first
-  // shows it then costs what any frame does.
-  if (!hiddenDrawn_ && shown_.Cover() < shown_.front.size()) {
-    hiddenDrawn_ = true;
-    web::RunLater([] {
-      if (lifecycleTarget && lifecycleTarget->renderer_)
-        lifecycleTarget->renderer_->DrawHidden(lifecycleTarget->shown_);
-    });
-  }
+  stillFrames_ = 0;
 }
 
 int WebBackend::TakePauseChange() {

@@ -72,6 +72,7 @@ class WebBackend : public PlatformBackend {
   void SetAway();
   bool MakeRenderer();
   void FitCanvas();
+  void Show();  // draws the engine's frame unless the screen shows it already
 
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   std::unique_ptr<GlRenderer> renderer_;
@@ -85,6 +86,8 @@ class WebBackend : public PlatformBackend {
   DrawList shown_;
   DrawList next_;
   bool showing_ = false;             // shown_ is on the canvas
+  int scenesSeen_ = 0;               // the scenes loaded at the last frame
+  int stillFrames_ = 0;              // frames since shown_ was drawn that showed the same
   std::vector<unsigned char> font_;  // the TrueType bytes the page fetched
   std::optional<double> fixedDeltaTime_;
   float swipeDistance_ = 60;
