@@ -55,15 +55,17 @@ function(tf_web_page)
                                 ${PROJECT_SOURCE_DIR}/src/content/Effects.cpp PROPERTIES COMPILE_OPTIONS "${hot}")
   endif()
 
-  # No unwinding code in the game's libraries (a throw still reaches its catch; the frames it passes run no
-  # destructors): all they throw ends the game, caught only by the hosts to stop it, save a failure to make the
-  # page's music, after which it plays on: the files making it keep theirs (the lambdas starting it hold nothing).
+  # No unwinding code in the engine and the game's libraries (a throw still reaches its catch; the frames it
+  # passes run no destructors): all they throw ends the game, caught only by the hosts to stop it (the script's
+  # own errors, which the page's automation outlives, are thrown and caught in the app's code), save a failure to
+  # make the page's music, after which it plays on: the files making it keep theirs (the lambdas starting it hold
+  # nothing), and so does the engine's sound.
   set(keep ${PROJECT_SOURCE_DIR}/src/content/Songs.cpp ${PROJECT_SOURCE_DIR}/src/content/Instruments.cpp
       ${PROJECT_SOURCE_DIR}/src/foundation/Registries.cpp)
-  foreach(t tf_foundation tf_level tf_player tf_interface tf_progress tf_content)
+  foreach(t tf_engine tf_foundation tf_level tf_player tf_interface tf_progress tf_content)
     get_target_property(srcs ${t} SOURCES)
     foreach(src ${srcs})
-      if(NOT src IN_LIST keep)
+      if(NOT src IN_LIST keep AND NOT src MATCHES "/src/engine/audio/")
         set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -fignore-exceptions)
       endif()
     endforeach()
@@ -81,7 +83,9 @@ function(tf_web_page)
   # or for GL's strings (the game asks for neither), none for full screen
   # requests deferred to a gesture (the page asks for full screen itself), no
   # helpers on Module that the page does not call (web/loader-library.js). The small allocator (emmalloc) in place of
-  # dlmalloc: once a run is under way the game allocates nothing.
+  # dlmalloc: once a run is under way the game allocates nothing. wasm-opt
+  # runs its passes again until the module stops shrinking (830 B less
+  # brotli, 3 s more at the link).
   set(small_allocator -sMALLOC=emmalloc)
   target_link_options(tilefall PRIVATE ${small_allocator} -sTEXTDECODER=2 -sGL_TRACK_ERRORS=0
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
@@ -89,7 +93,7 @@ function(tf_web_page)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tilefall_command,_tilefall_state,_tilefall_advance,_tilefall_pagehide,_tilefall_recording,_tilefall_replay -sEXPORTED_RUNTIME_METHODS=ccall,addRunDependency,removeRunDependency
     -sFILESYSTEM=0 -sINCOMING_MODULE_JS_API=canvas,arguments,locateFile,print,printErr,setStatus,preRun,onRuntimeInitialized,postRun
-    -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sINITIAL_MEMORY=33554432 --closure 1)
+    -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sINITIAL_MEMORY=33554432 -sBINARYEN_EXTRA_PASSES=--converge --closure 1)
 
   # The loader minified by the closure compiler (it renames whatever the page
   # does not reach by a quoted name: the backend's JavaScript quotes the
@@ -153,6 +157,8 @@ function(tf_web_page)
   # The font keeps only the characters of the game's texts: those of every literal in the folders
   # that hold what the game shows, and the signs it writes numbers with (web/glyphs.mjs). The
   # scene tests check every text the game shows against this font (tests/scenes/font_glyphs_test.cpp).
+  # Its tables are those the renderer reads (outlines, character map, metrics) and the name table's
+  # copyright line: no layout, glyph names or OS/2 metrics, which stb_truetype's packing never asks for.
   set(shown_dirs engine/ui foundation level player progress interface content device)
   list(TRANSFORM shown_dirs PREPEND ${PROJECT_SOURCE_DIR}/src/)
   set(shown_srcs)
@@ -167,7 +173,7 @@ function(tf_web_page)
   set(font ${PROJECT_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf)
   add_custom_command(OUTPUT ${raw}/font.ttf
     COMMAND ${PYFTSUBSET} ${font} --text-file=${raw}/glyphs.txt --layout-features= --no-hinting
-            --desubroutinize --output-file=${raw}/font.ttf
+            --desubroutinize --drop-tables+=GDEF,GSUB,GPOS,post,OS/2 --name-IDs=0 --output-file=${raw}/font.ttf
     DEPENDS ${font} ${raw}/glyphs.txt VERBATIM)
   add_custom_target(page_font DEPENDS ${raw}/font.ttf)
   set(page_files ${raw}/page.js)

@@ -38,11 +38,11 @@ function addHashed(name, body) {
   hashed[name] = out;
 }
 
-// PNG: an opaque icon as a palette of at most 64 colours (the model's flat
+// PNG: an opaque icon as a palette of at most 48 colours (the model's flat
 // faces, the ground's steps and their edges' blends), one filter byte (none)
 // per row, zlib at its best: the same picture to the eye as 256 colours in
-// 60 % of their bytes (7.9 KB against 13.3 KB for both icons).
-const paletteSize = 64;
+// 57 % of their bytes (7.5 KB against 13.3 KB for both icons).
+const paletteSize = 48;
 const crcTable = Array.from({ length: 256 }, (_, n) => {
   let c = n;
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;

@@ -168,7 +168,7 @@ test('served as a site: brotli or gzip by Accept-Encoding, a year for hashed fil
   }
 });
 
-test('the whole site, brotli, stays within 248 KB', () => {
+test('the whole site, brotli, stays within 250,000 bytes', () => {
   let total = 0;
   const sizes = {};
   for (const name of readdirSync(siteDir).filter((n) => !/\.(br|gz)$/.test(n) && n !== 'build.txt')) {
@@ -184,7 +184,7 @@ test('the whole site, brotli, stays within 248 KB', () => {
     // The copies are of this file.
     if (!/\.png$/.test(name)) assert.ok(gzipSync(body).length > 0);
   }
-  assert.ok(total <= 248 * 1024, `the site is ${total} bytes brotli: ${JSON.stringify(sizes)}`);
+  assert.ok(total <= 250000, `the site is ${total} bytes brotli: ${JSON.stringify(sizes)}`);
 });
 
 test('offline: the service worker keeps the site; a new build waits for the next start', { timeout: 240000 }, async () => {

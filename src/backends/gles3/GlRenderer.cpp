@@ -89,6 +89,13 @@ void main() {
 }
 )";
 
+// Shapes sample the atlas's one white texel; glyphs their own coverage
+// (red). An outline's glyph carries its width in quarter texels as 2 k
+// added to u, and is covered out to that distance from the letter (green:
+// the distance out, 0 to kReach texels, as 1 to 0). The letters themselves
+// (vLetters, when its alpha is not 0) come in the same fragment, laid over
+// their outline as a second quad would lay them. (The comments stay out of
+// the shaders' texts, which the game carries.)
 constexpr const char* kUiFs = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
@@ -97,12 +104,6 @@ in vec4 vLetters;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-  // Shapes sample the atlas's one white texel; glyphs their own coverage
-  // (red). An outline's glyph carries its width in quarter texels as 2 k
-  // added to u, and is covered out to that distance from the letter
-  // (green: the distance out, 0 to kReach texels, as 1 to 0). The letters
-  // themselves (vLetters, when its alpha is not 0) come in the same
-  // fragment, laid over their outline as a second quad would lay them.
   highp float k = floor(vUv.x * 0.5);
   if (k > 0.0) {
     float reach = 10.0;
