@@ -37,6 +37,9 @@
   var showers = [];
   function showAgain() { showers.forEach(function (show) { show(); }); }
 
+  // The loading screen stays until the game shows its first picture (the
+  // canvas is black before), or until it stops with a notice.
+  window.tilefallLoaded = function () { loading.style.display = 'none'; };
   // One line of notice: a text of the table by its key ("" clears it).
   window.tilefallNotice = function (key, argument) {
     shown.notice = key ? { key: key, argument: argument } : null;
@@ -178,10 +181,7 @@
         window.tilefallNotice('fontMissing', e.message);
       });
     }],
-    onRuntimeInitialized: function () {
-      loading.style.display = 'none';
-      canvas.focus();
-    },
+    onRuntimeInitialized: function () { canvas.focus(); },
     postRun: [function () { console.log('tilefall: running'); }]
   };
 

@@ -69,11 +69,18 @@ void TellPageTheLanguage() {
       [](tf::Language l) { tf::web::SetPageLanguage(l == tf::Language::PT ? "pt" : "en"); });
 }
 
+// The game stops before or after its first picture: the page's loading
+// screen goes, and its notice line says why.
+void StopWithNotice(tf::TextId notice) {
+  tf::web::EndPageLoading();
+  tf::web::ShowNotice(tf::TextKey(notice));
+}
+
 // What went wrong goes to the console, for whoever looks into it; the
 // player reads what to do about it.
 void Fail(const std::exception& e) {
   tf::ErrorOut() << "tilefall: error: " << e.what() << "\n";
-  tf::web::ShowNotice(tf::TextKey(tf::TextId::GameStopped));
+  StopWithNotice(tf::TextId::GameStopped);
 }
 
 void NewSession(bool watch);
@@ -148,7 +155,7 @@ void StartRendererStep() {
     case tf::GlRenderer::StartStep::Going: tf::web::RunLater(StartRendererStep); return;
     case tf::GlRenderer::StartStep::Failed:
       tf::ErrorOut() << "tilefall: the renderer could not start\n";
-      tf::web::ShowNotice(tf::TextKey(tf::TextId::RendererFailed));
+      StopWithNotice(tf::TextId::RendererFailed);
       return;
     case tf::GlRenderer::StartStep::Done:
       // The sound's device waits for the page's first gesture: the browser
@@ -254,7 +261,7 @@ int main(int argc, char** argv) {
     if (bytes) read = tf::app::ReadRecording(*bytes);
     if (!read.recording) {
       tf::ErrorOut() << "tilefall: cannot play the replay: " << read.error << "\n";
-      tf::web::ShowNotice(tf::TextKey(ReplayRefusal(read.fault)));
+      StopWithNotice(ReplayRefusal(read.fault));
       return 2;
     }
     replay = std::move(read.recording);
@@ -262,7 +269,7 @@ int main(int argc, char** argv) {
   page = tf::WebBackend::Open(options.dt, tf::web::PageFont(), tf::tuning::DISTANCE_TO_SWIPE, error);
   if (!page) {
     tf::ErrorOut() << "tilefall: " << error << "\n";
-    tf::web::ShowNotice(tf::TextKey(tf::TextId::NoWebGl));
+    StopWithNotice(tf::TextId::NoWebGl);
     return 1;
   }
   startOptions = options;

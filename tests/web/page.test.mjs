@@ -37,6 +37,21 @@ test('boots to the menu by 3 s of game time with no page or console error', { ti
   await context.close();
 });
 
+test('the page\'s loading screen stays until the game draws its first picture', { timeout: 180000 }, async () => {
+  const { context, page } = await openPage('?seed=7&dt=0.016666666666666666&hold=1');
+  const loading = () => page.evaluate(() => getComputedStyle(document.getElementById('loading')).display !== 'none');
+  assert.equal(await loading(), true, 'no frame yet');
+  // The first frame shows the background alone and is not drawn: the canvas is still black.
+  await page.evaluate(() => window.tilefall.advance(1));
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+  assert.equal(await loading(), true, 'after the first frame');
+  // The second builds the scenes; its picture, the game's loading screen, is drawn in a task after it.
+  await page.evaluate(() => window.tilefall.advance(1));
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('loading')).display === 'none', null,
+                             { timeout: 5000 });
+  await context.close();
+});
+
 test('the mouse plays: a left click starts and turns, a right click jumps, the restart panel restarts', { timeout: 180000 }, async () => {
   const { context, page, errors } = await openPage();
   const alive = await startRun(page, () => clickGame(page, 270, 480));

@@ -305,6 +305,10 @@ void WebBackend::Show() {
   std::swap(shown_, next_);
   showing_ = true;
   stillFrames_ = 0;
+  if (!everShown_) {
+    everShown_ = true;
+    web::EndPageLoading();  // the page's loading screen stayed until now
+  }
 }
 
 int WebBackend::TakePauseChange() {

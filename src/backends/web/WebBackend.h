@@ -88,6 +88,7 @@ class WebBackend : public PlatformBackend {
   bool showing_ = false;             // shown_ is on the canvas
   int scenesSeen_ = 0;               // the scenes loaded at the last frame
   int stillFrames_ = 0;              // frames since shown_ was drawn that showed the same
+  bool everShown_ = false;           // a picture was drawn: the page's loading screen is gone
   std::vector<unsigned char> font_;  // the TrueType bytes the page fetched
   std::optional<double> fixedDeltaTime_;
   float swipeDistance_ = 60;

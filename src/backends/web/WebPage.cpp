@@ -60,6 +60,12 @@ void ShowNotice(const char* key, const std::string& argument) {
   // clang-format on
 }
 
+void EndPageLoading() {
+  // clang-format off
+  EM_ASM({ if (window['tilefallLoaded']) window['tilefallLoaded'](); });
+  // clang-format on
+}
+
 void SetPageLanguage(const char* code) {
   // clang-format off
   EM_ASM({ if (window['tilefallLanguage']) window['tilefallLanguage'](UTF8ToString($0)); }, code);

@@ -21,6 +21,9 @@ double NowMs();
 // notice line (if the page has one), in the language the page shows, with
 // `argument` in place of its "{0}"; "" clears the line.
 void ShowNotice(const char* key, const std::string& argument = "");
+// Takes the page's loading screen away: the game shows its first picture, or
+// it stopped before it could (its notice says why).
+void EndPageLoading();
 // Tells the page the language the player reads ("en", "pt"): the page shows
 // its texts in it from now on, the notice on screen included.
 void SetPageLanguage(const char* code);
