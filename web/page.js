@@ -181,7 +181,13 @@
         window.tilefallNotice('fontMissing', e.message);
       });
     }],
-    onRuntimeInitialized: function () { canvas.focus(); },
+    // Everything is downloaded: the bar is full while the game starts under
+    // it (the run dependencies, which setStatus counts, end with the font
+    // and never report the last one done).
+    onRuntimeInitialized: function () {
+      bar.style.width = '100%';
+      canvas.focus();
+    },
     postRun: [function () { console.log('tilefall: running'); }]
   };
 

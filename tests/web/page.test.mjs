@@ -272,7 +272,11 @@ test('storage that throws on every call: the game boots, plays and says once tha
   const notices = [];
   await page.exposeFunction('recordNotice', (t) => notices.push(t));
   await page.addInitScript(() => {
-    const show = () => window.recordNotice(document.getElementById('notice').textContent);
+    // The observer sees the page's first elements being parsed, before the notice line exists.
+    const show = () => {
+      const notice = document.getElementById('notice');
+      if (notice) window.recordNotice(notice.textContent);
+    };
     new MutationObserver(show).observe(document, { subtree: true, childList: true, characterData: true });
   });
   await page.goto(shared.server.url);
