@@ -1,7 +1,6 @@
 #include "app/Script.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/Decimal.h"
 #include "engine/LocalClock.h"
@@ -13,11 +12,6 @@ namespace {
 
 // The characters a line's words are split at, as in the C locale.
 const char* const SPACE = " \t\n\v\f\r";
-
-// A finite number that is the whole of `s`.
-bool Number(const std::string& s, double& out) {
-  return decimal::ReadWhole(s, out);
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> w;
@@ -42,7 +36,7 @@ std::string Limit(double v) {
 
 bool Pixel(const std::string& s, float& out) {
   double v = 0;
-  if (!Number(s, v) || std::fabs(v) > MAX_PIXEL) return false;
+  if (!decimal::ReadWhole(s, v) || std::fabs(v) > MAX_PIXEL) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -92,7 +86,7 @@ ScriptParse ParseScript(const std::string& text) {
     auto args = [&](size_t n) { return w.size() == n + 1; };
     if (name == "wait") {
       c.kind = CommandKind::Wait;
-      if (!args(1) || !Number(w[1], c.seconds) || c.seconds < 0 || c.seconds > MAX_SECONDS) {
+      if (!args(1) || !decimal::ReadWhole(w[1], c.seconds) || c.seconds < 0 || c.seconds > MAX_SECONDS) {
         return fail("wait needs a number of seconds from 0 to " + Limit(MAX_SECONDS));
       }
     } else if (name == "wait-until") {
@@ -104,7 +98,7 @@ ScriptParse ParseScript(const std::string& text) {
       if (c.text != "Waiting" && c.text != "Alive" && c.text != "Jumping" && c.text != "Dead") {
         return fail("unknown player state '" + Printable(c.text) + "' (Waiting, Alive, Jumping or Dead)");
       }
-      if (w.size() == 3 && (!Number(w[2], c.seconds) || c.seconds <= 0 || c.seconds > MAX_SECONDS)) {
+      if (w.size() == 3 && (!decimal::ReadWhole(w[2], c.seconds) || c.seconds <= 0 || c.seconds > MAX_SECONDS)) {
         return fail("wait-until's time limit must be a number of seconds above 0 and at most " + Limit(MAX_SECONDS));
       }
     } else if (name == "tap" || name == "jump" || name == "pause" || name == "resume" || name == "quit" ||
